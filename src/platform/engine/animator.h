@@ -1,0 +1,36 @@
+#pragma once
+// Animators: an enabled flag, named bool parameters and the length of the current state. The
+// state length comes from data: the length listed for the last bool parameter set true, or
+// `default_length`.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/reflection.h"
+
+namespace engine {
+
+struct AnimatorState {
+    std::string parameter;   // the bool parameter that leads to this state
+    float length = 1;        // seconds
+};
+
+class Animator : public Component {
+public:
+    float default_length = 1;
+    std::vector<AnimatorState> states;
+
+    void set_bool(std::string_view name, bool value);
+    [[nodiscard]] bool get_bool(std::string_view name) const;
+    /// Seconds of the state the parameters lead to.
+    [[nodiscard]] float current_state_length() const;
+    static void reflect(TypeInfo<Animator>& t);
+
+private:
+    std::map<std::string, bool, std::less<>> bools_;
+    std::string last_true_;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// Colliders, kinematic rigid bodies, trigger messages and ray casts.
+//
+// In each physics step every pair of colliders on different bodies where one is a trigger and one
+// side has a rigid body (on its object or an ancestor) is tested for overlap. Enter and exit
+// events found in the step are collected and dispatched after it, to the components of both
+// objects (disabled components too, never inactive objects). A collider that is deactivated or
+// destroyed while inside a trigger gets no exit.
+
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/reflection.h"
+#include "platform/math/vector.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    bool is_trigger = false;
+    Vector3 center;   // local offset from the object's origin
+
+    /// The rigid body on this object or the nearest ancestor that has one, or nullptr.
+    [[nodiscard]] Rigidbody* attached_rigidbody() const;
+    /// True when the world-space shapes overlap.
+    [[nodiscard]] virtual bool overlaps(const Collider& other) const = 0;
+    /// Distance along the unit `direction` from `origin` to the first hit within max_distance.
+    [[nodiscard]] virtual std::optional<float> raycast(Vector3 origin, Vector3 direction, float max_distance) const = 0;
+    /// World-space axis-aligned bounds (broad phase).
+    virtual void bounds(Vector3& min, Vector3& max) const = 0;
+
+    static void reflect(TypeInfo<Collider>& t);
+};
+
+/// An oriented box of `size` (before the object's scale) around `center`.
+class BoxCollider : public Collider {
+public:
+    Vector3 size = Vector3::one();
+    bool overlaps(const Collider& other) const override;
+    std::optional<float> raycast(Vector3 origin, Vector3 direction, float max_distance) const override;
+    void bounds(Vector3& min, Vector3& max) const override;
+    static void reflect(TypeInfo<BoxCollider>& t);
+};
+
+/// A sphere of `radius` (scaled by the largest axis of the object's scale) around `center`.
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    bool overlaps(const Collider& other) const override;
+    std::optional<float> raycast(Vector3 origin, Vector3 direction, float max_distance) const override;
+    void bounds(Vector3& min, Vector3& max) const override;
+    static void reflect(TypeInfo<SphereCollider>& t);
+};
+
+/// Kinematic bodies are moved by code (the train controller); the engine never integrates them.
+/// A non-kinematic body moves by `velocity` each physics step and falls when use_gravity.
+class Rigidbody : public Component {
+public:
+    bool is_kinematic = true;
+    bool use_gravity = false;
+    Vector3 velocity;
+    static void reflect(TypeInfo<Rigidbody>& t);
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;   // valid for the current step only
+    Vector3 point;
+    float distance = 0;
+};
+
+class Physics {
+public:
+    static constexpr float gravity = -9.81f;   // m/s², along Y
+
+    /// One physics step: moves non-kinematic bodies, then finds and dispatches trigger events.
+    void step(World& world, float dt);
+    /// The nearest collider hit by the ray within max_distance (triggers only when asked).
+    [[nodiscard]] std::optional<RaycastHit> raycast(World& world, Vector3 origin, Vector3 direction, float max_distance,
+                                                    bool include_triggers = false) const;
+    /// Active colliders overlapping a sphere.
+    [[nodiscard]] std::vector<Collider*> overlap_sphere(World& world, Vector3 center, float radius) const;
+    /// Forgets pairs of a collider (it was deactivated or destroyed): no exit is sent.
+    void forget(const Collider& collider);
+    [[nodiscard]] std::size_t contact_count() const { return touching_.size(); }
+
+private:
+    std::set<std::pair<const Collider*, const Collider*>> touching_;
+};
+
+}  // namespace engine

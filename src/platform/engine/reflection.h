@@ -1,0 +1,207 @@
+#pragma once
+// Reflection: every component class lists its fields, methods and routines by name in one static
+// function next to its declaration, so that scene files, delayed calls, messages, button bindings
+// and scripts can reach them as plain strings.
+//
+//   void stationEntryExit::reflect(engine::TypeInfo<stationEntryExit>& t) {
+//       t.field("is_train_check", &stationEntryExit::is_train_check)
+//        .method("openstair", &stationEntryExit::openstair)
+//        .routine("starttime", &stationEntryExit::starttime);
+//   }
+//   engine::types().add<stationEntryExit>("stationEntryExit");
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/codec.h"
+#include "platform/engine/component.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/value.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+struct FieldInfo {
+    std::string name;
+    std::string kind;   // what a scene file must give, for messages ("a number", "an object reference")
+    std::function<void(Component&, const Json&, LoadContext&)> read;
+    std::function<Json(const Component&, SaveContext&)> write;
+    /// For object or component reference fields: the referenced object, or nullptr (empty or dead).
+    std::function<GameObject*(const Component&)> target;
+};
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::none;
+    std::function<void(Component&, const Value&)> call;
+};
+
+struct RoutineInfo {
+    std::string name;
+    std::function<Routine(Component&)> make;
+};
+
+class ComponentType {
+public:
+    std::string name;
+    std::type_index type{typeid(void)};
+    const ComponentType* base = nullptr;
+    std::function<std::shared_ptr<Component>()> create;   // null for abstract types
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    std::vector<RoutineInfo> routines;
+
+    /// Looked up on this type, then its bases.
+    [[nodiscard]] const FieldInfo* field(std::string_view n) const;
+    [[nodiscard]] const MethodInfo* method(std::string_view n) const;
+    [[nodiscard]] const RoutineInfo* routine(std::string_view n) const;
+    /// True when this is `other` or derives from it.
+    [[nodiscard]] bool is_a(const ComponentType& other) const;
+    [[nodiscard]] bool is_a(std::string_view other_name) const;
+};
+
+/// The builder a class's reflect function fills in.
+template <class T>
+class TypeInfo {
+public:
+    explicit TypeInfo(ComponentType& type) : type_(type) {}
+
+    /// A field that scene files may set, of any kind with a FieldCodec.
+    template <class V>
+    TypeInfo& field(std::string name, V T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<V>::kind();
+        f.read = [member](Component& c, const Json& j, LoadContext& ctx) { FieldCodec<V>::read(static_cast<T&>(c).*member, j, ctx); };
+        f.write = [member](const Component& c, SaveContext& ctx) { return FieldCodec<V>::write(static_cast<const T&>(c).*member, ctx); };
+        if constexpr (requires(const V& v) { FieldCodec<V>::target(v); })
+            f.target = [member](const Component& c) { return FieldCodec<V>::target(static_cast<const T&>(c).*member); };
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    TypeInfo& method(std::string name, void (T::*fn)()) {
+        return add_method(std::move(name), ArgKind::none, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
+    }
+    TypeInfo& method(std::string name, void (T::*fn)(int)) {
+        return add_method(std::move(name), ArgKind::integer, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(arg_int(v)); });
+    }
+    TypeInfo& method(std::string name, void (T::*fn)(float)) {
+        return add_method(std::move(name), ArgKind::floating, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(arg_float(v)); });
+    }
+    TypeInfo& method(std::string name, void (T::*fn)(std::string)) {
+        return add_method(std::move(name), ArgKind::text, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(arg_text(v)); });
+    }
+    TypeInfo& method(std::string name, void (T::*fn)(Ref<GameObject>)) {
+        return add_method(std::move(name), ArgKind::object, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(arg_object(v)); });
+    }
+    template <class C>
+        requires std::is_base_of_v<Component, C>
+    TypeInfo& method(std::string name, void (T::*fn)(Ref<C>)) {
+        return add_method(std::move(name), ArgKind::component,
+                          [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(ref_cast<C>(arg_component(v))); });
+    }
+    TypeInfo& routine(std::string name, Routine (T::*fn)()) {
+        type_.routines.push_back({std::move(name), [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+
+private:
+    TypeInfo& add_method(std::string name, ArgKind kind, std::function<void(Component&, const Value&)> call) {
+        type_.methods.push_back({std::move(name), kind, std::move(call)});
+        return *this;
+    }
+    ComponentType& type_;
+};
+
+/// Thrown when a method is called with an argument of the wrong kind.
+class ArgumentError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+int arg_int(const Value& v);
+float arg_float(const Value& v);
+std::string arg_text(const Value& v);
+Ref<GameObject> arg_object(const Value& v);
+Ref<Component> arg_component(const Value& v);
+
+/// Component types by exact name.
+class TypeRegistry {
+public:
+    /// Registers T under `name` (T::reflect fills in its fields); Base, when given, must be
+    /// registered already. Registering the same name twice keeps the first.
+    template <class T, class Base = void>
+    ComponentType& add(std::string name) {
+        if (auto* existing = find(name)) return const_cast<ComponentType&>(*existing);
+        auto type = std::make_unique<ComponentType>();
+        type->name = std::move(name);
+        type->type = std::type_index(typeid(T));
+        if constexpr (!std::is_void_v<Base>) type->base = &get<Base>();
+        if constexpr (!std::is_abstract_v<T>) type->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        TypeInfo<T> info(*type);
+        T::reflect(info);
+        auto& ref = *type;
+        by_type_[ref.type] = &ref;
+        by_name_.emplace(ref.name, std::move(type));
+        return ref;
+    }
+    [[nodiscard]] const ComponentType* find(std::string_view name) const;
+    /// The registered type of T; throws std::logic_error when T was never registered.
+    template <class T>
+    [[nodiscard]] const ComponentType& get() const {
+        auto it = by_type_.find(std::type_index(typeid(T)));
+        if (it == by_type_.end()) throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
+        return *it->second;
+    }
+    [[nodiscard]] std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> by_name_;
+    std::map<std::type_index, const ComponentType*> by_type_;
+};
+
+/// The process's component types.
+TypeRegistry& types();
+
+template <class T>
+const ComponentType& component_type() { return types().get<T>(); }
+
+/// Process-wide static fields (session flags) readable and writable by "Class.field".
+class StaticFields {
+public:
+    template <class V>
+    void add(std::string qualified_name, V* field) {
+        Entry e;
+        e.get = [field] { return Json(*field); };
+        e.set = [field](const Json& j) { *field = j.get<V>(); };
+        e.kind = FieldCodec<V>::kind();
+        entries_[std::move(qualified_name)] = std::move(e);
+    }
+    [[nodiscard]] bool has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
+    /// The current value; throws std::out_of_range for an unknown name.
+    [[nodiscard]] Json get(std::string_view name) const;
+    /// Sets from JSON of the field's kind; throws std::invalid_argument for the wrong kind.
+    void set(std::string_view name, const Json& value);
+    [[nodiscard]] std::vector<std::string> names() const;
+
+private:
+    struct Entry {
+        std::function<Json()> get;
+        std::function<void(const Json&)> set;
+        std::string kind;
+    };
+    std::map<std::string, Entry, std::less<>> entries_;
+};
+
+StaticFields& statics();
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale relative to its parent.
+
+#include "platform/math/quaternion.h"
+#include "platform/math/vector.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { world, self };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    [[nodiscard]] GameObject& game_object() const { return owner_; }
+    /// The parent's transform, or nullptr for a root object.
+    [[nodiscard]] Transform* parent() const;
+    /// Re-parents the object; with keep_world the world placement stays as it was.
+    /// A null parent makes it a root. Parenting to itself or a descendant throws std::invalid_argument.
+    void set_parent(Transform* parent, bool keep_world = true);
+
+    Vector3 local_position;
+    Quaternion local_rotation;
+    Vector3 local_scale = Vector3::one();
+
+    [[nodiscard]] Vector3 position() const;
+    void set_position(Vector3 world);
+    [[nodiscard]] Quaternion rotation() const;
+    void set_rotation(Quaternion world);
+    /// World Euler angles in degrees (Z, then X, then Y).
+    [[nodiscard]] Vector3 euler_angles() const { return rotation().euler_angles(); }
+    void set_euler_angles(Vector3 degrees) { set_rotation(Quaternion::euler(degrees)); }
+    [[nodiscard]] Vector3 local_euler_angles() const { return local_rotation.euler_angles(); }
+    void set_local_euler_angles(Vector3 degrees) { local_rotation = Quaternion::euler(degrees); }
+    /// Product of the scales up the hierarchy (rotation of parents ignored).
+    [[nodiscard]] Vector3 lossy_scale() const;
+
+    /// World axes of this object.
+    [[nodiscard]] Vector3 right() const { return rotation() * Vector3::right(); }
+    [[nodiscard]] Vector3 up() const { return rotation() * Vector3::up(); }
+    [[nodiscard]] Vector3 forward() const { return rotation() * Vector3::forward(); }
+
+    /// A point in this object's local space to world space (scale, rotation, translation).
+    [[nodiscard]] Vector3 transform_point(Vector3 local) const;
+    [[nodiscard]] Vector3 inverse_transform_point(Vector3 world) const;
+    /// A direction in local space to world space (rotation only).
+    [[nodiscard]] Vector3 transform_direction(Vector3 local) const { return rotation() * local; }
+
+    /// Moves by `delta`, given in world axes or in this object's own axes.
+    void translate(Vector3 delta, Space space = Space::self);
+    /// Rotates by Euler angles in degrees, about world axes or this object's own axes.
+    void rotate(Vector3 degrees, Space space = Space::self);
+    /// Turns the forward axis toward `target` (a world point), keeping `up` as close as possible.
+    void look_at(Vector3 target, Vector3 up = Vector3::up());
+
+private:
+    GameObject& owner_;
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#pragma once
+// The world: the running scene and every engine service, stepped one frame at a time.
+//
+// Frame order (World::step):
+//   1. work posted from other threads; input and user-interface events
+//   2. pending starts
+//   3. fixed steps of 0.02 s of scaled time: fixed_update on every component, then the physics
+//      step (trigger enter/exit are collected during the step and dispatched after it)
+//   4. update
+//   5. delayed calls that came due (in due-time order), then routines that came due
+//   6. late update
+//   7. drawing (desktop front end, through the draw callback)
+//   8. end of frame: destroyed objects are removed; a requested scene load replaces the scene
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/assets.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/main_thread_queue.h"
+#include "platform/engine/random.h"
+#include "platform/engine/recorder.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/time.h"
+
+namespace engine {
+
+class Application;
+class AndroidBridge;
+class Audio;
+class Input;
+class Physics;
+class Preferences;
+class RenderSettings;
+class Scenes;
+class Scheduler;
+class Ui;
+
+struct WorldOptions {
+    std::filesystem::path assets = AssetDatabase::default_root();
+    /// Preferences file; empty for an in-memory store.
+    std::filesystem::path prefs_file;
+    std::uint64_t seed = 1;
+    /// Without a window, links are recorded only and nothing is drawn.
+    bool headless = true;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// Runs one frame in the order above; `real_dt` is the real elapsed time in seconds.
+    void step(float real_dt);
+
+    // Objects -------------------------------------------------------------------------------
+    /// A new active object at the root (or under `parent`), in the world at once.
+    Ref<GameObject> create_object(std::string name, GameObject* parent = nullptr);
+    /// Requests destruction: at the end of this frame, or `delay` scaled seconds later. The object's
+    /// children go with it. Components get on_disable (if active) and on_destroy.
+    void destroy(GameObject& object, float delay = 0);
+    void destroy(Component& component);
+    /// Copies an object tree (components and fields; references inside the tree point to the
+    /// copies). The copy's awake and on-enable run before this returns.
+    Ref<GameObject> instantiate(GameObject& original, GameObject* parent = nullptr);
+    /// Builds a prefab's object tree at a world position and rotation.
+    Ref<GameObject> instantiate(const PrefabRef& prefab, Vector3 position = {}, Quaternion rotation = {}, GameObject* parent = nullptr);
+    /// Keeps a root object (and its tree) alive across scene loads.
+    void dont_destroy_on_load(GameObject& object);
+    [[nodiscard]] bool is_kept(const GameObject& object) const;
+
+    /// First active object with the tag, or empty.
+    [[nodiscard]] Ref<GameObject> find_with_tag(std::string_view tag) const;
+    /// Every active object with the tag, in scene order.
+    [[nodiscard]] std::vector<Ref<GameObject>> find_all_with_tag(std::string_view tag) const;
+    /// The object at a path of names from the root joined with "/", active or not; or empty.
+    [[nodiscard]] Ref<GameObject> find_path(std::string_view path) const;
+    /// First component of type T on an active object, in scene order.
+    template <class T>
+    [[nodiscard]] Ref<T> find_object_of_type() const {
+        for (auto* o : scene_order())
+            if (o->active_in_hierarchy())
+                if (auto r = o->get_component<T>()) return r;
+        return {};
+    }
+    template <class T>
+    [[nodiscard]] std::vector<Ref<T>> find_objects_of_type() const {
+        std::vector<Ref<T>> out;
+        for (auto* o : scene_order())
+            if (o->active_in_hierarchy())
+                for (auto& r : o->get_components<T>()) out.push_back(r);
+        return out;
+    }
+    /// First component whose registered type is (or derives from) `type_name`, on an active object.
+    [[nodiscard]] Component* find_object_of_type(std::string_view type_name) const;
+    /// Root objects, in scene order (kept objects first).
+    [[nodiscard]] std::vector<GameObject*> roots() const;
+    /// Every object depth first, in hierarchy order (the order widgets draw in).
+    [[nodiscard]] std::vector<GameObject*> scene_order() const;
+    [[nodiscard]] std::size_t object_count() const { return objects_.size(); }
+
+    // Services ------------------------------------------------------------------------------
+    [[nodiscard]] Time& time() { return time_; }
+    [[nodiscard]] const Time& time() const { return time_; }
+    [[nodiscard]] Scheduler& scheduler() { return *scheduler_; }
+    [[nodiscard]] Physics& physics() { return *physics_; }
+    [[nodiscard]] Ui& ui() { return *ui_; }
+    [[nodiscard]] Input& input() { return *input_; }
+    [[nodiscard]] Audio& audio() { return *audio_; }
+    [[nodiscard]] RenderSettings& render_settings() { return *render_; }
+    [[nodiscard]] Preferences& prefs() { return *prefs_; }
+    [[nodiscard]] Application& application() { return *application_; }
+    [[nodiscard]] AndroidBridge& android() { return *android_; }
+    [[nodiscard]] Scenes& scenes() { return *scenes_; }
+    [[nodiscard]] AssetDatabase& assets() { return assets_; }
+    [[nodiscard]] const AssetDatabase& assets() const { return assets_; }
+    [[nodiscard]] Random& random() { return random_; }
+    [[nodiscard]] MainThreadQueue& main_thread() { return main_thread_; }
+    [[nodiscard]] Recorder& recorder() { return recorder_; }
+    [[nodiscard]] bool headless() const { return options_.headless; }
+
+    /// Called at step 7 of every frame (the desktop front end draws here).
+    void set_draw_callback(std::function<void(World&)> draw) { draw_ = std::move(draw); }
+
+    /// Runs `fn` as one step of component `c`: an exception is logged with the component type,
+    /// object name and `what` (the hook or method), and does not leave this call.
+    void guarded(const Component* c, std::string_view what, const std::function<void()>& fn);
+
+    // For the scene builder and the engine's own parts --------------------------------------
+    /// Puts staged objects (built but not yet in the world) into the world, in order, then runs
+    /// awake and on-enable for every active one in that order.
+    void adopt(const std::vector<std::shared_ptr<GameObject>>& staged, GameObject* parent);
+    /// A new object that is not in the world yet (the scene builder fills it in).
+    std::shared_ptr<GameObject> make_staged(std::string name);
+    /// Destroys every object that is not kept, at once (a scene change).
+    void clear_scene();
+    /// Runs the end-of-frame removal now.
+    void flush_destroyed();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void on_active_changed(GameObject& root);
+    void refresh(Component& c);
+    void attach_component(GameObject& object, std::shared_ptr<Component> c);
+    void mark_destroy(GameObject& object);
+    void remove_now(GameObject& object);
+    template <class Fn>
+    void for_each_live(Fn&& fn);
+
+    WorldOptions options_;
+    AssetDatabase assets_;
+    Time time_;
+    Random random_;
+    MainThreadQueue main_thread_;
+    Recorder recorder_;
+    std::vector<std::shared_ptr<GameObject>> objects_;     // creation order, world objects only
+    std::vector<std::shared_ptr<Component>> components_;   // creation order
+    std::vector<GameObject*> kept_;
+    std::vector<std::weak_ptr<Component>> pending_start_;
+    std::vector<Ref<GameObject>> destroy_queue_;
+    bool has_destroyed_components_ = false;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Ui> ui_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<RenderSettings> render_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<Application> application_;
+    std::unique_ptr<AndroidBridge> android_;
+    std::unique_ptr<Scenes> scenes_;
+    std::function<void(World&)> draw_;
+};
+
+/// Registers the engine's own component types (idempotent; the world does it on construction).
+void register_engine_types();
+
+}  // namespace engine
