@@ -72,7 +72,9 @@ DQuat axis_angle(DVec unit_axis, double radians) {
 
 /// Degrees to radians, reduced first (the half angle has a period of 720 degrees) so that large
 /// angle values lose no precision.
-double reduced_radians(float degrees) { return std::fmod(static_cast<double>(degrees), 720.0) * kDegToRad; }
+double reduced_radians(float degrees) {
+    return std::fmod(static_cast<double>(degrees), 720.0) * kDegToRad;
+}
 
 /// Rotation matrix m[row][col] of a quaternion of any non-zero length (v' = m v).
 struct Mat3 {
