@@ -281,8 +281,9 @@ std::string check_columns(sqlite3* db, int& rc) {
     return problem;
 }
 
-// Opens, checks and loads the store at `file`. Nothing is written to a file that turns out damaged:
-// the checks only read, and the connection does not checkpoint when it closes before they pass.
+// Opens, checks and loads the store at `file`. A file that turns out damaged is not written to: the
+// checks only read (SQLite may add a -shm next to an existing -wal), and the connection does not
+// checkpoint its -wal into the file when it closes before they have passed.
 Opened open_store(const fs::path& file) {
     Opened out;
     Connection c;
@@ -292,7 +293,7 @@ Opened open_store(const fs::path& file) {
     if (rc != SQLITE_OK) return failure(std::move(out), rc, raw, "cannot open it");
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
 
     std::vector<std::string> rows;
     rc = run(raw, "PRAGMA integrity_check", &rows);
@@ -352,7 +353,7 @@ Opened open_store(const fs::path& file) {
         rc = prepare(raw, s.sql, *s.stmt);
         if (rc != SQLITE_OK) return failure(std::move(out), rc, raw, "cannot prepare its statements");
     }
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
     out.connection = std::move(c);
     return out;
 }
@@ -555,7 +556,9 @@ void Preferences::delete_key(std::string_view key) {
             return;
         }
     }
-    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    // `key` may be a view on the stored key itself: keep that alive until the observer is done.
+    decltype(values_)::node_type removed;
+    if (auto it = values_.find(key); it != values_.end()) removed = values_.extract(it);
     notify(observer_, key, std::nullopt);
 }
 
