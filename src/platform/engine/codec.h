@@ -12,6 +12,7 @@
 
 #include "platform/engine/assets.h"
 #include "platform/engine/event_list.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 #include "platform/math/color.h"
 #include "platform/math/quaternion.h"
@@ -48,8 +49,6 @@ public:
 
 [[nodiscard]] std::string json_kind(const nlohmann::json& j);
 [[noreturn]] void throw_expected(const char* expected, const nlohmann::json& got);
-Component* find_component_of(GameObject& object, const std::type_info& type);
-GameObject* owner_of(const Component& component);
 
 template <class V, class = void>
 struct FieldCodec;
@@ -162,14 +161,13 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static void read(Ref<C>& v, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null()) { v.reset(); return; }
         GameObject& object = ctx.resolve(j);
-        auto* found = dynamic_cast<C*>(find_component_of(object, typeid(C)));
-        if (!found) throw FieldError("the referenced object has no component of the field's type");
-        v = Ref<C>(std::static_pointer_cast<C>(found->shared_from_this()));
+        v = object.get_component<C>();
+        if (!v) throw FieldError("object '" + object.name + "' has no component of the field's type");
     }
     static nlohmann::json write(const Ref<C>& v, SaveContext& ctx) {
-        return v ? ctx.reference(owner_of(*v.get())) : nlohmann::json(nullptr);
+        return v ? ctx.reference(&v->game_object()) : nlohmann::json(nullptr);
     }
-    static GameObject* target(const Ref<C>& v) { return v ? owner_of(*v.get()) : nullptr; }
+    static GameObject* target(const Ref<C>& v) { return v ? &v->game_object() : nullptr; }
 };
 
 template <>

@@ -91,6 +91,7 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    friend class SceneBuilder;
     template <class> friend class TypeInfo;
     const ComponentType* type_ = nullptr;
     GameObject* owner_ = nullptr;
@@ -100,6 +101,7 @@ private:
     bool start_pending_ = false;
     bool live_ = false;        // last notified active-and-enabled state
     bool destroyed_ = false;   // destroy requested
+    bool removed_ = false;     // taken out of the world at the end of a frame
 };
 
 }  // namespace engine

@@ -13,7 +13,10 @@
 namespace engine {
 
 class Component;
+class ComponentType;
 class World;
+template <class T>
+const ComponentType& component_type();
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
@@ -81,6 +84,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class Component;
     friend class SceneBuilder;
     void attach(std::shared_ptr<Component> component);
 

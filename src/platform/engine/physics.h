@@ -4,11 +4,12 @@
 // In each physics step every pair of colliders on different bodies where one is a trigger and one
 // side has a rigid body (on its object or an ancestor) is tested for overlap. Enter and exit
 // events found in the step are collected and dispatched after it, to the components of both
-// objects (disabled components too, never inactive objects). A collider that is deactivated or
-// destroyed while inside a trigger gets no exit.
+// objects (disabled components too, never inactive objects), exits before enters. A collider that
+// is deactivated or destroyed while inside a trigger gets no exit.
 
+#include <map>
+#include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     [[nodiscard]] virtual std::optional<float> raycast(Vector3 origin, Vector3 direction, float max_distance) const = 0;
     /// World-space axis-aligned bounds (broad phase).
     virtual void bounds(Vector3& min, Vector3& max) const = 0;
+    /// Forgets this collider's trigger pairs, so that no exit follows and a later overlap enters anew.
+    void on_disable() override;
 
     static void reflect(TypeInfo<Collider>& t);
 };
@@ -89,7 +92,12 @@ public:
     [[nodiscard]] std::size_t contact_count() const { return touching_.size(); }
 
 private:
-    std::set<std::pair<const Collider*, const Collider*>> touching_;
+    // The weak handles tell a pair whose collider was freed (and its address perhaps reused) from a
+    // live one, should a subclass's on_disable skip the forget.
+    struct Contact {
+        std::weak_ptr<Component> a, b;
+    };
+    std::map<std::pair<const Collider*, const Collider*>, Contact> touching_;
 };
 
 }  // namespace engine

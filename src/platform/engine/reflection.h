@@ -69,6 +69,17 @@ public:
     [[nodiscard]] bool is_a(std::string_view other_name) const;
 };
 
+/// Thrown when a method is called with an argument of the wrong kind.
+class ArgumentError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+int arg_int(const Value& v);
+float arg_float(const Value& v);
+std::string arg_text(const Value& v);
+Ref<GameObject> arg_object(const Value& v);
+Ref<Component> arg_component(const Value& v);
+
 /// The builder a class's reflect function fills in.
 template <class T>
 class TypeInfo {
@@ -85,6 +96,24 @@ public:
         f.write = [member](const Component& c, SaveContext& ctx) { return FieldCodec<V>::write(static_cast<const T&>(c).*member, ctx); };
         if constexpr (requires(const V& v) { FieldCodec<V>::target(v); })
             f.target = [member](const Component& c) { return FieldCodec<V>::target(static_cast<const T&>(c).*member); };
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A field read and written through a getter and a setter (a clamping setter, a derived value).
+    template <class G, class S>
+    TypeInfo& property(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {
+        using V = std::remove_cvref_t<G>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<V>::kind();
+        f.read = [getter, setter](Component& c, const Json& j, LoadContext& ctx) {
+            auto& self = static_cast<T&>(c);
+            V v = (self.*getter)();
+            FieldCodec<V>::read(v, j, ctx);
+            (self.*setter)(std::move(v));
+        };
+        f.write = [getter](const Component& c, SaveContext& ctx) { return FieldCodec<V>::write((static_cast<const T&>(c).*getter)(), ctx); };
         type_.fields.push_back(std::move(f));
         return *this;
     }
@@ -123,16 +152,6 @@ private:
     ComponentType& type_;
 };
 
-/// Thrown when a method is called with an argument of the wrong kind.
-class ArgumentError : public std::invalid_argument {
-public:
-    using std::invalid_argument::invalid_argument;
-};
-int arg_int(const Value& v);
-float arg_float(const Value& v);
-std::string arg_text(const Value& v);
-Ref<GameObject> arg_object(const Value& v);
-Ref<Component> arg_component(const Value& v);
 
 /// Component types by exact name.
 class TypeRegistry {

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/assets.h"
+#include "platform/engine/ref.h"
 
 namespace engine {
 
@@ -50,13 +51,19 @@ public:
 class SceneBuilder {
 public:
     explicit SceneBuilder(World& world) : world_(world) {}
-    /// Builds the objects of `data` under `parent` (root when null) and adopts them; returns the
-    /// first root object built.
+    /// Builds the objects of `data` under `parent` (root when null) and adopts them into the world;
+    /// returns the first root object built. Throws SceneError and adopts nothing on a fault.
     GameObject* build(const SceneData& data, GameObject* parent = nullptr);
+    /// Builds the objects without putting them in the world (no hooks run). Throws SceneError.
+    std::vector<std::shared_ptr<GameObject>> stage(const SceneData& data);
     /// Every fault of `data`, one line each ("file: object 'x': field 'y': what"); builds nothing.
     std::vector<std::string> lint(const SceneData& data);
+    /// Copies an object tree; references inside it point to the copies, others stay.
+    Ref<GameObject> clone(GameObject& original, GameObject* parent);
 
 private:
+    struct Staging;
+    void stage_objects(Staging& s, const nlohmann::json& objects, const std::string& scope, int depth);
     World& world_;
 };
 

@@ -48,6 +48,7 @@ private:
         double due;
         float repeat;
         std::uint64_t order;
+        bool cancelled = false;
     };
     struct Destroy {
         Ref<GameObject> object;
@@ -60,7 +61,7 @@ private:
         std::string name;
         Routine routine;
         double resume_at = 0;        // for second waits
-        long long resume_frame = 0;  // for frame waits
+        long long armed_frame = 0;   // the frame in which the current wait began
         bool stopped = false;
     };
     /// Resumes a routine (and its nested children); false when it has finished or failed.
@@ -71,6 +72,7 @@ private:
 
     World& world_;
     std::vector<Call> calls_;
+    std::vector<Call> firing_;   // the batch of calls being fired now
     std::vector<Destroy> destroys_;
     std::vector<std::unique_ptr<Run>> routines_;
     std::uint64_t next_order_ = 0;

@@ -111,6 +111,8 @@ public:
     void click() override { set_is_on(!is_on_); }
     static void reflect(TypeInfo<Toggle>& t);
 private:
+    // Scene loading and copies set the state without firing the event.
+    void set_is_on_without_notify(bool on) { is_on_ = on; }
     bool is_on_ = false;
 };
 
@@ -125,6 +127,7 @@ public:
     static void reflect(TypeInfo<TouchKey>& t);
 private:
     bool held_ = false;
+    std::string held_key_;   // the key pressed, released even if `key` changed meanwhile
 };
 
 class Ui {
@@ -150,6 +153,11 @@ public:
 
 private:
     enum class Kind { down, up, click };
+    /// Empty when `object` has a widget that may take an event now, else why not; sets `widget`.
+    static std::string usable_widget(GameObject& object, Selectable*& widget);
+    std::string queue(Kind kind, GameObject& target);
+    void press(World& world, Selectable& widget);
+    void release(World& world, Selectable& widget);
     struct Pending { Kind kind; std::optional<Vector2> at; Ref<Component> target; };
     std::vector<Pending> pending_;
     Ref<Component> pressed_;   // the widget that took the last pointer down

@@ -105,6 +105,8 @@ public:
     /// Every object depth first, in hierarchy order (the order widgets draw in).
     [[nodiscard]] std::vector<GameObject*> scene_order() const;
     [[nodiscard]] std::size_t object_count() const { return objects_.size(); }
+    /// The object with that GameObject::id(), or nullptr.
+    [[nodiscard]] GameObject* find_by_id(std::uint64_t id) const;
 
     // Services ------------------------------------------------------------------------------
     [[nodiscard]] Time& time() { return time_; }
@@ -147,11 +149,13 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
     void on_active_changed(GameObject& root);
     void refresh(Component& c);
     void attach_component(GameObject& object, std::shared_ptr<Component> c);
     void mark_destroy(GameObject& object);
     void remove_now(GameObject& object);
+    void forget_components(const std::vector<std::shared_ptr<Component>>& removed);
     template <class Fn>
     void for_each_live(Fn&& fn);
 

@@ -1,0 +1,148 @@
+#include "platform/engine/codec.h"
+
+#include "platform/engine/reflection.h"
+
+namespace engine {
+
+std::string json_kind(const nlohmann::json& j) {
+    switch (j.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "an integer";
+        case nlohmann::json::value_t::number_float: return "a number";
+        case nlohmann::json::value_t::string: return "a text";
+        case nlohmann::json::value_t::array: return "an array";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "an unusable value";
+    }
+}
+
+void throw_expected(const char* expected, const nlohmann::json& got) {
+    throw FieldError(std::string("expected ") + expected + ", got " + json_kind(got) + " (" + got.dump() + ")");
+}
+
+float read_number(const nlohmann::json& j, const char* kind) {
+    if (!j.is_number()) throw_expected(kind, j);
+    return j.get<float>();
+}
+
+void FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) { v.reset(); return; }
+    v = ctx.resolve(j).ref();
+}
+
+nlohmann::json FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& v, SaveContext& ctx) {
+    return v ? ctx.reference(v.get()) : nlohmann::json(nullptr);
+}
+
+void FieldCodec<ClipRef>::read(ClipRef& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) { v.reset(); return; }
+    if (!j.is_string()) throw_expected(kind(), j);
+    v = ctx.assets().clip(j.get<std::string>());
+    if (!v) throw FieldError("no audio clip named '" + j.get<std::string>() + "'");
+}
+
+void FieldCodec<MaterialRef>::read(MaterialRef& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) { v.reset(); return; }
+    if (!j.is_string()) throw_expected(kind(), j);
+    v = ctx.assets().material(j.get<std::string>());
+    if (!v) throw FieldError("no material named '" + j.get<std::string>() + "'");
+}
+
+void FieldCodec<PrefabRef>::read(PrefabRef& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) { v.reset(); return; }
+    if (!j.is_string()) throw_expected(kind(), j);
+    try {
+        v = ctx.assets().prefab(j.get<std::string>());
+    } catch (const std::exception& e) {
+        throw FieldError(e.what());
+    }
+    if (!v) throw FieldError("no prefab named '" + j.get<std::string>() + "'");
+}
+
+namespace {
+
+Value read_argument(ArgKind kind, const nlohmann::json& binding, LoadContext& ctx) {
+    const bool has = binding.contains("arg");
+    if (kind == ArgKind::none) {
+        if (has) throw FieldError("the method takes no argument");
+        return {};
+    }
+    if (!has) throw FieldError("the method takes " + std::string(to_string(kind)) + " argument \"arg\"");
+    const auto& a = binding["arg"];
+    switch (kind) {
+        case ArgKind::integer:
+            if (!a.is_number_integer()) throw_expected("an integer argument", a);
+            return a.get<int>();
+        case ArgKind::floating:
+            if (!a.is_number()) throw_expected("a number argument", a);
+            return a.get<float>();
+        case ArgKind::text:
+            if (!a.is_string()) throw_expected("a text argument", a);
+            return a.get<std::string>();
+        case ArgKind::object:
+            if (a.is_null()) return Ref<GameObject>{};
+            return ctx.resolve(a).ref();
+        case ArgKind::component: {
+            if (!a.is_object() || !a.contains("type") || !a["type"].is_string())
+                throw FieldError("a component argument is {\"ref\": id, \"type\": name}");
+            GameObject& o = ctx.resolve(a);
+            Component* c = o.find_component(a["type"].get<std::string>());
+            if (!c) throw FieldError("object '" + o.name + "' has no " + a["type"].get<std::string>());
+            return c->ref();
+        }
+        case ArgKind::none: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+void FieldCodec<EventList>::read(EventList& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) throw_expected(kind(), j);
+    std::vector<Binding> bindings;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const auto& b = j[i];
+        const std::string where = "binding " + std::to_string(i) + ": ";
+        try {
+            if (!b.is_object()) throw_expected("an object", b);
+            for (auto& [key, value] : b.items())
+                if (key != "target" && key != "type" && key != "method" && key != "arg") throw FieldError("unknown key '" + key + "'");
+            for (const char* key : {"target", "type", "method"})
+                if (!b.contains(key) || !b[key].is_string()) throw FieldError(std::string("needs a text \"") + key + "\"");
+            const std::string type_name = b["type"].get<std::string>();
+            const std::string method = b["method"].get<std::string>();
+            GameObject& target = ctx.resolve_id(b["target"].get<std::string>());
+            const ComponentType* type = types().find(type_name);
+            if (!type) throw FieldError("unknown component type '" + type_name + "'");
+            if (!target.find_component(type_name)) throw FieldError("object '" + target.name + "' has no " + type_name);
+            const MethodInfo* m = type->method(method);
+            if (!m) throw FieldError(type_name + " has no method '" + method + "'");
+            bindings.push_back({target.ref(), type_name, method, read_argument(m->arg, b, ctx)});
+        } catch (const FieldError& e) {
+            throw FieldError(where + e.what());
+        }
+    }
+    v.bindings = std::move(bindings);
+}
+
+nlohmann::json FieldCodec<EventList>::write(const EventList& v, SaveContext& ctx) {
+    auto out = nlohmann::json::array();
+    for (const auto& b : v.bindings) {
+        nlohmann::json target = ctx.reference(b.target.get());
+        nlohmann::json item = {{"target", target.is_object() ? target["ref"] : target}, {"type", b.type}, {"method", b.method}};
+        if (auto* i = b.argument.get_if<int>()) item["arg"] = *i;
+        else if (auto* f = b.argument.get_if<float>()) item["arg"] = *f;
+        else if (auto* s = b.argument.get_if<std::string>()) item["arg"] = *s;
+        else if (auto* o = b.argument.get_if<Ref<GameObject>>()) item["arg"] = ctx.reference(o->get());
+        else if (auto* c = b.argument.get_if<Ref<Component>>()) {
+            item["arg"] = ctx.reference(*c ? &(*c)->game_object() : nullptr);
+            if (*c) item["arg"]["type"] = std::string((*c)->type_name());
+        }
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,428 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/engine/animator.h"
+#include "platform/engine/application.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/render.h"
+#include "platform/engine/scenes.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/ui.h"
+
+namespace engine {
+
+void register_engine_types() {
+    auto& t = types();
+    if (t.find("Collider")) return;
+    t.add<Collider>("Collider");
+    t.add<BoxCollider, Collider>("BoxCollider");
+    t.add<SphereCollider, Collider>("SphereCollider");
+    t.add<Rigidbody>("Rigidbody");
+    t.add<RectTransform>("RectTransform");
+    t.add<Image>("Image");
+    t.add<RawImage>("RawImage");
+    t.add<Text>("Text");
+    t.add<Selectable>("Selectable");
+    t.add<Button, Selectable>("Button");
+    t.add<Slider, Selectable>("Slider");
+    t.add<Toggle, Selectable>("Toggle");
+    t.add<TouchKey>("TouchKey");
+    t.add<AudioSource>("AudioSource");
+    t.add<Animator>("Animator");
+    t.add<Shape>("Shape");
+    t.add<Camera>("Camera");
+    t.add<NavAgent>("NavAgent");
+}
+
+World::World(WorldOptions options)
+    : options_(std::move(options)), assets_(options_.assets), random_(options_.seed) {
+    register_engine_types();
+    scheduler_ = std::make_unique<Scheduler>(*this);
+    physics_ = std::make_unique<Physics>();
+    ui_ = std::make_unique<Ui>();
+    input_ = std::make_unique<Input>();
+    audio_ = std::make_unique<Audio>();
+    render_ = std::make_unique<RenderSettings>();
+    prefs_ = options_.prefs_file.empty() ? std::make_unique<Preferences>() : std::make_unique<Preferences>(options_.prefs_file);
+    application_ = std::make_unique<Application>(*this);
+    android_ = std::make_unique<AndroidBridge>();
+    scenes_ = std::make_unique<Scenes>(*this);
+    time_.set_observer([this](float scale) { recorder_.record("timescale", {{"value", scale}}); });
+    prefs_->set_observer([this](std::string_view key, const std::optional<PrefValue>& v) {
+        nlohmann::json d = {{"key", key}};
+        if (!v) d["deleted"] = true;
+        else if (v->type == PrefValue::Type::integer) d["int"] = v->i;
+        else d["float"] = v->f;
+        recorder_.record("pref", d);
+    });
+}
+
+World::~World() {
+    // Tear down without hooks: components may reach services that are going away.
+    scheduler_.reset();
+    for (auto& o : objects_) o->in_world_ = false;
+    components_.clear();
+    objects_.clear();
+}
+
+void World::guarded(const Component* c, std::string_view what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        std::string object = "?";
+        try {
+            if (c) object = c->game_object().path();
+        } catch (...) {
+        }
+        log().error("engine", fmt::format("{} in {} on '{}': {}", what, c ? c->type_name() : "engine", object, e.what()));
+    }
+}
+
+// Life cycle --------------------------------------------------------------------------------
+
+void World::refresh(Component& c) {
+    GameObject* owner = c.owner_;
+    if (!owner || !owner->in_world_) return;
+    if (owner->active_in_hierarchy() && !c.awoken_ && !c.destroyed_) {
+        c.awoken_ = true;
+        guarded(&c, "awake", [&] { c.awake(); });
+    }
+    const bool should_live = !c.destroyed_ && c.enabled_ && owner->in_world_ && owner->active_in_hierarchy();
+    if (should_live && !c.live_) {
+        c.live_ = true;
+        guarded(&c, "on_enable", [&] { c.on_enable(); });
+        if (!c.started_ && !c.start_pending_) {
+            c.start_pending_ = true;
+            pending_start_.push_back(c.weak_from_this());
+        }
+    } else if (!should_live && c.live_) {
+        c.live_ = false;
+        guarded(&c, "on_disable", [&] { c.on_disable(); });
+    }
+}
+
+void World::on_active_changed(GameObject& root) {
+    // Collect first: hooks may re-parent, activate or destroy objects of this subtree.
+    std::vector<Ref<GameObject>> subtree;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o->ref());
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (auto& ref : subtree) {
+        GameObject* o = ref.get();
+        if (!o) continue;
+        if (!o->active_in_hierarchy()) scheduler_->stop_object(*o);
+        auto comps = o->components_;
+        for (auto& c : comps) refresh(*c);
+    }
+}
+
+void World::attach_component(GameObject&, std::shared_ptr<Component> c) {
+    components_.push_back(c);
+    refresh(*c);
+}
+
+Ref<GameObject> World::create_object(std::string name, GameObject* parent) {
+    auto o = make_staged(std::move(name));
+    adopt({o}, parent);
+    return o->ref();
+}
+
+std::shared_ptr<GameObject> World::make_staged(std::string name) {
+    return std::make_shared<GameObject>(*this, std::move(name));
+}
+
+void World::adopt(const std::vector<std::shared_ptr<GameObject>>& staged, GameObject* parent) {
+    for (auto& o : staged) {
+        if (!o->parent_ && parent) {
+            o->parent_ = parent;
+            parent->children_.push_back(o.get());
+        }
+        o->in_world_ = true;
+        objects_.push_back(o);
+        for (auto& c : o->components_) components_.push_back(c);
+    }
+    for (auto& o : staged) {
+        if (!o->active_in_hierarchy()) continue;
+        auto comps = o->components_;
+        for (auto& c : comps) refresh(*c);
+    }
+}
+
+// Destruction -------------------------------------------------------------------------------
+
+void World::destroy(GameObject& object, float delay) {
+    if (delay > 0) {
+        scheduler_->destroy_later(object, delay);
+        return;
+    }
+    mark_destroy(object);
+}
+
+void World::mark_destroy(GameObject& object) {
+    if (object.destroying_) return;
+    object.destroying_ = true;
+    destroy_queue_.push_back(object.ref());
+}
+
+void World::destroy(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    has_destroyed_components_ = true;
+}
+
+void World::flush_destroyed() {
+    while (!destroy_queue_.empty()) {
+        auto queue = std::move(destroy_queue_);
+        destroy_queue_.clear();
+        for (auto& ref : queue)
+            if (GameObject* o = ref.get(); o && o->in_world_) remove_now(*o);
+    }
+    if (has_destroyed_components_) {
+        has_destroyed_components_ = false;
+        std::vector<std::shared_ptr<Component>> removed;
+        for (auto& o : objects_) {
+            auto comps = o->components_;
+            for (auto& c : comps) {
+                if (!c->destroyed_) continue;
+                if (c->live_) {
+                    c->live_ = false;
+                    guarded(c.get(), "on_disable", [&] { c->on_disable(); });
+                }
+                if (c->awoken_) guarded(c.get(), "on_destroy", [&] { c->on_destroy(); });
+                scheduler_->forget(*c);
+                std::erase(o->components_, c);
+                removed.push_back(c);
+            }
+        }
+        forget_components(removed);
+    }
+}
+
+void World::forget_components(const std::vector<std::shared_ptr<Component>>& removed) {
+    if (removed.empty()) return;
+    for (auto& c : removed) c->removed_ = true;
+    std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->removed_; });
+}
+
+void World::remove_now(GameObject& object) {
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        for (auto* c : o->children_) stack.push_back(c);
+    }
+    for (GameObject* o : subtree) {
+        o->destroying_ = true;
+        for (auto& c : o->components_) {
+            c->destroyed_ = true;
+            if (c->live_) {
+                c->live_ = false;
+                guarded(c.get(), "on_disable", [&] { c->on_disable(); });
+            }
+        }
+    }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) {
+            if (c->awoken_) guarded(c.get(), "on_destroy", [&] { c->on_destroy(); });
+            scheduler_->forget(*c);
+        }
+        scheduler_->stop_object(*o);
+    }
+    if (object.parent_) std::erase(object.parent_->children_, &object);
+    object.parent_ = nullptr;
+    std::vector<std::shared_ptr<Component>> removed;
+    for (GameObject* o : subtree) {
+        o->in_world_ = false;
+        std::erase(kept_, o);
+        removed.insert(removed.end(), o->components_.begin(), o->components_.end());
+    }
+    forget_components(removed);
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->in_world_; });
+}
+
+void World::clear_scene() {
+    for (GameObject* root : roots())
+        if (!is_kept(*root)) mark_destroy(*root);
+    flush_destroyed();
+}
+
+void World::dont_destroy_on_load(GameObject& object) {
+    GameObject* root = &object;
+    if (object.parent_) {
+        log().warning("engine", "keep across scene loads works on root objects only; '" + object.path() + "' is made a root");
+        object.transform().set_parent(nullptr, true);
+    }
+    if (!is_kept(*root)) kept_.push_back(root);
+}
+
+bool World::is_kept(const GameObject& object) const {
+    return std::find(kept_.begin(), kept_.end(), &object) != kept_.end();
+}
+
+// Copies --------------------------------------------------------------------------------------
+
+Ref<GameObject> World::instantiate(GameObject& original, GameObject* parent) {
+    return SceneBuilder(*this).clone(original, parent);
+}
+
+Ref<GameObject> World::instantiate(const PrefabRef& prefab, Vector3 position, Quaternion rotation, GameObject* parent) {
+    if (!prefab) throw NullReferenceError("instantiate of an empty prefab");
+    SceneData data{prefab->name, "prefabs/" + prefab->name + ".json", prefab->data};
+    GameObject* root = SceneBuilder(*this).build(data, parent);
+    if (!root) return {};
+    root->transform().set_position(position);
+    root->transform().set_rotation(rotation);
+    return root->ref();
+}
+
+// Finding -------------------------------------------------------------------------------------
+
+Ref<GameObject> World::find_with_tag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag == tag && o->active_in_hierarchy() && !o->destroying_) return o->ref();
+    return {};
+}
+
+std::vector<Ref<GameObject>> World::find_all_with_tag(std::string_view tag) const {
+    std::vector<Ref<GameObject>> out;
+    for (auto* o : scene_order())
+        if (o->tag == tag && o->active_in_hierarchy() && !o->destroying_) out.push_back(o->ref());
+    return out;
+}
+
+Ref<GameObject> World::find_path(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->parent_ || o->name != first || o->destroying_) continue;
+        if (slash == std::string_view::npos) return o->ref();
+        if (GameObject* found = o->find_child(path.substr(slash + 1))) return found->ref();
+    }
+    return {};
+}
+
+Component* World::find_object_of_type(std::string_view type_name) const {
+    for (auto* o : scene_order())
+        if (o->active_in_hierarchy())
+            if (Component* c = o->find_component(type_name)) return c;
+    return nullptr;
+}
+
+GameObject* World::find_by_id(std::uint64_t id) const {
+    for (auto& o : objects_)
+        if (o->id() == id) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->parent_) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::scene_order() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    std::vector<GameObject*> stack;
+    for (auto& o : objects_) {
+        if (o->parent_) continue;
+        stack.push_back(o.get());
+        while (!stack.empty()) {
+            GameObject* n = stack.back();
+            stack.pop_back();
+            out.push_back(n);
+            for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
+        }
+    }
+    return out;
+}
+
+// The frame -----------------------------------------------------------------------------------
+
+template <class Fn>
+void World::for_each_live(Fn&& fn) {
+    // Components added during the loop wait for their start; removed ones stay until the end of
+    // the frame, so indexing up to the size at entry is safe.
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i].get();
+        if (c->live_ && c->started_ && !c->destroyed_) fn(*c);
+    }
+}
+
+void World::step(float real_dt) {
+    time_.unscaled_delta_ = std::min(std::max(real_dt, 0.0f), Time::max_delta);
+    time_.delta_ = time_.unscaled_delta_ * time_.scale_;
+    time_.time_ += time_.delta_;
+    time_.unscaled_ += time_.unscaled_delta_;
+    ++time_.frame_;
+    recorder_.set_clock(time_.time_, time_.frame_);
+
+    // 1. other threads' work, input and interface events
+    main_thread_.run_pending();
+    input_->begin_frame();
+    ui_->dispatch(*this);
+
+    // 2. pending starts
+    auto starting = std::move(pending_start_);
+    pending_start_.clear();
+    for (auto& weak : starting) {
+        auto c = weak.lock();
+        if (!c || c->destroyed_ || c->started_) continue;
+        if (!c->live_) {
+            pending_start_.push_back(weak);   // disabled before its start: waits for the next enable
+            continue;
+        }
+        c->started_ = true;
+        c->start_pending_ = false;
+        guarded(c.get(), "start", [&] { c->start(); });
+    }
+
+    // 3. fixed steps
+    time_.fixed_accumulator_ += time_.delta_;
+    while (time_.fixed_accumulator_ + 1e-6f >= Time::fixed_delta) {
+        time_.fixed_accumulator_ -= Time::fixed_delta;
+        for_each_live([this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
+        physics_->step(*this, Time::fixed_delta);
+    }
+    if (time_.fixed_accumulator_ < 0) time_.fixed_accumulator_ = 0;
+
+    // 4. update
+    for_each_live([this](Component& c) { guarded(&c, "update", [&] { c.update(); }); });
+
+    // 5. delayed calls, then routines
+    scheduler_->run_due();
+
+    // 6. late update
+    for_each_live([this](Component& c) { guarded(&c, "late_update", [&] { c.late_update(); }); });
+
+    // 7. drawing
+    if (draw_) draw_(*this);
+
+    // 8. end of frame
+    flush_destroyed();
+    scenes_->end_of_frame();
+}
+
+void Time::set_time_scale(float scale) {
+    scale = std::max(scale, 0.0f);
+    if (scale == scale_) return;
+    scale_ = scale;
+    if (observer_) observer_(scale);
+}
+
+}  // namespace engine
