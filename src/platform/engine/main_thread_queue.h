@@ -21,4 +21,8 @@ private:
     std::vector<std::function<void()>> pending_;
 };
 
+/// The process's queue: the main loop of the running world drains it at the start of every frame.
+/// Packages that live across scenes (the ad adapters) post here.
+MainThreadQueue& main_thread_queue();
+
 }  // namespace engine

@@ -18,6 +18,11 @@
 
 namespace engine {
 
+MainThreadQueue& main_thread_queue() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
 void register_engine_types() {
     auto& t = types();
     if (t.find("Collider")) return;
@@ -373,7 +378,7 @@ void World::step(float real_dt) {
     recorder_.set_clock(time_.time_, time_.frame_);
 
     // 1. other threads' work, input and interface events
-    main_thread_.run_pending();
+    main_thread_queue().run_pending();
     input_->begin_frame();
     ui_->dispatch(*this);
 

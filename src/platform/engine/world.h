@@ -124,7 +124,7 @@ public:
     [[nodiscard]] AssetDatabase& assets() { return assets_; }
     [[nodiscard]] const AssetDatabase& assets() const { return assets_; }
     [[nodiscard]] Random& random() { return random_; }
-    [[nodiscard]] MainThreadQueue& main_thread() { return main_thread_; }
+    [[nodiscard]] MainThreadQueue& main_thread() { return main_thread_queue(); }
     [[nodiscard]] Recorder& recorder() { return recorder_; }
     [[nodiscard]] bool headless() const { return options_.headless; }
 
@@ -163,7 +163,6 @@ private:
     AssetDatabase assets_;
     Time time_;
     Random random_;
-    MainThreadQueue main_thread_;
     Recorder recorder_;
     std::vector<std::shared_ptr<GameObject>> objects_;     // creation order, world objects only
     std::vector<std::shared_ptr<Component>> components_;   // creation order
