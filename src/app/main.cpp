@@ -1,6 +1,50 @@
-#include <cstdio>
+// trainsim: plays the game in a window or headless, and lints the shipped content.
+//   trainsim play | headless [options] | check
 
-int main() {
-    std::puts("trainsim");
-    return 0;
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/check.h"
+#include "app/demo/demo_controller.h"
+#include "app/headless.h"
+#include "app/play.h"
+#include "platform/engine/assets.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"trainsim: a train-driving game"};
+    cli.require_subcommand(1);
+
+    app::HeadlessOptions headless;
+    auto* play = cli.add_subcommand("play", "play the game (in a window when a display is available)");
+    play->add_option("--data-dir", headless.data_dir, "folder of the saved progress");
+    play->add_option("--seed", headless.seed, "random seed");
+
+    auto* run = cli.add_subcommand("headless", "run the game without a window");
+    std::string script, transcript, scene;
+    double max_seconds = 0;
+    run->add_option("--script", script, "script of commands and expectations");
+    run->add_option("--data-dir", headless.data_dir, "folder of the saved progress, or 'none' to keep it in memory");
+    run->add_option("--seed", headless.seed, "random seed");
+    run->add_option("--fps", headless.fps, "frames per second of game time (default 60)")->check(CLI::Range(1, 1000));
+    run->add_option("--transcript", transcript, "write one JSON line per event to this file");
+    run->add_option("--scene", scene, "start scene (default: build index 0)");
+    run->add_option("--max-seconds", max_seconds, "stop after this many seconds of game frames");
+
+    auto* check = cli.add_subcommand("check", "lint every shipped scene, prefab and resource");
+
+    CLI11_PARSE(cli, argc, argv);
+
+    app::demo::register_types();
+    const app::RunnerHooks hooks;
+
+    if (*check) return app::run_check(engine::AssetDatabase::default_root(), std::cout);
+    if (*play) return app::run_play(headless, std::cout, std::cerr);
+
+    if (!script.empty()) headless.script = script;
+    if (!transcript.empty()) headless.transcript = transcript;
+    if (!scene.empty()) headless.scene = scene;
+    if (max_seconds > 0) headless.max_seconds = max_seconds;
+    return app::run_headless(headless, hooks, std::cout, std::cerr);
 }

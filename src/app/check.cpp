@@ -1,0 +1,81 @@
+#include "app/check.h"
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+
+#include "platform/engine/log.h"
+#include "platform/engine/scenes.h"
+#include "platform/engine/world.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, ResourceCheck>& resource_checks() {
+    static std::map<std::string, ResourceCheck> checks;
+    return checks;
+}
+
+namespace {
+
+std::vector<fs::path> json_files(const fs::path& folder) {
+    std::vector<fs::path> out;
+    if (!fs::is_directory(folder)) return out;
+    for (auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void lint_file(engine::World& world, const fs::path& file, std::vector<std::string>& faults) {
+    try {
+        const auto data = engine::parse_scene_file(file, file.stem().string());
+        for (auto& f : engine::SceneBuilder(world).lint(data)) faults.push_back(std::move(f));
+    } catch (const engine::SceneError& e) {
+        faults.push_back(e.what());
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> check_assets(const fs::path& assets) {
+    std::vector<std::string> faults;
+    engine::WorldOptions options;
+    options.assets = assets;
+    engine::World world(options);
+
+    const fs::path build = assets / "scenes" / "build.json";
+    if (!fs::exists(build)) faults.push_back(build.string() + ": the build list is missing");
+    for (const auto& name : world.scenes().build_list())
+        if (!fs::exists(world.scenes().file_of(name))) faults.push_back(build.string() + ": scene '" + name + "' has no file");
+
+    for (auto& file : json_files(assets / "scenes"))
+        if (file.filename() != "build.json") lint_file(world, file, faults);
+    for (auto& file : json_files(assets / "prefabs")) lint_file(world, file, faults);
+
+    for (auto& file : json_files(assets / "resources")) {
+        std::ifstream in(file);
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(in);
+        } catch (const std::exception& e) {
+            faults.push_back(file.string() + ": malformed JSON: " + e.what());
+            continue;
+        }
+        const std::string name = fs::relative(file, assets / "resources").replace_extension().generic_string();
+        if (auto it = resource_checks().find(name); it != resource_checks().end())
+            for (auto& f : it->second(j)) faults.push_back(file.string() + ": " + f);
+    }
+    return faults;
+}
+
+int run_check(const fs::path& assets, std::ostream& out) {
+    const auto faults = check_assets(assets);
+    for (auto& f : faults) out << f << "\n";
+    out << (faults.empty() ? "check: every scene, prefab and resource is clean\n"
+                           : "check: " + std::to_string(faults.size()) + " fault(s)\n");
+    return faults.empty() ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// The headless runner: steps the game at a fixed frame time without a window, optionally driven
+// by a script (see docs/headless.md for the language).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+struct HeadlessOptions {
+    std::optional<std::filesystem::path> script;
+    /// Folder of the preferences store; "none" keeps preferences in memory.
+    std::filesystem::path data_dir;
+    std::uint64_t seed = 1;
+    int fps = 60;
+    std::optional<std::filesystem::path> transcript;
+    std::optional<std::string> scene;
+    /// Real seconds of frames after which a run without script ends (and a script fails).
+    std::optional<double> max_seconds;
+};
+
+/// Hooks that the layers above the engine install (ad simulators, autopilot, the game's types).
+struct RunnerHooks {
+    std::function<void(engine::World&)> before_start;   // after the world exists, before the first scene
+    std::function<void(engine::World&)> every_frame;    // after each frame
+    std::function<void(engine::World&)> after_run;      // before the world goes away
+};
+
+/// The default data folder: $XDG_DATA_HOME/trainsim, else ~/.local/share/trainsim.
+std::filesystem::path default_data_dir();
+
+/// Runs headless. Exit status: 0 when every expectation held, 1 at the first that did not,
+/// 2 for a script that cannot be read, a malformed command or a start scene that fails.
+int run_headless(const HeadlessOptions& options, const RunnerHooks& hooks, std::ostream& out, std::ostream& err);
+
+}  // namespace app
