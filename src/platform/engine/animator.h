@@ -17,6 +17,14 @@ struct AnimatorState {
     float length = 1;        // seconds
 };
 
+/// Reads {"parameter": text, "length": number}; "parameter" is required, unknown keys throw.
+template <>
+struct FieldCodec<AnimatorState> {
+    static const char* kind() { return "an object {\"parameter\": text, \"length\": number}"; }
+    static void read(AnimatorState& v, const nlohmann::json& j, LoadContext& ctx);
+    static nlohmann::json write(const AnimatorState& v, SaveContext&) { return {{"parameter", v.parameter}, {"length", v.length}}; }
+};
+
 class Animator : public Component {
 public:
     float default_length = 1;

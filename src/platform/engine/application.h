@@ -26,9 +26,13 @@ public:
     std::string clipboard;
 
 private:
+    void launch(const std::string& url);
+    void reap_children();
+
     World& world_;
     bool quit_ = false;
     std::vector<std::string> opened_;
+    std::vector<int> children_;   // xdg-open processes not reaped yet
 };
 
 /// One recorded call on a Java object: class, method ("<init>" for a constructor, "<static>" for
@@ -71,6 +75,9 @@ public:
     void clear() { calls_.clear(); }
 
 private:
+    friend class JavaObject;
+    int take_id() { return next_id_++; }
+
     std::vector<JavaCall> calls_;
     int next_id_ = 1;
 };

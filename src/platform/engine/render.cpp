@@ -1,0 +1,49 @@
+#include "platform/engine/render.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+
+namespace engine {
+
+void Shape::reflect(TypeInfo<Shape>& t) {
+    t.field("kind", &Shape::kind).field("size", &Shape::size).field("color", &Shape::color).field("material", &Shape::material);
+}
+
+void Camera::reflect(TypeInfo<Camera>& t) {
+    t.field("field_of_view", &Camera::field_of_view)
+        .field("near_clip", &Camera::near_clip)
+        .field("far_clip", &Camera::far_clip)
+        .field("depth", &Camera::depth)
+        .field("background", &Camera::background);
+}
+
+float NavAgent::remaining_distance() const {
+    if (!has_destination_) return 0;
+    return distance(transform().position(), destination_);
+}
+
+void NavAgent::update() {
+    if (is_stopped || !has_destination_) return;
+    Transform& tr = transform();
+    const Vector3 position = tr.position();
+    const Vector3 to = destination_ - position;
+    const float dist = to.magnitude();
+    const float left = dist - std::max(stopping_distance, 0.0f);
+    if (left <= 0) return;
+    const float step = std::min(std::max(speed, 0.0f) * delta_time(), left);
+    if (step <= 0) return;
+    const Vector3 direction = to / dist;
+    // Land exactly on the destination rather than a rounding error short of it.
+    tr.set_position(step >= dist ? destination_ : position + direction * step);
+    const Vector3 flat{direction.x, 0, direction.z};
+    if (flat.sqr_magnitude() > 1e-12f) tr.set_rotation(Quaternion::look_rotation(flat));
+}
+
+void NavAgent::reflect(TypeInfo<NavAgent>& t) {
+    // The destination is set by scripts only: a copied agent must not gain one it never had.
+    t.field("speed", &NavAgent::speed).field("is_stopped", &NavAgent::is_stopped).field("stopping_distance", &NavAgent::stopping_distance);
+}
+
+}  // namespace engine
