@@ -1,0 +1,90 @@
+#pragma once
+// The one object through which the game shows ads: initialises the configured networks,
+// preloads on every scene load, and shows the first ready ad of a screen's sequence (else the
+// fail-over's). Kept across scene loads; a second service object is destroyed.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ads/base/BannerBase.h"
+#include "ads/base/NativeBase.h"
+#include "ads/base/RewardedBase.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/ui.h"
+
+namespace Pelmora {
+
+namespace SO {
+class AdSequence;
+}
+
+class PelmoraAdsMediation : public engine::Component {
+public:
+    std::vector<std::int32_t> initializedInterstitialAds;
+    std::vector<std::int32_t> initializedRewardedAds;
+    std::vector<std::int32_t> initializedBannerAds;
+    std::vector<std::int32_t> initializedNativeAds;
+    /// The game's handlers for a rewarded video that has become ready.
+    Base::RewardedBase::AdLoaded OnRewardedAdLoaded;
+    /// The game's handlers for a rewarded video watched to its reward.
+    Base::RewardedBase::AdCompleted OnRewardedAdCompleted;
+
+    /// The live service; empty until the first service object starts.
+    static inline engine::Ref<PelmoraAdsMediation> Instance;
+
+    /// Runs `fn` on Instance; with no live service logs an error and does nothing. Game code calls
+    /// the service through this.
+    static bool WithInstance(const std::function<void(PelmoraAdsMediation&)>& fn);
+
+    void Initialize();
+    void GrantConsent();
+    void RevokeConsent();
+    void LoadAds();
+    void ShowInterstitialAd(int sceneId);
+    void ShowRewardedAd(int sceneId);
+    void ShowBanner(int sceneId);
+    void HideBanner();
+    void ShowNativeAd(int sceneId, engine::Ref<engine::GameObject> registerObject, engine::Ref<engine::RawImage> adIcon,
+                      engine::Ref<engine::RawImage> adChoices, engine::Ref<engine::Text> adHeadline,
+                      engine::Ref<engine::Text> adCallToAction);
+    void HideNativeAd();
+    /// `_icon` carries an Image; it becomes the house-ad button.
+    void ShowIconAd(engine::Ref<engine::GameObject> _icon, int sceneId);
+    void HideIconAd(engine::Ref<engine::GameObject> _icon);
+
+    [[nodiscard]] int SceneId() const { return sceneId; }
+    [[nodiscard]] bool ShowingBanner() const { return isShowingBanner; }
+    [[nodiscard]] bool IsInitialized() const { return isInitialized; }
+
+    void awake() override;
+    void on_destroy() override;
+    static void reflect(engine::TypeInfo<PelmoraAdsMediation>& t);
+
+private:
+    void DefaultConsent();
+    /// False when the registry was already filled (a repeated initialisation).
+    bool InitPelmora();
+    void InitializeAds(const std::function<void()>& onComplete);
+    void OnSceneLoaded(const std::string& scene);
+    void OnAdLoaded();
+    void OnAdCompleted();
+    /// Guard G1..G3 of every show operation: the configuration when the call may go on.
+    SO::AdSequence* Guard(int id);
+
+    int sceneId = 0;
+    bool isInitialized = false;
+    std::shared_ptr<Base::BannerBase> bannerAdNetwork;
+    bool isShowingBanner = false;
+    std::shared_ptr<Base::NativeBase> nativeAdNetwork;
+
+    int loadedHandler_ = 0;
+    int completedHandler_ = 0;
+    std::shared_ptr<std::function<void()>> iconClick_;   // shared by every icon object
+    std::vector<engine::Ref<engine::Button>> iconButtons_;   // buttons that already carry it
+};
+
+}  // namespace Pelmora
