@@ -70,6 +70,10 @@ public:
         note("ping");
     }
     void pong() { note("pong"); }
+    void cancel_all() {
+        note("cancel_all");
+        cancel_invoke();
+    }
     void fail() { throw std::runtime_error("fail was called"); }
     void use_other() { note("saw " + other->name); }
 
@@ -119,6 +123,7 @@ public:
             .field("items", &Probe::items)
             .method("ping", &Probe::ping)
             .method("pong", &Probe::pong)
+            .method("cancel_all", &Probe::cancel_all)
             .method("fail", &Probe::fail)
             .method("use_other", &Probe::use_other)
             .routine("sequence", &Probe::sequence)
