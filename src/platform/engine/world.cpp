@@ -295,16 +295,25 @@ Ref<GameObject> World::instantiate(const PrefabRef& prefab, Vector3 position, Qu
 
 // Finding -------------------------------------------------------------------------------------
 
+namespace {
+// Children go with a destroyed parent, so they are on their way out as well.
+bool leaving(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p->destroying()) return true;
+    return false;
+}
+}  // namespace
+
 Ref<GameObject> World::find_with_tag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->tag == tag && o->active_in_hierarchy() && !o->destroying_) return o->ref();
+        if (o->tag == tag && o->active_in_hierarchy() && !leaving(*o)) return o->ref();
     return {};
 }
 
 std::vector<Ref<GameObject>> World::find_all_with_tag(std::string_view tag) const {
     std::vector<Ref<GameObject>> out;
     for (auto* o : scene_order())
-        if (o->tag == tag && o->active_in_hierarchy() && !o->destroying_) out.push_back(o->ref());
+        if (o->tag == tag && o->active_in_hierarchy() && !leaving(*o)) out.push_back(o->ref());
     return out;
 }
 
