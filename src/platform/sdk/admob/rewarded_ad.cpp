@@ -1,0 +1,92 @@
+#include "platform/sdk/admob/rewarded_ad.h"
+
+#include "platform/sdk/ad_state.h"
+#include "platform/sdk/delivery.h"
+#include "platform/sdk/profiles.h"
+
+namespace sdk::admob {
+
+struct RewardedAd::State : AdState {
+    using AdState::AdState;
+    Event<> loaded_event;
+    Event<std::string> failed_event;
+    Event<> opening_event;
+    Event<std::string> failed_to_show_event;
+    Event<Reward> reward_event;
+    Event<> closed_event;
+};
+
+namespace {
+constexpr const char* format = "rewarded";
+}
+
+RewardedAd::RewardedAd(std::string unit_id) : state_(std::make_shared<State>(format, "unit", std::move(unit_id))) {
+    emit(admob_network, state_->entry("op", "create"));
+}
+
+RewardedAd::~RewardedAd() {
+    std::lock_guard lock(state_->mutex);
+    state_->destroyed = true;
+}
+
+Event<>& RewardedAd::on_ad_loaded() { return state_->loaded_event; }
+Event<std::string>& RewardedAd::on_ad_failed_to_load() { return state_->failed_event; }
+Event<>& RewardedAd::on_ad_opening() { return state_->opening_event; }
+Event<std::string>& RewardedAd::on_ad_failed_to_show() { return state_->failed_to_show_event; }
+Event<Reward>& RewardedAd::on_user_earned_reward() { return state_->reward_event; }
+Event<>& RewardedAd::on_ad_closed() { return state_->closed_event; }
+
+void RewardedAd::load_ad(const AdRequest& request) {
+    auto entry = state_->entry("op", "load");
+    entry["extras"] = request.extras_json();
+    emit(admob_network, entry);
+    const Profile p = profile(admob_network, format);
+    if (draw_fill(admob_network, format)) {
+        deliver_later(state_, p.delay, admob_network, state_->entry("event", "loaded"), [](State& s) {
+            {
+                std::lock_guard lock(s.mutex);
+                s.loaded = true;
+            }
+            s.loaded_event.raise();
+        });
+    } else {
+        auto details = state_->entry("event", "failed_to_load");
+        details["error"] = p.error;
+        deliver_later(state_, p.delay, admob_network, details, [error = p.error](State& s) { s.failed_event.raise(error); });
+    }
+}
+
+bool RewardedAd::is_loaded() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->loaded;
+}
+
+void RewardedAd::show() {
+    auto entry = state_->entry("op", "show");
+    const Profile p = profile(admob_network, format);
+    {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->loaded) entry["ignored"] = "not loaded";
+        else state_->loaded = false;
+    }
+    if (!entry.contains("ignored")) entry["viewer"] = to_string(p.viewer);
+    emit(admob_network, entry);
+    if (entry.contains("ignored")) return;
+    if (p.viewer == Viewer::fail) {
+        auto details = state_->entry("event", "failed_to_show");
+        details["error"] = p.error;
+        deliver_later(state_, 0, admob_network, details, [error = p.error](State& s) { s.failed_to_show_event.raise(error); });
+        return;
+    }
+    deliver_later(state_, 0, admob_network, state_->entry("event", "opening"), [](State& s) { s.opening_event.raise(); });
+    if (p.viewer == Viewer::finish) {
+        deliver_later(state_, p.duration, admob_network, state_->entry("event", "user_earned_reward"),
+                      [](State& s) { s.reward_event.raise(Reward{"coins", 1}); });
+        deliver_later(state_, p.duration, admob_network, state_->entry("event", "closed"), [](State& s) { s.closed_event.raise(); });
+    } else {
+        // Skipping and closing early both end the video before the reward is granted.
+        deliver_later(state_, p.duration / 2, admob_network, state_->entry("event", "closed"), [](State& s) { s.closed_event.raise(); });
+    }
+}
+
+}  // namespace sdk::admob
