@@ -7,7 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/check.h"
-#include "app/demo/demo_controller.h"
+#include "app/register_all.h"
 #include "app/headless.h"
 #include "app/play.h"
 #include "platform/engine/assets.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
 
-    app::demo::register_types();
+    app::register_all();
     const app::RunnerHooks hooks;
 
     if (*check) return app::run_check(engine::AssetDatabase::default_root(), std::cout);
