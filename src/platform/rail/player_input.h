@@ -1,0 +1,33 @@
+#pragma once
+// Drives the train controller on the same object from the bound keys, every frame while the
+// component is enabled (the component's enabled flag is the player input's enable flag). The
+// on-screen driving buttons hold the same keys through engine::TouchKey.
+//
+//   toggle_engine, lights, internal_lights, honk, bell, right_cabin_door: act once per press
+//   forward / reverse held: throttle +1 / -1 (both or neither: idle)
+//   speed_up / speed_down: maximum speed +/- `speed_step` km/h per press, within 0..`top_speed`
+//   brakes held: full brake, released: none (left to the controller under automatic brakes)
+
+#include "platform/engine/component.h"
+#include "platform/engine/reflection.h"
+#include "platform/rail/key_bindings.h"
+
+namespace rail {
+
+class TrainController;
+
+class PlayerInput : public engine::Component {
+public:
+    KeyBindings key_bindings;
+    float speed_step = 10;   // km/h per press
+    float top_speed = 120;   // km/h
+
+    /// The controller this input drives: the train controller on the same object. Throws
+    /// NullReferenceError when there is none.
+    [[nodiscard]] TrainController& train() const;
+
+    void update() override;
+    static void reflect(engine::TypeInfo<PlayerInput>& t);
+};
+
+}  // namespace rail

@@ -1,0 +1,61 @@
+#include "platform/rail/track_piece.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/rail/junction.h"
+
+namespace rail {
+
+void TrackPiece::check_shape() const {
+    if (waypoints.size() < 2)
+        throw std::runtime_error("track piece '" + game_object().name + "' needs at least 2 waypoints, has " +
+                                 std::to_string(waypoints.size()));
+}
+
+float TrackPiece::length() const {
+    check_shape();
+    float total = 0;
+    engine::Vector3 previous = waypoints.front()->transform().position();
+    for (std::size_t i = 1; i < waypoints.size(); ++i) {
+        const engine::Vector3 p = waypoints[i]->transform().position();
+        total += engine::distance(previous, p);
+        previous = p;
+    }
+    return total;
+}
+
+TrackSample TrackPiece::sample(float distance) const {
+    check_shape();
+    engine::Vector3 a = waypoints.front()->transform().position();
+    engine::Vector3 direction = engine::Vector3::forward();
+    float left = distance < 0 ? 0 : distance;
+    for (std::size_t i = 1; i < waypoints.size(); ++i) {
+        const engine::Vector3 b = waypoints[i]->transform().position();
+        const float span = engine::distance(a, b);
+        // Coincident waypoints have no direction of their own; they keep the previous one.
+        if (span > 0) direction = (b - a) / span;
+        if (left <= span || i + 1 == waypoints.size()) {
+            const float t = span > 0 ? (left < span ? left : span) / span : 0;
+            return {engine::lerp(a, b, t), direction};
+        }
+        left -= span;
+        a = b;
+    }
+    return {a, direction};   // not reached: the loop returns at the last segment
+}
+
+engine::Ref<TrackPiece> TrackPiece::following() const {
+    if (is_set(junction)) {
+        if (!junction) throw engine::NullReferenceError("the junction of track piece '" + game_object().name + "' was destroyed");
+        return junction->routed_branch();
+    }
+    if (is_set(next) && !next) throw engine::NullReferenceError("the next piece of track piece '" + game_object().name + "' was destroyed");
+    return next;
+}
+
+void TrackPiece::reflect(engine::TypeInfo<TrackPiece>& t) {
+    t.field("waypoints", &TrackPiece::waypoints).field("next", &TrackPiece::next).field("junction", &TrackPiece::junction);
+}
+
+}  // namespace rail

@@ -1,0 +1,131 @@
+#include "platform/rail/train_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "platform/rail/player_input.h"
+
+namespace rail {
+
+namespace {
+// Below this a throttle counts as idle: a slider seldom rests on exactly 0.
+constexpr float idle_throttle = 0.01f;
+// Path kept behind the rearmost wagon, so a train can back up that far on the rails it came by.
+constexpr float kept_path = 1000;
+}  // namespace
+
+void TrainController::toggle_lights() {
+    toggle_group(external_lights);
+    for (const auto& wagon : wagons) wagon->toggle_lights();
+}
+
+void TrainController::toggle_internal_lights() {
+    toggle_group(internal_lights);
+    for (const auto& wagon : wagons) wagon->toggle_internal_lights();
+}
+
+void TrainController::honk() {
+    if (!is_set(horn)) return;
+    if (!horn->is_playing()) horn->play();
+}
+
+void TrainController::toggle_bell() {
+    if (!is_set(bell)) return;
+    if (bell->is_playing())
+        bell->stop();
+    else
+        bell->play();
+}
+
+float TrainController::next_speed(float dt, bool traction, bool grounded) const {
+    const float top = std::max(max_speed, 0.0f) / 3.6f;
+    const float throttle = std::clamp(acceleration, -1.0f, 1.0f);
+    const float drive = engine_on && traction ? throttle * max_acceleration : 0.0f;
+    float v = speed + drive * dt;
+    // Drive never pushes past the top speed; a train already faster (the limit was lowered)
+    // keeps its speed and only the resistances slow it.
+    if (drive > 0 && v > top) v = std::max(speed, top);
+    if (drive < 0 && v < -top) v = std::min(speed, -top);
+
+    float resist = 0;
+    if (traction)
+        resist = std::clamp(brake, 0.0f, 1.0f) * max_deceleration + rolling_resistance;
+    else if (grounded)
+        resist = ground_friction;
+    // Resistances stop a train; they never start it the other way.
+    const float slowed = std::abs(v) - resist * dt;
+    return slowed <= 0 ? 0.0f : std::copysign(slowed, v);
+}
+
+engine::Ref<PlayerInput> TrainController::player_input() const { return game_object().get_component<PlayerInput>(); }
+
+void TrainController::place() {
+    if (is_set(track) && !track) throw engine::NullReferenceError("the start track of train '" + game_object().name + "' was destroyed");
+    path_.reset(track, transform().position(), transform().forward());
+    if (start_distance != 0) path_.advance(start_distance);
+    pose();
+    left_sensor->sense();
+    right_sensor->sense();
+}
+
+void TrainController::pose() {
+    auto head = path_.sample_behind(0);
+    transform().set_position(head.point);
+    transform().set_rotation(engine::Quaternion::look_rotation(head.direction));
+    float rearmost = 0;
+    for (const auto& wagon : wagons) {
+        auto at = path_.sample_behind(wagon->offset);
+        auto& t = wagon->transform();
+        t.set_position(at.point);
+        t.set_rotation(engine::Quaternion::look_rotation(at.direction));
+        rearmost = std::max(rearmost, wagon->offset);
+    }
+    path_.forget_behind(rearmost + kept_path);
+}
+
+void TrainController::fixed_update() {
+    if (path_.empty()) place();
+    auto& left = *left_sensor;
+    auto& right = *right_sensor;
+    if (automatic_brakes) brake = std::abs(acceleration) < idle_throttle ? 1.0f : 0.0f;
+
+    const float dt = engine::Time::fixed_delta;
+    speed = next_speed(dt, left.onRails || right.onRails, left.grounded || right.grounded);
+    path_.advance(speed * dt);
+    pose();
+    // Sensed after the move, so the next step (and the game's own checks this frame) see where
+    // the train is now.
+    left.sense();
+    right.sense();
+}
+
+void TrainController::reflect(engine::TypeInfo<TrainController>& t) {
+    t.field("engine_on", &TrainController::engine_on)
+        .field("max_speed", &TrainController::max_speed)
+        .field("acceleration", &TrainController::acceleration)
+        .field("brake", &TrainController::brake)
+        .field("automatic_brakes", &TrainController::automatic_brakes)
+        .field("speed", &TrainController::speed)
+        .field("max_acceleration", &TrainController::max_acceleration)
+        .field("max_deceleration", &TrainController::max_deceleration)
+        .field("rolling_resistance", &TrainController::rolling_resistance)
+        .field("ground_friction", &TrainController::ground_friction)
+        .field("track", &TrainController::track)
+        .field("start_distance", &TrainController::start_distance)
+        .field("wagons", &TrainController::wagons)
+        .field("left_sensor", &TrainController::left_sensor)
+        .field("right_sensor", &TrainController::right_sensor)
+        .field("external_lights", &TrainController::external_lights)
+        .field("internal_lights", &TrainController::internal_lights)
+        .field("horn", &TrainController::horn)
+        .field("bell", &TrainController::bell)
+        .field("doors_controller", &TrainController::doors_controller)
+        .method("toggle_lights", &TrainController::toggle_lights)
+        .method("toggle_internal_lights", &TrainController::toggle_internal_lights)
+        .method("honk", &TrainController::honk)
+        .method("toggle_bell", &TrainController::toggle_bell);
+}
+
+}  // namespace rail
