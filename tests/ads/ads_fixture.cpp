@@ -44,10 +44,14 @@ std::shared_ptr<AdSequence> two_records() {
     return c;
 }
 
+std::filesystem::path shipped_file() {
+    return std::filesystem::path(TRAINSIM_ASSETS_DIR) / "resources" / "Ad Sequence.json";
+}
+
 std::vector<std::string> lines(std::optional<engine::LogLevel> level) {
     std::vector<std::string> out;
     for (const auto& l : engine::log().lines())
-        if (!level || l.level == *level) out.push_back(l.text);
+        if (l.category == "ads" && (!level || l.level == *level)) out.push_back(l.text);
     return out;
 }
 

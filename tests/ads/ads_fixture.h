@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +31,10 @@ using BT = PelmoraAdsData::BannerAdType;
 /// native and icon off. OnDemad, logType Full.
 std::shared_ptr<AdSequence> two_records();
 
-/// Text of every log line so far of `level` (all levels when empty), in order.
+/// The shipped configuration file.
+std::filesystem::path shipped_file();
+
+/// Text of every "ads" log line so far of `level` (all levels when empty), in order.
 std::vector<std::string> lines(std::optional<engine::LogLevel> level = std::nullopt);
 
 class AdsFixture : public ::testing::Test {

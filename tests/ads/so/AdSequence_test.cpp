@@ -15,10 +15,6 @@ namespace {
 using namespace adtest;
 using nlohmann::json;
 
-std::filesystem::path shipped_file() {
-    return std::filesystem::path(TRAINSIM_ASSETS_DIR) / "resources" / "Ad Sequence.json";
-}
-
 json shipped_json() {
     std::ifstream in(shipped_file());
     return json::parse(in);
