@@ -33,9 +33,12 @@ public:
     [[nodiscard]] const std::weak_ptr<T>& weak() const noexcept { return weak_; }
     void reset() noexcept { weak_.reset(); raw_ = nullptr; }
 
-    /// Same target (two dead handles to one former target compare equal).
+    /// Same target (two dead handles to one former target compare equal). A dead handle never
+    /// equals a live one: the allocator may have given the freed address to a new object.
     template <class U>
-    bool operator==(const Ref<U>& o) const noexcept { return static_cast<const void*>(raw_) == static_cast<const void*>(o.raw_for_compare()); }
+    bool operator==(const Ref<U>& o) const noexcept {
+        return static_cast<const void*>(raw_) == static_cast<const void*>(o.raw_for_compare()) && alive() == o.alive();
+    }
     bool operator==(std::nullptr_t) const noexcept { return !alive(); }
     [[nodiscard]] const T* raw_for_compare() const noexcept { return raw_; }
 

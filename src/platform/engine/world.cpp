@@ -78,15 +78,21 @@ World::~World() {
 }
 
 void World::guarded(const Component* c, std::string_view what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
+    auto report = [&](std::string_view message) {
         std::string object = "?";
         try {
             if (c) object = c->game_object().path();
         } catch (...) {
         }
-        log().error("engine", fmt::format("{} in {} on '{}': {}", what, c ? c->type_name() : "engine", object, e.what()));
+        log().error("engine", fmt::format("{} in {} on '{}': {}", what, c ? c->type_name() : "engine", object, message));
+    };
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        report(e.what());
+    } catch (...) {
+        // Not ours to understand, but it must not cross the frame either.
+        report("an exception of unknown type");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,36 @@ TEST_F(Handles, AFailingHookDoesNotStopTheSameHookOnOtherComponents) {
     EXPECT_EQ(first->late_updates, 3);
     EXPECT_EQ(errors(), (Lines{"update in Probe on 'First': broken", "update in Probe on 'First': broken",
                                "update in Probe on 'First': broken"}));
+}
+
+TEST_F(Handles, EvenAnExceptionOfNoStandardTypeEndsOnlyItsStep) {
+    auto first = probe("First");
+    auto second = probe("Second");
+    first->on_update = [](Probe&) { throw 42; };
+    frames(2);
+    EXPECT_EQ(second->updates, 2);
+    EXPECT_EQ(first->late_updates, 2);
+    const Lines errs = errors();
+    ASSERT_EQ(errs.size(), 2u);
+    EXPECT_TRUE(errs[0].starts_with("update in Probe on 'First': ")) << errs[0];
+}
+
+TEST(Ref, AHandleToAFreedTargetNeverEqualsALiveOneAtTheSameAddress) {
+    // Aliasing pointers stand for an allocator that hands the freed address to the next object.
+    int storage = 0;
+    auto first_owner = std::make_shared<int>(0);
+    const Ref<int> dead(std::shared_ptr<int>(first_owner, &storage));
+    const Ref<int> dead_too = dead;
+    first_owner.reset();
+    auto second_owner = std::make_shared<int>(0);
+    const Ref<int> live(std::shared_ptr<int>(second_owner, &storage));
+
+    ASSERT_FALSE(dead);
+    ASSERT_TRUE(live);
+    EXPECT_FALSE(dead == live);
+    EXPECT_FALSE(live == dead);
+    EXPECT_TRUE(dead == dead_too) << "two handles to one former target";
+    EXPECT_TRUE(dead == nullptr);
 }
 
 TEST_F(Handles, RefCastChecksTheDynamicType) {
