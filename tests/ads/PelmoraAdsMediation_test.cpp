@@ -107,8 +107,7 @@ TEST_F(Service, OnDemandWaitsAndHandsTheConsentSetBeforehand) {
 TEST_F(Service, GuardMessagesWhateverTheLogLevel) {
     for (auto level : {NT::LogLevel::None, NT::LogLevel::Full}) {
         SCOPED_TRACE(static_cast<int>(level));
-        TearDown();
-        SetUp();
+        restart();
         config->logType = level;
         auto service = start_service();
         auto icon = world->create_object("Icon");
@@ -160,8 +159,7 @@ TEST_F(Service, InterstitialGoesThroughTheSequenceThenTheFailOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        restart();
         if (c.sequence) config->sequence[c.record].interstitial.sequence = *c.sequence;
         if (c.failOver) config->sequence[c.record].interstitial.failOver = *c.failOver;
         auto service = ready_service();

@@ -42,6 +42,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /// A fresh fixture, for a table of cases inside one test.
+    void restart() {
+        TearDown();
+        SetUp();
+    }
     /// An object "Ads" with the service; one frame stepped.
     engine::Ref<Pelmora::PelmoraAdsMediation> start_service(const std::string& name = "Ads");
     /// A scene-loaded notification (an empty scene replaces the current one).
