@@ -158,14 +158,31 @@ struct FieldCodec<Ref<GameObject>> {
 template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static const char* kind() { return "a component reference {\"ref\": id} or null"; }
+    /// {"ref": id} is the object's first component of the field's type; {"ref": id, "index": n}
+    /// its n-th (from 0), for objects that carry several.
     static void read(Ref<C>& v, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null()) { v.reset(); return; }
         GameObject& object = ctx.resolve(j);
+        if (j.contains("index")) {
+            const auto& n = j["index"];
+            if (!n.is_number_integer() || n.get<long long>() < 0) throw_expected("an index of 0 or more", n);
+            const auto all = object.get_components<C>();
+            if (n.get<long long>() >= static_cast<long long>(all.size()))
+                throw FieldError("object '" + object.name + "' has " + std::to_string(all.size()) + " components of the field's type, no index " +
+                                 n.dump());
+            v = all[n.get<std::size_t>()];
+            return;
+        }
         v = object.get_component<C>();
         if (!v) throw FieldError("object '" + object.name + "' has no component of the field's type");
     }
     static nlohmann::json write(const Ref<C>& v, SaveContext& ctx) {
-        return v ? ctx.reference(&v->game_object()) : nlohmann::json(nullptr);
+        if (!v) return nullptr;
+        nlohmann::json j = ctx.reference(&v->game_object());
+        const auto all = v->game_object().template get_components<C>();
+        for (std::size_t i = 1; i < all.size(); ++i)
+            if (all[i] == v) j["index"] = i;
+        return j;
     }
     static GameObject* target(const Ref<C>& v) { return v ? &v->game_object() : nullptr; }
 };

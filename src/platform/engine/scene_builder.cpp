@@ -83,7 +83,7 @@ struct SceneBuilder::Staging : LoadContext {
     GameObject& resolve(const json& reference) override {
         std::string unknown;
         if (!reference.is_object() || !reference.contains("ref") || !reference["ref"].is_string() ||
-            !only_keys(reference, {"ref", "type"}, unknown))
+            !only_keys(reference, {"ref", "type", "index"}, unknown))
             throw FieldError("expected a reference {\"ref\": id}, got " + reference.dump());
         return resolve_id(reference["ref"].get<std::string>());
     }

@@ -197,6 +197,22 @@ TEST_F(Finding, InstantiateCopiesFieldsAndPointsReferencesInsideTheTreeToTheCopi
     EXPECT_EQ(lines_of("crate.start"), (Lines{"crate.start"})) << "only the copy starts";
 }
 
+TEST_F(Finding, InstantiateTellsApartComponentsOfOneTypeOnOneObject) {
+    auto o = world.create_object("Pair");
+    auto a = o->add_component<Probe>();
+    auto b = o->add_component<Probe>();
+    a->label = "a";
+    b->label = "b";
+    a->peer = b;
+    b->peer = a;
+    auto copy = world.instantiate(*o);
+    const auto probes = copy->get_components<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0]->label, "a");
+    EXPECT_EQ(probes[0]->peer, probes[1]);
+    EXPECT_EQ(probes[1]->peer, probes[0]);
+}
+
 TEST_F(Finding, InstantiateUnderAParentKeepsTheLocalPlacement) {
     auto original = probe("Part");
     original->transform().local_position = {1, 0, 0};

@@ -45,9 +45,10 @@ TEST_F(SceneBuild, BuildsObjectsTheirPlacementFieldsAndReferences) {
         { "id": "signal", "name": "Signal", "tag": "Signal", "position": [1, 2, 3],
           "components": [ { "type": "Probe", "fields": {
               "count": 4, "speed": 2, "flag": true, "label": "sig", "items": [3, 1],
-              "other": { "ref": "lamp" }, "peer": { "ref": "lamp" } } } ] },
+              "other": { "ref": "lamp" }, "peer": { "ref": "lamp", "index": 1 } } } ] },
         { "id": "lamp", "name": "Lamp", "parent": "signal", "active": false,
-          "components": [ { "type": "Probe", "enabled": false, "fields": { "other": null } } ] },
+          "components": [ { "type": "Probe", "enabled": false, "fields": { "other": null, "peer": { "ref": "lamp" } } },
+                          { "type": "Probe", "fields": { "label": "second" } } ] },
         { "id": "post", "name": "Post",
           "components": [ { "type": "BoxCollider", "fields": { "is_trigger": true, "size": [1, 2, 3] } } ] }
       ] })");
@@ -69,9 +70,12 @@ TEST_F(SceneBuild, BuildsObjectsTheirPlacementFieldsAndReferences) {
     EXPECT_EQ(p->label, "sig");
     EXPECT_EQ(p->items, (std::vector<int>{3, 1}));
     EXPECT_EQ(p->other, lamp) << "a reference to an object listed later";
-    EXPECT_EQ(p->peer, lamp->get_component<Probe>());
-    EXPECT_FALSE(lamp->get_component<Probe>()->enabled());
-    EXPECT_FALSE(lamp->get_component<Probe>()->other);
+    const auto lamp_probes = lamp->get_components<Probe>();
+    ASSERT_EQ(lamp_probes.size(), 2u);
+    EXPECT_EQ(p->peer, lamp_probes[1]) << "the second component of the type";
+    EXPECT_EQ(lamp_probes[0]->peer, lamp_probes[0]) << "without an index, the first";
+    EXPECT_FALSE(lamp_probes[0]->enabled());
+    EXPECT_FALSE(lamp_probes[0]->other);
 
     auto box = world.find_path("Post")->get_component<engine::BoxCollider>();
     ASSERT_TRUE(box);
@@ -141,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"object 'Box'", "field 'other'", "dangling", "ghost"}},
         FaultCase{"ReferenceToAnObjectWithoutTheComponent", [](json& b) { fields(b)["peer"] = {{"ref", "plain"}}; },
                   {"object 'Box'", "field 'peer'", "Bare"}},
+        FaultCase{"ComponentIndexOutOfRange", [](json& b) { fields(b)["peer"] = {{"ref", "box"}, {"index", 1}}; },
+                  {"object 'Box'", "field 'peer'", "no index 1"}},
+        FaultCase{"NegativeComponentIndex", [](json& b) { fields(b)["peer"] = {{"ref", "box"}, {"index", -1}}; },
+                  {"object 'Box'", "field 'peer'", "index"}},
         FaultCase{"DanglingParent", [](json& b) { b["parent"] = "ghost"; }, {"object 'Box'", "field 'parent'", "ghost"}},
         FaultCase{"UnknownObjectKey", [](json& b) { b["colour"] = "red"; }, {"object 'Box'", "colour"}},
         FaultCase{"DuplicateId", [](json& b) { b["id"] = "first"; }, {"object 'Box'", "duplicate", "first"}}),
