@@ -231,6 +231,8 @@ TEST_F(Finding, KeptObjectsSurviveASceneLoadAndTheRestGoes) {
     auto scene_object = probe("SceneObject");
     world.dont_destroy_on_load(kept->game_object());
     EXPECT_TRUE(world.is_kept(kept->game_object()));
+    kept->start_routine("forever");
+    kept->invoke("ping", 0.1f);
 
     nlohmann::json next = {{"objects", {{{"id", "n"}, {"name", "Next"}}}}};
     ASSERT_TRUE(world.scenes().load_data({"Next", "next.json", next}));
@@ -243,6 +245,10 @@ TEST_F(Finding, KeptObjectsSurviveASceneLoadAndTheRestGoes) {
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->name, "Kept");
     EXPECT_EQ(roots[1]->name, "Next");
+
+    frames(6);
+    EXPECT_EQ(kept->ticks, 7) << "its routines go on";
+    EXPECT_EQ(kept->pings, 1) << "and its delayed calls";
 }
 
 TEST_F(Finding, KeepingAChildMakesItARoot) {
