@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/rail/handles.h"
 #include "platform/rail/track_piece.h"
 
 namespace rail {
@@ -9,13 +10,9 @@ namespace rail {
 engine::Ref<TrackPiece> Junction::routed_branch() const {
     for (std::size_t i = 0; i < branches.size(); ++i) {
         const auto& branch = branches[i];
-        if (!branch.guide)
-            throw engine::NullReferenceError("the guide of branch " + std::to_string(i) + " of junction '" + game_object().name +
-                                             "' is missing or destroyed");
-        if (!branch.guide->active_in_hierarchy()) continue;
-        if (!branch.track)
-            throw engine::NullReferenceError("the track of branch " + std::to_string(i) + " of junction '" + game_object().name +
-                                             "' is missing or destroyed");
+        auto named = [&](const char* part) { return std::string(part) + " of branch " + std::to_string(i) + " of junction '" + game_object().name + "'"; };
+        if (!required(branch.guide, [&] { return named("the guide"); }).active_in_hierarchy()) continue;
+        required(branch.track, [&] { return named("the track"); });
         return branch.track;
     }
     return {};

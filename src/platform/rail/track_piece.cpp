@@ -13,12 +13,17 @@ void TrackPiece::check_shape() const {
                                  std::to_string(waypoints.size()));
 }
 
+engine::Vector3 TrackPiece::waypoint(std::size_t index) const {
+    const auto& w = engine::at(waypoints, static_cast<long long>(index), "waypoints");
+    return required(w, [&] { return "waypoint " + std::to_string(index) + " of track piece '" + game_object().name + "'"; }).transform().position();
+}
+
 float TrackPiece::length() const {
     check_shape();
     float total = 0;
-    engine::Vector3 previous = waypoints.front()->transform().position();
+    engine::Vector3 previous = waypoint(0);
     for (std::size_t i = 1; i < waypoints.size(); ++i) {
-        const engine::Vector3 p = waypoints[i]->transform().position();
+        const engine::Vector3 p = waypoint(i);
         total += engine::distance(previous, p);
         previous = p;
     }
@@ -27,11 +32,11 @@ float TrackPiece::length() const {
 
 TrackSample TrackPiece::sample(float distance) const {
     check_shape();
-    engine::Vector3 a = waypoints.front()->transform().position();
+    engine::Vector3 a = waypoint(0);
     engine::Vector3 direction = engine::Vector3::forward();
     float left = distance < 0 ? 0 : distance;
     for (std::size_t i = 1; i < waypoints.size(); ++i) {
-        const engine::Vector3 b = waypoints[i]->transform().position();
+        const engine::Vector3 b = waypoint(i);
         const float span = engine::distance(a, b);
         // Coincident waypoints have no direction of their own; they keep the previous one.
         if (span > 0) direction = (b - a) / span;
@@ -46,11 +51,8 @@ TrackSample TrackPiece::sample(float distance) const {
 }
 
 engine::Ref<TrackPiece> TrackPiece::following() const {
-    if (is_set(junction)) {
-        if (!junction) throw engine::NullReferenceError("the junction of track piece '" + game_object().name + "' was destroyed");
-        return junction->routed_branch();
-    }
-    if (is_set(next) && !next) throw engine::NullReferenceError("the next piece of track piece '" + game_object().name + "' was destroyed");
+    if (is_set(junction)) return required(junction, [&] { return "the junction of track piece '" + game_object().name + "'"; }).routed_branch();
+    if (is_set(next)) required(next, [&] { return "the next piece of track piece '" + game_object().name + "'"; });
     return next;
 }
 

@@ -41,6 +41,7 @@ public:
 
 private:
     void check_shape() const;
+    [[nodiscard]] engine::Vector3 waypoint(std::size_t index) const;
 };
 
 }  // namespace rail

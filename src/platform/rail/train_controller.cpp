@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -62,39 +63,50 @@ float TrainController::next_speed(float dt, bool traction, bool grounded) const 
 engine::Ref<PlayerInput> TrainController::player_input() const { return game_object().get_component<PlayerInput>(); }
 
 void TrainController::place() {
-    if (is_set(track) && !track) throw engine::NullReferenceError("the start track of train '" + game_object().name + "' was destroyed");
-    path_.reset(track, transform().position(), transform().forward());
-    if (start_distance != 0) path_.advance(start_distance);
-    pose();
-    left_sensor->sense();
-    right_sensor->sense();
+    if (is_set(track)) required(track, [&] { return "the start track of train '" + game_object().name + "'"; });
+    TrainPath placed;
+    placed.reset(track, transform().position(), transform().forward());
+    if (start_distance != 0) placed.advance(start_distance);
+    move_to(std::move(placed));
 }
 
-void TrainController::pose() {
-    auto head = path_.sample_behind(0);
-    transform().set_position(head.point);
-    transform().set_rotation(engine::Quaternion::look_rotation(head.direction));
+void TrainController::move_to(TrainPath path) {
+    struct Pose {
+        engine::Transform* transform;
+        TrackSample at;
+    };
+    // Every place is found before anything moves, so a fault leaves the whole train where it was.
+    std::vector<Pose> poses{{&transform(), path.sample_behind(0)}};
     float rearmost = 0;
-    for (const auto& wagon : wagons) {
-        auto at = path_.sample_behind(wagon->offset);
-        auto& t = wagon->transform();
-        t.set_position(at.point);
-        t.set_rotation(engine::Quaternion::look_rotation(at.direction));
-        rearmost = std::max(rearmost, wagon->offset);
+    for (std::size_t i = 0; i < wagons.size(); ++i) {
+        auto& wagon = required(wagons[i], [&] { return "wagon " + std::to_string(i) + " of train '" + game_object().name + "'"; });
+        poses.push_back({&wagon.transform(), path.sample_behind(wagon.offset)});
+        rearmost = std::max(rearmost, wagon.offset);
     }
-    path_.forget_behind(rearmost + kept_path);
+    for (const auto& [t, at] : poses) {
+        t->set_position(at.point);
+        t->set_rotation(engine::Quaternion::look_rotation(at.direction));
+    }
+    path.forget_behind(rearmost + kept_path);
+    path_ = std::move(path);
 }
 
 void TrainController::fixed_update() {
-    if (path_.empty()) place();
-    auto& left = *left_sensor;
-    auto& right = *right_sensor;
+    auto& left = required(left_sensor, [&] { return "the left sensor of train '" + game_object().name + "'"; });
+    auto& right = required(right_sensor, [&] { return "the right sensor of train '" + game_object().name + "'"; });
+    if (path_.empty()) {
+        place();
+        left.sense();
+        right.sense();
+    }
     if (automatic_brakes) brake = std::abs(acceleration) < idle_throttle ? 1.0f : 0.0f;
 
     const float dt = engine::Time::fixed_delta;
-    speed = next_speed(dt, left.onRails || right.onRails, left.grounded || right.grounded);
-    path_.advance(speed * dt);
-    pose();
+    const float v = next_speed(dt, left.onRails || right.onRails, left.grounded || right.grounded);
+    TrainPath moved = path_;
+    moved.advance(v * dt);
+    move_to(std::move(moved));
+    speed = v;
     // Sensed after the move, so the next step (and the game's own checks this frame) see where
     // the train is now.
     left.sense();

@@ -82,7 +82,8 @@ public:
 
 private:
     void place();
-    void pose();
+    /// Places the locomotive and the wagons on `path` and keeps it; throws before moving any.
+    void move_to(TrainPath path);
     /// The speed after one step of `dt` seconds, given what the sensors see.
     [[nodiscard]] float next_speed(float dt, bool traction, bool grounded) const;
 

@@ -25,29 +25,32 @@ TrackSample TrainPath::sample(const Leg& leg, float distance) {
     return {leg.origin + leg.direction * distance, leg.direction};
 }
 
-void TrainPath::enter_after(const Leg& leg) {
-    const auto next = leg.piece->following();
-    if (next) {
-        legs_.push_back({next, {}, {}, next->length()});
-        return;
-    }
+TrainPath::Leg TrainPath::after(const Leg& leg) {
+    if (const auto next = leg.piece->following()) return {next, {}, {}, next->length()};
     const TrackSample end = leg.piece->sample(leg.length);
-    legs_.push_back({{}, end.point, end.direction, ground_length});
+    return {{}, end.point, end.direction, ground_length};
 }
 
 void TrainPath::advance(float delta) {
     if (legs_.empty()) throw std::logic_error("the train path was never placed");
-    along_ += delta;
+    float along = along_ + delta;
+    if (along <= legs_.back().length && (along >= 0 || legs_.size() == 1)) {
+        along_ = along;
+        return;
+    }
+    // Crossing a joint: worked on a copy, so a fault in a piece ahead leaves the path as it was.
+    std::vector<Leg> legs = legs_;
     for (int guard = 0; guard < max_pieces_per_step; ++guard) {
-        const Leg& head = legs_.back();
-        if (along_ > head.length) {
-            const Leg finished = head;   // enter_after may reallocate legs_
-            enter_after(finished);
-            along_ -= finished.length;
-        } else if (along_ < 0 && legs_.size() > 1) {
-            legs_.pop_back();
-            along_ += legs_.back().length;
+        if (along > legs.back().length) {
+            const Leg finished = legs.back();
+            legs.push_back(after(finished));
+            along -= finished.length;
+        } else if (along < 0 && legs.size() > 1) {
+            legs.pop_back();
+            along += legs.back().length;
         } else {
+            legs_ = std::move(legs);
+            along_ = along;
             return;
         }
     }

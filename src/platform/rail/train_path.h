@@ -18,7 +18,8 @@ public:
     void reset(const engine::Ref<TrackPiece>& piece, engine::Vector3 origin, engine::Vector3 heading);
     /// Moves the head `delta` metres (negative: backwards). Past a piece's end it enters the
     /// following piece, or leaves the rails straight ahead when there is none. Backing out of a
-    /// piece forgets it, so the route ahead is looked up again on the way forward.
+    /// piece forgets it, so the route ahead is looked up again on the way forward. On a fault of
+    /// a piece ahead it throws and the path stays as it was.
     void advance(float delta);
     /// The place `behind` metres back along the path from the head (0: the head). Before the
     /// path's start it extends straight back from there.
@@ -41,7 +42,8 @@ private:
         float length = 0;
     };
     [[nodiscard]] static TrackSample sample(const Leg& leg, float distance);
-    void enter_after(const Leg& leg);
+    /// The leg a train enters past the end of `leg` (a track piece).
+    [[nodiscard]] static Leg after(const Leg& leg);
 
     std::vector<Leg> legs_;   // the head is always on the last leg
     float along_ = 0;         // metres of the head along the last leg

@@ -48,8 +48,9 @@ struct Train {
     [[nodiscard]] Vector3 position() const { return object->transform().position(); }
 };
 
+// Members are public so that tables of cases can reach them.
 class RailTest : public ::testing::Test {
-protected:
+public:
     RailTest() {
         rail::register_types();
         engine::log().set_terminal(false);
