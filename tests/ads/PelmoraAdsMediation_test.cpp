@@ -155,7 +155,7 @@ TEST_F(Service, InterstitialGoesThroughTheSequenceThenTheFailOver) {
         {"the house ad has no adapter and is skipped", 0, std::vector<IT>{IT::PelmoraAds, IT::AudienceNetwork}, {}, {2},
          {"ready? 2", "show 2"}},
         {"a number of another format is skipped with an error", 0, std::vector<IT>{static_cast<IT>(20), IT::AudienceNetwork}, {},
-         {2}, {"ready? 2", "show 2"}, "Ad type 20 is not a InterstitialBase network"},
+         {2}, {"ready? 2", "show 2"}, "Ad type 20 is skipped: its adapter does not implement InterstitialBase"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

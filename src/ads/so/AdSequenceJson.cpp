@@ -84,12 +84,12 @@ public:
             for (const auto& [name, value] : members)
                 if (j.get<long long>() == static_cast<long long>(value)) return value;
         } else {
-            fail(path, std::string("expected a ") + type + " member name or number, got " + kind_of(j));
+            fail(path, std::string("expected a member name or number of ") + type + ", got " + kind_of(j));
         }
         std::string list;
         for (const auto& [name, value] : members)
             list += (list.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(static_cast<int>(value));
-        fail(path, j.dump() + " is not a " + type + " (" + list + ")");
+        fail(path, j.dump() + " is not a member of " + type + " (" + list + ")");
     }
 
     template <class E>

@@ -132,7 +132,7 @@ TEST_F(InitializeAd, RefusesTheHouseAdAnUnknownFormatAndAWrongContract) {
     EXPECT_FALSE(NetworkInitialization::InitializeAd(static_cast<IT>(20), list, NetworkInitialization::interstitialID, NT::Consent::Default));
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(fakes::state(20)->initializations, 0);
-    EXPECT_EQ(lines(engine::LogLevel::error), std::vector<std::string>{"Ad type 20 is not a InterstitialBase network"});
+    EXPECT_EQ(lines(engine::LogLevel::error), std::vector<std::string>{"Ad type 20 is skipped: its adapter does not implement InterstitialBase"});
 }
 
 }  // namespace
