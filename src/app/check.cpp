@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "ads/so/AdSequence.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
@@ -15,6 +16,18 @@ namespace fs = std::filesystem;
 std::map<std::string, ResourceCheck>& resource_checks() {
     static std::map<std::string, ResourceCheck> checks;
     return checks;
+}
+
+void register_resource_checks() {
+    resource_checks()[Pelmora::SO::AdSequence::databaseName] = [](const nlohmann::json& j) {
+        std::vector<std::string> faults;
+        try {
+            (void)Pelmora::SO::AdSequence::FromJson(j);
+        } catch (const Pelmora::SO::AdSequenceError& e) {
+            faults.emplace_back(e.what());
+        }
+        return faults;
+    };
 }
 
 namespace {

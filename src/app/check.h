@@ -19,6 +19,9 @@ using ResourceCheck = std::function<std::vector<std::string>(const nlohmann::jso
 /// Resource checks by resource name ("Ad Sequence"); layers above the engine add theirs.
 std::map<std::string, ResourceCheck>& resource_checks();
 
+/// Adds the checks of the resources this game ships (the ad configuration).
+void register_resource_checks();
+
 /// Every fault under `assets` (file, object, field, what is wrong), in file order.
 std::vector<std::string> check_assets(const std::filesystem::path& assets);
 

@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ad_simulation.h"
 #include "app/check.h"
 #include "app/register_all.h"
 #include "app/headless.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     play->add_option("--seed", headless.seed, "random seed");
 
     auto* run = cli.add_subcommand("headless", "run the game without a window");
-    std::string script, transcript, scene;
+    std::string script, transcript, scene, ads;
     double max_seconds = 0;
     run->add_option("--script", script, "script of commands and expectations");
     run->add_option("--data-dir", headless.data_dir, "folder of the saved progress, or 'none' to keep it in memory");
@@ -31,20 +32,34 @@ int main(int argc, char** argv) {
     run->add_option("--transcript", transcript, "write one JSON line per event to this file");
     run->add_option("--scene", scene, "start scene (default: build index 0)");
     run->add_option("--max-seconds", max_seconds, "stop after this many seconds of game frames");
+    run->add_option("--ads", ads, "ad-network simulation profiles (JSON)");
 
     auto* check = cli.add_subcommand("check", "lint every shipped scene, prefab and resource");
 
     CLI11_PARSE(cli, argc, argv);
 
     app::register_all();
-    const app::RunnerHooks hooks;
+    app::RunnerHooks hooks;
+    app::record_ad_calls(hooks);
 
+    app::register_resource_checks();
     if (*check) return app::run_check(engine::AssetDatabase::default_root(), std::cout);
-    if (*play) return app::run_play(headless, std::cout, std::cerr);
+    std::string error;
+    if (!app::configure_ad_simulation(ads.empty() ? std::nullopt : std::optional<std::filesystem::path>(ads), headless.seed, error)) {
+        std::cerr << "trainsim: " << error << "\n";
+        return 2;
+    }
+    if (*play) {
+        const int status = app::run_play(headless, std::cout, std::cerr);
+        app::stop_ad_simulation();
+        return status;
+    }
 
     if (!script.empty()) headless.script = script;
     if (!transcript.empty()) headless.transcript = transcript;
     if (!scene.empty()) headless.scene = scene;
     if (max_seconds > 0) headless.max_seconds = max_seconds;
-    return app::run_headless(headless, hooks, std::cout, std::cerr);
+    const int status = app::run_headless(headless, hooks, std::cout, std::cerr);
+    app::stop_ad_simulation();
+    return status;
 }

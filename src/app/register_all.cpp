@@ -1,7 +1,10 @@
 #include "app/register_all.h"
 
+#include "ads/adpater/register_adapters.h"
+#include "ads/register_types.h"
 #include "app/demo/demo_controller.h"
 #include "platform/engine/world.h"
+#include "platform/rail/register_types.h"
 #include "state/GameManager_1.h"
 #include "state/session_flags.h"
 
@@ -9,9 +12,12 @@ namespace app {
 
 void register_all() {
     engine::register_engine_types();
-    demo::register_types();
+    rail::register_types();
+    Pelmora::register_types();
+    Pelmora::Adpater::register_adapters();
     state::register_session_flags();
     state::register_types();
+    demo::register_types();
 }
 
 }  // namespace app
