@@ -61,13 +61,12 @@ TEST_F(Lifecycle, ComponentAddedToAnActiveObjectWakesAtOnceAndStartsNextFrame) {
     auto host = probe("Host");
     frames(1);
     engine::Ref<Probe> added;
-    host->on_update = [&](Probe& self) {
+    host->on_update = [&](Probe&) {
         if (added) return;
         added = world.create_object("Added")->add_component<Probe>();
         // Added from inside an update: awake and on_enable have already run.
         EXPECT_EQ(lines_of("Added."), (Lines{"Added.awake", "Added.on_enable"}));
         added->trace_frames = true;
-        self.note("added");
     };
     world.step(1.0f / 60);
     EXPECT_EQ(lines_of("Added."), (Lines{"Added.awake", "Added.on_enable"})) << "no update or late update before its start";
