@@ -26,6 +26,7 @@ public:
     /// NullReferenceError when there is none.
     [[nodiscard]] TrainController& train() const;
 
+    /// Reads this frame's keys into the controller.
     void update() override;
     static void reflect(engine::TypeInfo<PlayerInput>& t);
 };

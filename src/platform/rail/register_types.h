@@ -3,7 +3,8 @@
 
 namespace rail {
 
-/// Registers every component type of the package with engine::types() (idempotent).
+/// Registers every component type of the package with engine::types() (idempotent). Run it
+/// before registering game types derived from the package's (the game's rail sensor).
 void register_types();
 
 }  // namespace rail

@@ -77,6 +77,7 @@ public:
     /// Metres from the start of the current piece.
     [[nodiscard]] float track_distance() const { return path_.head_distance(); }
 
+    /// One physics step (0.02 s): the speed, then the move along the path, then the sensors.
     void fixed_update() override;
     static void reflect(engine::TypeInfo<TrainController>& t);
 
