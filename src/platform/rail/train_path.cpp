@@ -82,7 +82,6 @@ void TrainPath::forget_behind(float metres) {
     while (drop + 1 < legs_.size() && after_first >= metres) {
         ++drop;
         if (drop + 1 < legs_.size()) after_first -= legs_[drop].length;
-        else break;
     }
     legs_.erase(legs_.begin(), legs_.begin() + static_cast<std::ptrdiff_t>(drop));
 }
