@@ -252,14 +252,17 @@ void World::remove_now(GameObject& object) {
         }
         scheduler_->stop_object(*o);
     }
-    if (object.parent_) std::erase(object.parent_->children_, &object);
-    object.parent_ = nullptr;
     std::vector<std::shared_ptr<Component>> removed;
     for (GameObject* o : subtree) {
         o->in_world_ = false;
         std::erase(kept_, o);
         removed.insert(removed.end(), o->components_.begin(), o->components_.end());
     }
+    // The hooks may have moved part of the tree under a surviving parent: no survivor may keep a
+    // pointer to a removed object.
+    for (GameObject* o : subtree)
+        if (o->parent_ && o->parent_->in_world_) std::erase(o->parent_->children_, o);
+    object.parent_ = nullptr;
     forget_components(removed);
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->in_world_; });
 }

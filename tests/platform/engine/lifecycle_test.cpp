@@ -163,6 +163,28 @@ TEST_F(Lifecycle, DestroyingOneComponentLeavesTheOthersOnItsObject) {
     EXPECT_EQ(keep->updates, 2);
 }
 
+class Detacher : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> child, refuge;
+    void on_destroy() override { child->transform().set_parent(&refuge->transform()); }
+    static void reflect(engine::TypeInfo<Detacher>&) {}
+};
+
+TEST_F(Lifecycle, AChildMovedOutOfADyingTreeByAHookGoesWithItWithoutATrace) {
+    engine::types().add<Detacher>("Lifecycle.Detacher");
+    auto train = world.create_object("Train");
+    auto camera = world.create_object("Camera", train.get());
+    auto station = world.create_object("Station");
+    auto detacher = train->add_component<Detacher>();
+    detacher->child = camera;
+    detacher->refuge = station;
+    world.destroy(*train);
+    frames(1);
+    EXPECT_FALSE(camera) << "it was in the tree when the destroy began";
+    EXPECT_TRUE(station->children().empty());
+    EXPECT_EQ(world.scene_order().size(), 1u);
+}
+
 // Frame order -------------------------------------------------------------------------------------
 
 TEST_F(Lifecycle, OneFrameRunsStartFixedUpdateUpdateDelayedCallsRoutinesThenLateUpdate) {
