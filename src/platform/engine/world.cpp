@@ -314,7 +314,7 @@ bool leaving(const GameObject& o) {
 }  // namespace
 
 Ref<GameObject> World::find_with_tag(std::string_view tag) const {
-    for (auto& o : objects_)
+    for (auto* o : scene_order())
         if (o->tag == tag && o->active_in_hierarchy() && !leaving(*o)) return o->ref();
     return {};
 }

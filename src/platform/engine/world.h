@@ -76,7 +76,7 @@ public:
     void dont_destroy_on_load(GameObject& object);
     [[nodiscard]] bool is_kept(const GameObject& object) const;
 
-    /// First active object with the tag, or empty.
+    /// First active object with the tag in scene order, or empty.
     [[nodiscard]] Ref<GameObject> find_with_tag(std::string_view tag) const;
     /// Every active object with the tag, in scene order.
     [[nodiscard]] std::vector<Ref<GameObject>> find_all_with_tag(std::string_view tag) const;

@@ -89,6 +89,16 @@ TEST_F(Finding, FindWithTagReturnsTheFirstActiveObjectThenAllOfThem) {
     EXPECT_TRUE(world.find_all_with_tag("Zone").empty());
 }
 
+TEST_F(Finding, TheFirstTaggedObjectIsTheFirstOfAllInSceneOrder) {
+    auto holder = world.create_object("Holder");
+    auto loose = tagged("Loose", "Zone");
+    auto inner = tagged("Inner", "Zone", holder.get());   // created later, but earlier in the hierarchy
+    const auto all = world.find_all_with_tag("Zone");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], inner);
+    EXPECT_EQ(world.find_with_tag("Zone"), all[0]);
+}
+
 TEST_F(Finding, FindObjectOfTypeSkipsInactiveObjects) {
     auto off = probe("Off");
     off->game_object().set_active(false);
