@@ -11,6 +11,7 @@
 #include "ads/adpater/admob/AdmobRewarded.h"
 #include "ads/register_types.h"
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/world.h"
 #include "platform/sdk/admob/banner_view.h"
 #include "platform/sdk/admob/mobile_ads.h"
@@ -170,6 +171,31 @@ TEST_F(AdmobAdapters, BannerIsShownWhenLoadedAndAReloadTakesTheOldViewDown) {
     EXPECT_EQ(lines().size(), 2u) << "hiding logs nothing";
     banner.HideAd();   // nothing left to hide
     EXPECT_EQ(calls("admob", "hide").size(), 2u);
+}
+
+TEST_F(AdmobAdapters, EventsOfAReplacedBannerViewAreDropped) {
+    AdmobBanner banner;
+    banner.Initialize("unit-b", "", Consent::Default);
+    banner.LoadAd(NT::BannerSize::Banner, NT::BannerPosition::Top_Center);
+    ASSERT_TRUE(sdk::drain());   // the first view's loaded event waits on the main loop
+    banner.LoadAd(NT::BannerSize::Banner, NT::BannerPosition::Bottom_Center);
+    engine::main_thread_queue().run_pending();
+    EXPECT_TRUE(lines().empty()) << "the old view's event must not show the new, unloaded view";
+    EXPECT_TRUE(calls("admob", "show").empty());
+    settle();
+    EXPECT_EQ(lines(), (Strings{"Admob Banner Loaded and showing Banner"}));
+    EXPECT_TRUE(banner.bannerView->is_visible());
+}
+
+TEST_F(AdmobAdapters, WorkForAnAdapterThatIsGoneIsDropped) {
+    auto ad = std::make_unique<AdmobRewarded>();
+    ad->Initialize("unit-r", "", Consent::Default);
+    ad->LoadAd();
+    ASSERT_TRUE(sdk::drain());
+    ad.reset();
+    engine::main_thread_queue().run_pending();   // would touch the destroyed adapter
+    EXPECT_EQ(loaded_events, 0);
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(AdmobAdapters, BannerSizeAndPositionMapping) {
