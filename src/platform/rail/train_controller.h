@@ -43,7 +43,8 @@ public:
     float ground_friction = 2.5f;
 
     // The track: the piece the train starts on and how far along it (metres). Without a piece
-    // the train starts on the ground, heading along its forward axis.
+    // the train starts on the ground, heading along its forward axis. Wagons behind the start of
+    // that piece stand on a straight line back from it, so a train starts at least its length in.
     engine::Ref<TrackPiece> track;
     float start_distance = 0;
     std::vector<engine::Ref<Wagon>> wagons;
