@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 #include <regex>
 
 #include "../ads_fixture.h"
@@ -102,7 +104,7 @@ TEST(AdConfigurationLoading, AcceptsNumbersAndRefusesMalformedJson) {
 
 // The package's operations with a resource that cannot be loaded: one clear error, then inert.
 TEST(AdConfigurationLoading, UnloadableResourceLeavesThePackageUninitialised) {
-    const auto dir = std::filesystem::temp_directory_path() / "pelmora-bad-assets";
+    const auto dir = std::filesystem::temp_directory_path() / ("pelmora-bad-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "resources");
     json bad = shipped_json();
     bad["consent"] = "Maybe";
@@ -169,7 +171,7 @@ TEST_F(EditorOperations, LinksOpenThroughTheApplication) {
 }
 
 TEST_F(EditorOperations, CreateInterstitialCopiesTheTemplateUnderTheParent) {
-    const auto dir = std::filesystem::temp_directory_path() / "pelmora-prefab-assets";
+    const auto dir = std::filesystem::temp_directory_path() / ("pelmora-prefab-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "prefabs");
     std::ofstream(dir / "prefabs" / "Interstitial.json") << R"({"objects": [{"id": "i", "name": "House Ad"}]})";
     engine::WorldOptions options;

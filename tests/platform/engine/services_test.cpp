@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/engine/animator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
@@ -39,9 +41,10 @@ void quiet_log() {
     engine::log().clear();
 }
 
-/// A fresh empty folder below the test temp dir.
+/// A fresh empty folder below the test temp dir, of this process alone (CTest runs the tests of
+/// one fixture in parallel processes).
 fs::path fresh_dir(const std::string& name) {
-    auto dir = fs::path(::testing::TempDir()) / ("services_test_" + name);
+    auto dir = fs::path(::testing::TempDir()) / ("services_test_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "sdk_fixture.h"
 
 namespace {
@@ -15,7 +17,7 @@ namespace {
 using ProfilesTest = SdkTest;
 
 std::filesystem::path write_file(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / name;
+    auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
     std::ofstream(path) << text;
     return path;
 }
