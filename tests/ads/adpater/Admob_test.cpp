@@ -178,6 +178,9 @@ TEST_F(AdmobAdapters, EventsOfAReplacedBannerViewAreDropped) {
     banner.Initialize("unit-b", "", Consent::Default);
     banner.LoadAd(NT::BannerSize::Banner, NT::BannerPosition::Top_Center);
     ASSERT_TRUE(sdk::drain());   // the first view's loaded event waits on the main loop
+    // The new view answers later, so only the old view's event is waiting.
+    sdk::set_time_scale(1);
+    profile("admob", "banner", [](sdk::Profile& p) { p.delay = 0.2; });
     banner.LoadAd(NT::BannerSize::Banner, NT::BannerPosition::Bottom_Center);
     engine::main_thread_queue().run_pending();
     EXPECT_TRUE(lines().empty()) << "the old view's event must not show the new, unloaded view";
