@@ -172,7 +172,9 @@ TEST_F(OrvixAdapters, BannerErrorAndAHideBeforeItLoaded) {
     profile("orvix", "banner", [](sdk::Profile& p) {
         p.fill = 0;
         p.error = "no fill";
+        p.delay = 0.2;
     });
+    sdk::set_time_scale(1);   // the error must come after the hide
     OrvixBanner banner;
     banner.Initialize("", "1234567", Consent::Default);
     banner.HideAd();   // nothing loaded at all
@@ -181,6 +183,7 @@ TEST_F(OrvixAdapters, BannerErrorAndAHideBeforeItLoaded) {
     settle();
     EXPECT_EQ(calls("orvix", "banner_hide").size(), 2u);
     EXPECT_TRUE(lines().empty()) << "the error callback was removed before the error came";
+    sdk::set_time_scale(0);
 
     banner.LoadAd(NT::BannerSize::Banner, NT::BannerPosition::Bottom_Center);
     settle();

@@ -26,7 +26,7 @@ TEST(Dispatcher, RunsByDueTimeThenSchedulingOrderOffTheCallingThread) {
     Trace trace;
     std::atomic<bool> on_caller{false};
     const auto caller = std::this_thread::get_id();
-    d.schedule(0.05, [&] { trace.add(3); });
+    d.schedule(0.3, [&] { trace.add(3); });
     d.schedule(0, [&] {
         trace.add(1);
         if (std::this_thread::get_id() == caller) on_caller = true;
