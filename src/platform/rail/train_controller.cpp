@@ -6,6 +6,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/engine/world.h"
 #include "platform/rail/player_input.h"
 
 namespace rail {
@@ -62,8 +63,25 @@ float TrainController::next_speed(float dt, bool traction, bool grounded) const 
 
 engine::Ref<PlayerInput> TrainController::player_input() const { return game_object().get_component<PlayerInput>(); }
 
+engine::Ref<TrackPiece> TrainController::nearest_track() const {
+    engine::Ref<TrackPiece> best;
+    float best_distance = attach_radius;
+    for (const auto& piece : world().find_objects_of_type<TrackPiece>()) {
+        if (!piece->is_active_and_enabled() || piece->waypoints.empty() || !piece->waypoints.front()) continue;
+        const float d = engine::distance(piece->waypoints.front()->transform().position(), transform().position());
+        if (d <= best_distance) {
+            best_distance = d;
+            best = piece;
+        }
+    }
+    return best;
+}
+
 void TrainController::place() {
-    if (is_set(track)) required(track, [&] { return "the start track of train '" + game_object().name + "'"; });
+    if (is_set(track))
+        required(track, [&] { return "the start track of train '" + game_object().name + "'"; });
+    else
+        track = nearest_track();
     TrainPath placed;
     placed.reset(track, transform().position(), transform().forward());
     if (start_distance != 0) placed.advance(start_distance);
@@ -126,6 +144,7 @@ void TrainController::reflect(engine::TypeInfo<TrainController>& t) {
         .field("ground_friction", &TrainController::ground_friction)
         .field("track", &TrainController::track)
         .field("start_distance", &TrainController::start_distance)
+        .field("attach_radius", &TrainController::attach_radius)
         .field("wagons", &TrainController::wagons)
         .field("left_sensor", &TrainController::left_sensor)
         .field("right_sensor", &TrainController::right_sensor)

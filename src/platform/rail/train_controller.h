@@ -43,9 +43,13 @@ public:
     float ground_friction = 2.5f;
 
     // The track: the piece the train starts on and how far along it (metres). Without a piece
-    // the train starts on the ground, heading along its forward axis. Wagons behind the start of
-    // that piece stand on a straight line back from it, so a train starts at least its length in.
+    // the train starts on the active piece whose first waypoint lies within `attach_radius` of
+    // the train (one scene holds the tracks of many levels, and the level start places the train
+    // on the chosen one), else on the ground, heading along its forward axis. Wagons behind the
+    // start of that piece stand on a straight line back from it, so a train starts at least its
+    // length in.
     engine::Ref<TrackPiece> track;
+    float attach_radius = 5;
     float start_distance = 0;
     std::vector<engine::Ref<Wagon>> wagons;
     engine::Ref<RailSensorBase> left_sensor;    // required
@@ -84,6 +88,8 @@ public:
 
 private:
     void place();
+    /// The active piece whose first waypoint is nearest the train, within attach_radius.
+    [[nodiscard]] engine::Ref<TrackPiece> nearest_track() const;
     /// Places the locomotive and the wagons on `path` and keeps it; throws before moving any.
     void move_to(TrainPath path);
     /// The speed after one step of `dt` seconds, given what the sensors see.

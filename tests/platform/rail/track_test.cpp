@@ -149,3 +149,45 @@ TEST_F(Track, WagonsKeepTheirDistanceAlongThePath) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace rail_test;
+
+// One scene holds every level's track; a train without a start piece takes the active piece that
+// begins where the level start put it.
+TEST_F(RailTest, TrainWithoutStartPieceAttachesToTheNearestActivePiece) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool second_active;
+        const char* expected;   // nullptr: on the ground
+    };
+    const Case cases[] = {
+        {"near the first", {0.5f, 0, 0}, true, "First"},
+        {"near the second", {100.5f, 0, 0}, true, "Second"},
+        {"near an inactive piece", {100.5f, 0, 0}, false, nullptr},
+        {"too far from any", {50, 0, 0}, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        engine::World& w = world;
+        for (auto* root : w.roots())
+            if (root->name != "Ground") w.destroy(*root);
+        w.flush_destroyed();
+        auto first = piece("First", {{0, 0, 0}, {0, 0, 100}});
+        auto second = piece("Second", {{100, 0, 0}, {100, 0, 100}});
+        second->game_object().set_active(c.second_active);
+        auto t = train(nullptr);
+        t.object->transform().set_position(c.at);
+        run(0.1f);
+        const auto on = t.controller->current_track();
+        if (c.expected) {
+            ASSERT_TRUE(on) << c.name;
+            EXPECT_EQ(on->game_object().name, c.expected) << c.name;
+        } else {
+            EXPECT_FALSE(on) << c.name;
+        }
+    }
+}
+
+}  // namespace
