@@ -29,6 +29,14 @@ std::filesystem::path default_data_dir() {
     return "trainsim-data";
 }
 
+std::unique_ptr<engine::World> make_world(const HeadlessOptions& options, bool headless) {
+    engine::WorldOptions wo;
+    wo.seed = options.seed;
+    wo.headless = headless;
+    if (options.data_dir != "none") wo.prefs_file = (options.data_dir.empty() ? default_data_dir() : options.data_dir) / "prefs.sqlite3";
+    return std::make_unique<engine::World>(wo);
+}
+
 namespace {
 
 /// A failed expectation (exit 1) or a malformed command (exit 2), with its message.
@@ -64,11 +72,7 @@ public:
 
 private:
     int run_frames() {
-        engine::WorldOptions wo;
-        wo.seed = options_.seed;
-        wo.headless = true;
-        if (options_.data_dir != "none") wo.prefs_file = (options_.data_dir.empty() ? default_data_dir() : options_.data_dir) / "prefs.sqlite3";
-        world_ = std::make_unique<engine::World>(wo);
+        world_ = make_world(options_);
         open_transcript();
         if (hooks_.before_start) hooks_.before_start(*world_);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,10 @@ struct RunnerHooks {
 
 /// The default data folder: $XDG_DATA_HOME/trainsim, else ~/.local/share/trainsim.
 std::filesystem::path default_data_dir();
+
+/// The world a run plays in: seeded, with its preferences in the data folder (or in memory for
+/// "none"). `headless` false lets links reach the desktop.
+std::unique_ptr<engine::World> make_world(const HeadlessOptions& options, bool headless = true);
 
 /// Runs headless. Exit status: 0 when every expectation held, 1 at the first that did not,
 /// 2 for a script that cannot be read, a malformed command or a start scene that fails.

@@ -1,22 +1,43 @@
 #include "app/play.h"
 
-#include <cstdlib>
 #include <ostream>
+#include <string>
 
 #include <fmt/format.h>
 
+#include "platform/desktop/main_loop.h"
+#include "platform/desktop/window.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 
 namespace app {
 
+namespace {
+
+/// The start scene (build index 0) in a window, with the same world as a headless run.
+int play_in_window(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    auto world = make_world(options, /*headless=*/false);
+    auto& scenes = world->scenes();
+    if (scenes.build_list().empty()) {
+        err << "trainsim: no start scene (the build list is empty)\n";
+        return 2;
+    }
+    const std::string start = scenes.build_list().front();
+    if (!scenes.load_now(start)) {
+        err << "trainsim: the start scene '" << start << "' failed to load\n";
+        return 2;
+    }
+    out << "trainsim: playing in a window (Escape or closing the window ends the game)\n";
+    return desktop::run_window(*world, [] { return true; });
+}
+
+}  // namespace
+
 int run_play(HeadlessOptions options, std::ostream& out, std::ostream& err) {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        out << "trainsim: the window front end is not built yet; playing headless\n";
-    else
-        out << "trainsim: no display; playing headless\n";
+    if (desktop::display_available()) return play_in_window(options, out, err);
+    out << "trainsim: no display; playing headless\n";
 
     // The autoplay script presses the buttons a player would press.
     options.script = engine::AssetDatabase::default_root() / "scripts" / "play.script";

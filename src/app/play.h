@@ -1,6 +1,6 @@
 #pragma once
-// `trainsim play`: the game's main job. Without a display it runs headless and tells what happens
-// in a readable account on standard output.
+// `trainsim play`: the game's main job, in a window when a display is there. Without one it runs
+// headless and tells what happens in a readable account on standard output.
 
 #include <iosfwd>
 
