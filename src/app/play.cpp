@@ -29,7 +29,7 @@ int play_in_window(const HeadlessOptions& options, std::ostream& out, std::ostre
         err << "trainsim: the start scene '" << start << "' failed to load\n";
         return 2;
     }
-    out << "trainsim: playing in a window (Escape or closing the window ends the game)\n";
+    out << "trainsim: playing in a window (Escape or closing the window ends the game)" << std::endl;
     return desktop::run_window(*world, [] { return true; });
 }
 
@@ -37,7 +37,7 @@ int play_in_window(const HeadlessOptions& options, std::ostream& out, std::ostre
 
 int run_play(HeadlessOptions options, std::ostream& out, std::ostream& err) {
     if (desktop::display_available()) return play_in_window(options, out, err);
-    out << "trainsim: no display; playing headless\n";
+    out << "trainsim: no display to open a window on; playing headless\n";
 
     // The autoplay script presses the buttons a player would press.
     options.script = engine::AssetDatabase::default_root() / "scripts" / "play.script";
