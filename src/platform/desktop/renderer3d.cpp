@@ -71,12 +71,12 @@ void add_shape(Frame& frame, const engine::Shape& shape) {
             normal = -normal;   // the underside of a plane, lit as its own face
         }
         camera.clear();
-        bool any_near = false;
+        bool within_far = false;
         for (const auto& w : world) {
             camera.push_back(frame.view.to_camera(w));
-            any_near = any_near || camera.back().z <= frame.view.far_clip;
+            within_far = within_far || camera.back().z <= frame.view.far_clip;
         }
-        if (!any_near) continue;
+        if (!within_far) continue;
         const std::vector<Vector3> visible = clip_near(camera, frame.view.near_clip);
         if (visible.empty()) continue;
 

@@ -19,15 +19,15 @@ Color from_hsv(float h, float s, float v) {
     const float c = v * s;
     const float hp = h / 60.0f;
     const float x = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1));
-    float r = 0, g = 0, b = 0;
-    if (hp < 1) r = c, g = x;
-    else if (hp < 2) r = x, g = c;
-    else if (hp < 3) g = c, b = x;
-    else if (hp < 4) g = x, b = c;
-    else if (hp < 5) r = x, b = c;
-    else r = c, b = x;
     const float m = v - c;
-    return {r + m, g + m, b + m, 1};
+    switch (static_cast<int>(hp)) {
+        case 0: return {c + m, x + m, m, 1};
+        case 1: return {x + m, c + m, m, 1};
+        case 2: return {m, c + m, x + m, 1};
+        case 3: return {m, x + m, c + m, 1};
+        case 4: return {x + m, m, c + m, 1};
+        default: return {c + m, m, x + m, 1};
+    }
 }
 }  // namespace
 
