@@ -3,6 +3,7 @@
 #include "ads/adpater/register_adapters.h"
 #include "ads/register_types.h"
 #include "app/demo/demo_controller.h"
+#include "level/register_types.h"
 #include "platform/engine/world.h"
 #include "platform/rail/register_types.h"
 #include "state/GameManager_1.h"
@@ -17,6 +18,7 @@ void register_all() {
     Pelmora::Adpater::register_adapters();
     state::register_session_flags();
     state::register_types();
+    level::register_types();
     demo::register_types();
 }
 

@@ -63,28 +63,42 @@ float TrainController::next_speed(float dt, bool traction, bool grounded) const 
 
 engine::Ref<PlayerInput> TrainController::player_input() const { return game_object().get_component<PlayerInput>(); }
 
-engine::Ref<TrackPiece> TrainController::nearest_track() const {
+engine::Ref<TrackPiece> TrainController::nearest_track(float& along) const {
+    const engine::Vector3 at = transform().position();
     engine::Ref<TrackPiece> best;
     float best_distance = attach_radius;
     for (const auto& piece : world().find_objects_of_type<TrackPiece>()) {
-        if (!piece->is_active_and_enabled() || piece->waypoints.empty() || !piece->waypoints.front()) continue;
-        const float d = engine::distance(piece->waypoints.front()->transform().position(), transform().position());
-        if (d <= best_distance) {
-            best_distance = d;
-            best = piece;
+        if (!piece->is_active_and_enabled()) continue;
+        float start_of_segment = 0;
+        for (std::size_t i = 1; i < piece->waypoints.size(); ++i) {
+            const auto& from = piece->waypoints[i - 1];
+            const auto& to = piece->waypoints[i];
+            if (!from || !to) break;   // a broken piece reports itself when a train runs on it
+            const engine::Vector3 a = from->transform().position(), b = to->transform().position();
+            const engine::Vector3 ab = b - a;
+            const float length = ab.magnitude();
+            const float t = length > 0 ? std::clamp(engine::dot(at - a, ab) / (length * length), 0.0f, 1.0f) : 0.0f;
+            const float d = engine::distance(a + ab * t, at);
+            if (d <= best_distance) {
+                best_distance = d;
+                best = piece;
+                along = start_of_segment + t * length;
+            }
+            start_of_segment += length;
         }
     }
     return best;
 }
 
 void TrainController::place() {
+    float along = start_distance;
     if (is_set(track))
         required(track, [&] { return "the start track of train '" + game_object().name + "'"; });
     else
-        track = nearest_track();
+        track = nearest_track(along);
     TrainPath placed;
     placed.reset(track, transform().position(), transform().forward());
-    if (start_distance != 0) placed.advance(start_distance);
+    if (along != 0) placed.advance(along);
     move_to(std::move(placed));
 }
 

@@ -43,9 +43,9 @@ public:
     float ground_friction = 2.5f;
 
     // The track: the piece the train starts on and how far along it (metres). Without a piece
-    // the train starts on the active piece whose first waypoint lies within `attach_radius` of
-    // the train (one scene holds the tracks of many levels, and the level start places the train
-    // on the chosen one), else on the ground, heading along its forward axis. Wagons behind the
+    // the train starts at the nearest point of the nearest active piece within `attach_radius`
+    // (one scene holds the tracks of many levels, and the level start places the train on the
+    // chosen one), else on the ground, heading along its forward axis. Wagons behind the
     // start of that piece stand on a straight line back from it, so a train starts at least its
     // length in.
     engine::Ref<TrackPiece> track;
@@ -88,8 +88,9 @@ public:
 
 private:
     void place();
-    /// The active piece whose first waypoint is nearest the train, within attach_radius.
-    [[nodiscard]] engine::Ref<TrackPiece> nearest_track() const;
+    /// The active piece passing nearest the train, within attach_radius, and in `along` the
+    /// distance of that nearest point from the piece's start; empty when none is that close.
+    [[nodiscard]] engine::Ref<TrackPiece> nearest_track(float& along) const;
     /// Places the locomotive and the wagons on `path` and keeps it; throws before moving any.
     void move_to(TrainPath path);
     /// The speed after one step of `dt` seconds, given what the sensors see.

@@ -154,20 +154,22 @@ namespace {
 
 using namespace rail_test;
 
-// One scene holds every level's track; a train without a start piece takes the active piece that
-// begins where the level start put it.
+// One scene holds every level's track; a train without a start piece takes the nearest point of
+// the active piece the level start put it on.
 TEST_F(RailTest, TrainWithoutStartPieceAttachesToTheNearestActivePiece) {
     struct Case {
         const char* name;
         Vector3 at;
         bool second_active;
         const char* expected;   // nullptr: on the ground
+        float along;            // metres from the piece's start
     };
     const Case cases[] = {
-        {"near the first", {0.5f, 0, 0}, true, "First"},
-        {"near the second", {100.5f, 0, 0}, true, "Second"},
-        {"near an inactive piece", {100.5f, 0, 0}, false, nullptr},
-        {"too far from any", {50, 0, 0}, true, nullptr},
+        {"at the start of the first", {0.5f, 0, 0}, true, "First", 0},
+        {"halfway along the first", {1, 0, 50}, true, "First", 50},
+        {"on the second", {100.5f, 0, 30}, true, "Second", 30},
+        {"near an inactive piece", {100.5f, 0, 0}, false, nullptr, 0},
+        {"too far from any", {50, 0, 0}, true, nullptr, 0},
     };
     for (const auto& c : cases) {
         engine::World& w = world;
@@ -184,6 +186,7 @@ TEST_F(RailTest, TrainWithoutStartPieceAttachesToTheNearestActivePiece) {
         if (c.expected) {
             ASSERT_TRUE(on) << c.name;
             EXPECT_EQ(on->game_object().name, c.expected) << c.name;
+            EXPECT_NEAR(t.controller->track_distance(), c.along, 0.05f) << c.name;
         } else {
             EXPECT_FALSE(on) << c.name;
         }
