@@ -1,0 +1,10 @@
+#include "level/register_hud.h"
+
+#include "level/ingamegui.h"
+#include "platform/engine/reflection.h"
+
+namespace level {
+
+void register_hud() { engine::types().add<ingamegui>("ingamegui"); }
+
+}  // namespace level
