@@ -27,7 +27,11 @@ void level_next_controller::active_panel() {
     // has run) shows the last page; the loop above would give an index past the end, or page 1
     // when the value lies beyond its range.
     const long long last = length - 1;
-    if (last >= 1 && value > static_cast<float>(last)) {
+    if (last < 1) {
+        engine::log().error("game", "level pages: Panels holds no page (pages are elements 1 and up)");
+        return;
+    }
+    if (value > static_cast<float>(last)) {
         engine::log().warning("game", "level pages: \"unlock_level\" " + std::to_string(temp) + " lies beyond the last page; showing page " +
                                           std::to_string(last));
         count = static_cast<int>(last);
