@@ -1,0 +1,501 @@
+// The main menu: its start (defaults, entry panel, banner), the panel switches, the sound and music
+// toggles with their click, the driving-control choice, the unlock offers, the page links, quit and
+// the share button.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <any>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "../state/pref_writes.h"
+#include "ads/PelmoraAdsMediation.h"
+#include "ads/base/AdapterClasses.h"
+#include "ads/base/BannerBase.h"
+#include "ads/base/InterstitialBase.h"
+#include "ads/base/NetworkInitialization.h"
+#include "ads/base/RewardedBase.h"
+#include "ads/register_types.h"
+#include "ads/so/AdSequence.h"
+#include "frontend/MainMenu.h"
+#include "frontend/register_menu.h"
+#include "frontend/register_selection.h"
+#include "platform/engine/application.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/log.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/scenes.h"
+#include "platform/engine/ui.h"
+#include "platform/engine/world.h"
+#include "state/GameManager_1.h"
+#include "state/pref_keys.h"
+#include "state/session_flags.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using G = state::GameManager_1_flags;
+using Names = std::vector<std::string>;
+using Pelmora::PelmoraAdsData;
+namespace NT = Pelmora::Base::NetworkType;
+
+// What the ad networks were asked for: "show 0" (menu interstitial), "banner 20" (menu banner).
+std::vector<std::string>& ad_journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+class StandInInterstitial : public Pelmora::Base::InterstitialBase {
+public:
+    void Initialize(const std::string&, const std::string&, NT::Consent) override {}
+    void LoadAd() override {}
+    void ShowAd() override { ad_journal().push_back("show 0"); }
+    bool isAdLoaded() override { return true; }
+};
+
+class StandInBanner : public Pelmora::Base::BannerBase {
+public:
+    void Initialize(const std::string&, const std::string&, NT::Consent) override {}
+    void LoadAd(NT::BannerSize, NT::BannerPosition) override { ad_journal().push_back("banner 20"); }
+    void HideAd() override { ad_journal().push_back("hide 20"); }
+    std::any GetAdSize(NT::BannerSize s) override { return s; }
+    std::any GetAdPosition(NT::BannerPosition p) override { return p; }
+};
+
+// Only the menu's record (sequence number 0) exists, so a request for another record shows nothing.
+std::shared_ptr<Pelmora::SO::AdSequence> menu_record() {
+    auto c = std::make_shared<Pelmora::SO::AdSequence>();
+    c->Init = NT::InitializiationType::OnDemad;
+    NT::SceneSequence menu;
+    menu.interstitial = {{}, PelmoraAdsData::InterstitialAdType::Admob};
+    menu.banner.failOver = PelmoraAdsData::BannerAdType::Admob;
+    c->sequence = {menu};
+    return c;
+}
+const Names banner = {"banner 20"}, no_ads = {};
+
+const Names panels = {"control_panel", "mainmenu_panel", "setting_panel", "charactor_panel", "level_selection_panel",
+                      "loading_panel", "reward_panel",  "mission_panel"};
+const Names offers = {"char_offer1", "char_offer2", "bike_offer", "butterfly_offer", "level_offer"};
+
+// The menu with every reference wired to an object named after it, every panel shown at first (so
+// the start's switching is visible), the volumes' component first (its start runs before the
+// menu's), a coin label, two toggle buttons and a share button.
+json menu_scene() {
+    json objects = json::array();
+    json fields = json::object();
+    auto add = [&](const std::string& id, json components = json::array(), bool active = true) {
+        objects.push_back({{"id", id}, {"name", id}, {"active", active}, {"components", std::move(components)}});
+    };
+    add("GameManager", {{{"type", "GameManager_1"}}});
+    objects.push_back({{"id", "camera"},
+                       {"name", "Main Camera"},
+                       {"tag", "MainCamera"},
+                       {"components", {{{"type", "AudioSource"}}, {{"type", "playfx"}, {"fields", {{"click_sound", "click"}}}}}}});
+    for (const auto& p : panels) {
+        add(p);
+        fields[p] = {{"ref", p}};
+    }
+    add("remove_ads");
+    fields["remove_ads"] = {{"ref", "remove_ads"}};
+    add("mark0", json::array(), false);
+    add("mark1", json::array(), false);
+    fields["control_active_image"] = {{{"ref", "mark0"}}, {{"ref", "mark1"}}};
+    for (const auto& o : offers) add(o);
+    fields["unlock_all_charater_btns"] = {{{"ref", "char_offer1"}}, {{"ref", "char_offer2"}}};
+    fields["unlock_all_bikes_btns"] = {{{"ref", "bike_offer"}}};
+    fields["unlock_all_butterfly_btns"] = {{{"ref", "butterfly_offer"}}};
+    fields["unlock_all_level_btns"] = {{{"ref", "level_offer"}}};
+    fields["more_games_url"] = "market://search?q=pub:maker";
+    fields["rate_us_url"] = "market://details?id=game.id";
+    fields["privacy_url"] = "https://maker.example/privacy";
+    add("coins", {{{"type", "Text"}}, {{"type", "show_value"}, {"fields", {{"text_value", {{"ref", "coins"}}}}}}});
+    for (const char* which : {"sound", "music"}) {
+        const std::string id = std::string(which) + "_btn";
+        add(id, {{{"type", "Image"}},
+                 {{"type", "spirite_change"},
+                  {"fields",
+                   {{"source_image", {{"ref", id}}},
+                    {"image1", std::string(which) + "_on"},
+                    {"image2", std::string(which) + "_off"},
+                    {std::string("is_") + which, true}}}}});
+    }
+    add("plain_btn");   // a button without a picture component
+    add("share", {{{"type", "ShareApp"}, {"fields", {{"body", "https://store.example/game"}}}}});
+    add("menu", {{{"type", "MainMenu"}, {"fields", fields}}});
+    return {{"name", "MenuTest"}, {"objects", objects}};
+}
+
+std::vector<std::string> errors() {
+    std::vector<std::string> out;
+    for (const auto& l : engine::log().lines())
+        if (l.level == engine::LogLevel::error) out.push_back(l.category + ": " + l.text);
+    return out;
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::log().set_terminal(false);
+        engine::log().clear();
+        state::register_types();
+        frontend::register_menu();
+        frontend::register_selection();
+        Pelmora::register_types();
+        reset_ad_registry();
+        Pelmora::Base::AdapterClasses::add("Pelmora.Adpater.Admob.AdmobInterstitial", [] {
+            return std::static_pointer_cast<Pelmora::Base::AdNetworkAdapter>(std::make_shared<StandInInterstitial>());
+        });
+        Pelmora::Base::AdapterClasses::add("Pelmora.Adpater.Admob.AdmobBanner", [] {
+            return std::static_pointer_cast<Pelmora::Base::AdNetworkAdapter>(std::make_shared<StandInBanner>());
+        });
+        Pelmora::SO::AdSequence::SetInstance(menu_record());
+
+        assets = fs::path(::testing::TempDir()) / ("menu_test_" + std::to_string(::getpid()));
+        fs::create_directories(assets);
+        engine::WorldOptions options;
+        options.assets = assets;
+        world = std::make_unique<engine::World>(options);
+        world->assets().add_clip({"click", 0.12f});
+        auto service = world->create_object("Ads")->add_component<Pelmora::PelmoraAdsMediation>();
+        world->step(1.0f / 60);
+        service->Initialize();
+        ASSERT_TRUE(service->IsInitialized());
+        engine::log().clear();
+    }
+    void TearDown() override {
+        world.reset();
+        Pelmora::SO::AdSequence::SetInstance(nullptr);
+        reset_ad_registry();
+        std::error_code ignored;
+        fs::remove_all(assets, ignored);
+        engine::log().set_terminal(true);
+    }
+    static void reset_ad_registry() {
+        Pelmora::Base::AdapterClasses::clear();
+        Pelmora::Base::NetworkInitialization::clear();
+        Pelmora::Base::RewardedBase::OnAdLoaded.clear();
+        Pelmora::Base::RewardedBase::OnAdCompleted.clear();
+        ad_journal().clear();
+    }
+
+    /// Loads the menu scene afresh and runs the frame in which its components start.
+    void open_menu() {
+        ad_journal().clear();
+        ASSERT_TRUE(world->scenes().load_data({"MenuTest", "MenuTest.json", menu_scene()})) << testing::PrintToString(errors());
+        world->step(1.0f / 60);
+        menu = world->find_object_of_type<frontend::MainMenu>();
+        ASSERT_TRUE(menu);
+    }
+    [[nodiscard]] bool active(const std::string& name) const {
+        auto o = world->find_path(name);
+        EXPECT_TRUE(o) << name;
+        return o && o->active_self();
+    }
+    [[nodiscard]] Names shown(const Names& names) const {
+        Names out;
+        for (const auto& n : names)
+            if (active(n)) out.push_back(n);
+        return out;
+    }
+    void show_only(const Names& names) {
+        for (const auto& p : panels) world->find_path(p)->set_active(false);
+        for (const auto& n : names) world->find_path(n)->set_active(true);
+    }
+    [[nodiscard]] int clicks() const {
+        int n = 0;
+        for (const auto& p : world->audio().plays())
+            if (p.clip == "click" && p.one_shot) ++n;
+        return n;
+    }
+    [[nodiscard]] std::string text(const std::string& name) const { return world->find_path(name)->get_component<engine::Text>()->text; }
+    [[nodiscard]] std::string picture(const std::string& name) const {
+        return world->find_path(name)->get_component<engine::Image>()->sprite.name;
+    }
+    [[nodiscard]] engine::Preferences& prefs() const { return world->prefs(); }
+
+    fs::path assets;
+    std::unique_ptr<engine::World> world;
+    engine::Ref<frontend::MainMenu> menu;
+
+private:
+    // Session flags outlive a scene; every test leaves them as it found them.
+    struct SavedFlags {
+        float sound = G::Sound_value, music = G::Music_value;
+        bool selection = G::is_level_selection;
+        int level_no = G::level_no;
+        ~SavedFlags() {
+            G::Sound_value = sound;
+            G::Music_value = music;
+            G::is_level_selection = selection;
+            G::level_no = level_no;
+        }
+    } saved_;
+};
+
+using MenuStart = MenuTest;
+
+TEST_F(MenuStart, FirstRunWritesEveryDefaultInOrderShowsTenCoinsTheMainPanelAndAsksForTheBanner) {
+    state_test::PrefWrites writes(prefs());
+    open_menu();
+    // The volumes come from the volume component, which starts first; then the 22 keys in order.
+    const Names expected = {"sound_value=1f", "music_value=1f", "coins=10",    "everything=0",   "unlock_level=1", "control=0",
+                            "mode=1",         "gun_no=1",       "character_player=1", "bike_player=1", "butterfly_player=1",
+                            "char1=1",        "char2=0",        "char3=0",     "charcount=1",    "bike1=1",        "bike2=0",
+                            "bike3=0",        "bikecount=1",    "butterfly1=1", "butterfly2=0",  "butterfly3=0",   "butterflycount=1",
+                            "ADSUNLOCK=0"};
+    EXPECT_EQ(writes.lines, expected);
+    EXPECT_EQ(text("coins"), "10");
+    EXPECT_EQ(shown(panels), Names{"mainmenu_panel"});
+    EXPECT_TRUE(active("remove_ads"));
+    EXPECT_FALSE(menu->is_sound);   // sound and music are on
+    EXPECT_FALSE(menu->is_music);
+    EXPECT_EQ(ad_journal(), banner);
+    EXPECT_EQ(errors(), Names{});
+}
+
+TEST_F(MenuStart, ALaterVisitKeepsStoredValuesAndRestoresOnlyAMissingKey) {
+    open_menu();
+    state::keys::coins.set(prefs(), 60);
+    prefs().delete_key("bike3");
+    state_test::PrefWrites writes(prefs());
+    open_menu();
+    EXPECT_EQ(writes.lines, Names{"bike3=0"});
+    EXPECT_EQ(text("coins"), "60");
+    EXPECT_EQ(shown(panels), Names{"mainmenu_panel"});
+
+    writes.lines.clear();
+    open_menu();   // nothing missing: nothing written
+    EXPECT_EQ(writes.lines, Names{});
+}
+
+TEST_F(MenuStart, BackThroughNextOpensTheModePanelOnceThenTheMainPanelAgain) {
+    G::is_level_selection = true;
+    open_menu();
+    EXPECT_EQ(shown(panels), Names{"mission_panel"});
+    EXPECT_FALSE(G::is_level_selection);
+    EXPECT_EQ(ad_journal(), banner);
+    open_menu();
+    EXPECT_EQ(shown(panels), Names{"mainmenu_panel"});
+}
+
+TEST_F(MenuStart, AdsSwitchedOffMeansNoBannerAndNoRemoveAdsButtonButPlayStillAsksForAnInterstitial) {
+    state::keys::ADSUNLOCK.set(prefs(), 1);
+    open_menu();
+    EXPECT_EQ(ad_journal(), no_ads);
+    EXPECT_FALSE(active("remove_ads"));
+    EXPECT_EQ(shown(panels), Names{"mainmenu_panel"});
+    menu->play_btn_pressed();
+    EXPECT_EQ(ad_journal(), Names{"show 0"});
+}
+
+TEST_F(MenuStart, AnAdsValueOtherThanZeroOrOneNeitherAsksForTheBannerNorHidesTheButton) {
+    state::keys::ADSUNLOCK.set(prefs(), 2);
+    open_menu();
+    EXPECT_EQ(ad_journal(), no_ads);
+    EXPECT_TRUE(active("remove_ads"));
+}
+
+struct PanelCase {
+    const char* operation;
+    int arg;   // -1: the operation takes none
+    Names before;
+    Names after;
+    int clicks;
+    bool interstitial;
+};
+
+TEST_F(MenuTest, EachPanelOperationSwitchesItsPanelsClicksAndAsksForItsAd) {
+    const PanelCase cases[] = {
+        {"play_btn_pressed", -1, panels, {"mission_panel"}, 1, true},
+        {"back_mission_panel", -1, {"mission_panel", "reward_panel"}, {"mainmenu_panel", "reward_panel"}, 1, false},
+        {"setting_btn_pressed", -1, panels, {"setting_panel"}, 1, false},
+        {"setting_back_pressed", -1, panels, {"mainmenu_panel"}, 1, false},
+        {"control_btn_pressed", -1, {"mainmenu_panel", "reward_panel"}, {"control_panel", "reward_panel"}, 1, false},
+        {"back_control_btn_pressed", -1, {"control_panel", "reward_panel"}, {"mainmenu_panel", "reward_panel"}, 1, false},
+        {"charactor_back_pressed", -1, panels, {"mainmenu_panel"}, 1, false},
+        {"charactor_play_btn_pressed", -1, panels, {"mission_panel"}, 1, false},
+        {"level_selection_back_pressed", -1, panels, {"mission_panel"}, 1, true},
+        {"level_btn_pressed", 7, {"level_selection_panel", "reward_panel"}, {"loading_panel", "reward_panel"}, 1, false},
+        {"reward_panel_back", -1, panels, {"mainmenu_panel"}, 0, false},
+        {"off_panels", -1, panels, {}, 0, false},
+    };
+    open_menu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        show_only(c.before);
+        ad_journal().clear();
+        const int clicks_before = clicks();
+        ASSERT_TRUE(c.arg < 0 ? menu->call(c.operation) : menu->call(c.operation, engine::Value(c.arg)));
+        EXPECT_EQ(shown(panels), c.after);
+        EXPECT_EQ(clicks() - clicks_before, c.clicks);
+        EXPECT_EQ(ad_journal(), c.interstitial ? Names{"show 0"} : no_ads);
+    }
+    EXPECT_EQ(G::level_no, 7);
+    EXPECT_EQ(errors(), Names{});
+}
+
+struct ToggleCase {
+    const char* which;
+    int clicks_after_off;   // the click comes after the change: none once sound is off
+};
+
+TEST_F(MenuTest, EachTogglePressedTwiceGoesOffAndOnWithItsPictureAndTheClickAfterTheChange) {
+    for (const auto& c : {ToggleCase{"sound", 0}, ToggleCase{"music", 1}}) {
+        SCOPED_TRACE(c.which);
+        open_menu();
+        const std::string which = c.which, button = which + "_btn";
+        const bool is_sound = which == "sound";
+        const auto& key = is_sound ? state::keys::sound_value : state::keys::music_value;
+        float& flag = is_sound ? G::Sound_value : G::Music_value;
+        const std::string method = which + "_btn_click";
+        EXPECT_EQ(picture(button), which + "_on");
+        const int clicks_before = clicks();
+
+        menu->call(method, engine::Value(world->find_path(button)));
+        EXPECT_EQ(key.get(prefs()), 0.0f);
+        EXPECT_EQ(flag, 0.0f);
+        EXPECT_TRUE(is_sound ? menu->is_sound : menu->is_music);
+        EXPECT_EQ(picture(button), which + "_off");
+        EXPECT_EQ(clicks() - clicks_before, c.clicks_after_off);
+
+        menu->call(method, engine::Value(world->find_path(button)));
+        EXPECT_EQ(key.get(prefs()), 1.0f);
+        EXPECT_EQ(flag, 1.0f);
+        EXPECT_FALSE(is_sound ? menu->is_sound : menu->is_music);
+        EXPECT_EQ(picture(button), which + "_on");
+        EXPECT_EQ(clicks() - clicks_before, c.clicks_after_off + 1);
+    }
+    EXPECT_EQ(errors(), Names{});
+}
+
+TEST_F(MenuTest, ATogglePressedWithoutAButtonOrWithoutAPictureStillChangesTheSetting) {
+    open_menu();
+    menu->sound_btn_click({});
+    EXPECT_EQ(state::keys::sound_value.get(prefs()), 0.0f);
+    menu->music_btn_click(world->find_path("plain_btn"));
+    EXPECT_EQ(state::keys::music_value.get(prefs()), 0.0f);
+    EXPECT_EQ(picture("sound_btn"), "sound_on");   // other buttons are not touched
+    EXPECT_EQ(errors(), Names{});
+}
+
+TEST_F(MenuTest, TheStartMirrorsStoredVolumesOfZero) {
+    state::keys::sound_value.set(prefs(), 0);
+    open_menu();
+    EXPECT_TRUE(menu->is_sound);
+    EXPECT_FALSE(menu->is_music);
+    EXPECT_EQ(picture("sound_btn"), "sound_off");
+    menu->sound_btn_click(world->find_path("sound_btn"));   // the first press turns sound on
+    EXPECT_EQ(state::keys::sound_value.get(prefs()), 1.0f);
+    EXPECT_EQ(clicks(), 1);
+}
+
+struct ControlCase {
+    int no;
+    Names marked;
+};
+
+TEST_F(MenuTest, ControlChoiceIsStoredAndMarkedAndAnyOtherValueMarksNothing) {
+    open_menu();
+    for (const auto& c : {ControlCase{1, {"mark1"}}, ControlCase{0, {"mark0"}}, ControlCase{5, {}}}) {
+        SCOPED_TRACE(c.no);
+        const int clicks_before = clicks();
+        menu->control_pressed(c.no);
+        EXPECT_EQ(state::keys::control.get(prefs()), c.no);
+        EXPECT_EQ(shown({"mark0", "mark1"}), c.marked);
+        EXPECT_EQ(clicks() - clicks_before, 1);
+    }
+}
+
+struct OfferCase {
+    int charcount, bikecount, butterflycount, unlock_level;
+    Names left;
+    int everything;
+};
+
+TEST_F(MenuTest, UnlockOffersHideOnlyOnExactCompletionAndEverythingNeedsAllFour) {
+    const OfferCase cases[] = {
+        {3, 3, 3, 15, {}, 1},
+        {3, 3, 3, 14, {"level_offer"}, 0},
+        {4, 3, 2, 16, {"char_offer1", "char_offer2", "butterfly_offer", "level_offer"}, 0},   // equality, not "at least"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unlock_level);
+        open_menu();
+        state::keys::charcount.set(prefs(), c.charcount);
+        state::keys::bikecount.set(prefs(), c.bikecount);
+        state::keys::butterflycount.set(prefs(), c.butterflycount);
+        state::keys::unlock_level.set(prefs(), c.unlock_level);
+        state::keys::everything.set(prefs(), 0);
+        state_test::PrefWrites writes(prefs());
+        menu->off_add_btns();
+        EXPECT_EQ(shown(offers), c.left);
+        EXPECT_EQ(state::keys::everything.get(prefs()), c.everything);
+        EXPECT_EQ(writes.lines, c.everything ? Names{"everything=1"} : Names{});
+    }
+    menu->off_unlock_everything();
+    EXPECT_EQ(shown(offers), Names{});
+    EXPECT_EQ(errors(), Names{});
+}
+
+TEST_F(MenuTest, PageLinksOpenTheConfiguredAddressesAndQuitEndsTheGameWithoutAClick) {
+    open_menu();
+    menu->MoreGames();
+    menu->RateUs();
+    menu->Privacy();
+    EXPECT_EQ(world->application().opened(),
+              (Names{"market://search?q=pub:maker", "market://details?id=game.id", "https://maker.example/privacy"}));
+    EXPECT_EQ(clicks(), 3);
+    menu->quit_the_game();
+    EXPECT_TRUE(world->application().quit_requested());
+    EXPECT_EQ(clicks(), 3);
+}
+
+TEST_F(MenuTest, ALinkThatIsNotAWebOrStoreAddressIsRefused) {
+    open_menu();
+    menu->privacy_url = "file:///etc/passwd";
+    menu->Privacy();
+    EXPECT_EQ(world->application().opened(), Names{});
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_EQ(clicks(), 1);
+}
+
+TEST_F(MenuTest, ShareBuildsTheSendIntentStartsItOnTheActivityAndCopiesTheText) {
+    open_menu();
+    world->android().clear();
+    auto* share = world->find_path("share")->find_component("ShareApp");
+    ASSERT_TRUE(share->call("shareText"));
+    const std::vector<std::pair<std::string, Names>> expected = {
+        {"<init>", {}},
+        {"<static>", {"ACTION_SEND"}},
+        {"setAction", {"android.intent.action.SEND"}},
+        {"setType", {"text/plain"}},
+        {"<static>", {"EXTRA_SUBJECT"}},
+        {"putExtra", {"android.intent.extra.SUBJECT", "trainsim"}},
+        {"<static>", {"EXTRA_TEXT"}},
+        {"putExtra", {"android.intent.extra.TEXT", "https://store.example/game"}},
+        {"<static>", {"currentActivity"}},
+        {"startActivity", {"android.content.Intent@1"}},
+    };
+    const auto& calls = world->android().calls();
+    ASSERT_EQ(calls.size(), expected.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].method, expected[i].first);
+        EXPECT_EQ(calls[i].arguments, expected[i].second);
+    }
+    EXPECT_EQ(calls[0].class_name, "android.content.Intent");
+    EXPECT_EQ(calls.back().class_name, "android.app.Activity");
+    EXPECT_EQ(world->application().clipboard, "https://store.example/game");
+    EXPECT_EQ(clicks(), 1);
+}
+
+}  // namespace
