@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -24,6 +26,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/scenes.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/world.h"
 #include "platform/rail/register_types.h"
@@ -620,6 +623,59 @@ TEST_F(StationAnnouncements, NoClipsIsALoggedErrorAndNoPlay) {
     run_for(9);
     EXPECT_TRUE(world.audio().plays().empty());
     EXPECT_EQ(engine::log().count("randomannocement.announcement index 0"), 1);
+}
+
+// The level scene is generated, so every field must load from scene data by its name.
+TEST(StationScene, EveryFieldLoadsFromSceneData) {
+    rail::register_types();
+    level::register_stations();
+    engine::log().set_terminal(false);
+    engine::log().clear();
+    engine::World world;
+    for (const char* name : {"beep", "explosion", "announcement_1", "announcement_2"}) world.assets().add_clip({name, 1});
+    const auto scene = nlohmann::json::parse(R"({"name": "Stations", "objects": [
+        {"id": "light", "name": "Light"},
+        {"id": "people", "name": "People", "active": false},
+        {"id": "door", "name": "Door", "components": [{"type": "Animator"}]},
+        {"id": "sound", "name": "Sound", "components": [{"type": "AudioSource"},
+            {"type": "interactiveSoundManager", "fields": {"adsource": {"ref": "sound"}, "explosion_sound": "explosion", "beep": "beep"}}]},
+        {"id": "train", "name": "Train", "components": [
+            {"type": "traindoorandstaircontroller", "fields": {"stairs": [{"ref": "door"}], "parent": [{"ref": "door"}]}}]},
+        {"id": "speaker", "name": "Speaker", "active": false, "components": [{"type": "AudioSource"},
+            {"type": "randomannocement", "fields": {"announcement": ["announcement_1", "announcement_2"]}}]},
+        {"id": "platform", "name": "Platform", "components": [
+            {"type": "lightonoff", "fields": {"is_font": true, "is_back": true, "passeneger": {"ref": "people"}}}]},
+        {"id": "zone", "name": "Zone", "components": [{"type": "stationEntryExit", "fields": {
+            "is_train_check": true, "stay_point": true, "is_start_point": true, "is_drop_point": true, "is_speed_sign": true,
+            "is_change_track": true, "is_left_track": true, "is_right_track": true, "light_bj": {"ref": "light"},
+            "stop_passengers": {"ref": "people"}, "is_change": true, "train_arive": true, "call_destroy": true,
+            "player": {"ref": "train"}, "beep": {"ref": "sound"}, "gui_script": {"ref": "sound"}}}]}
+    ]})");
+    ASSERT_TRUE(world.scenes().load_data(engine::SceneData{"Stations", "stations.json", scene})) << engine::log().lines().back().text;
+
+    auto zone = world.find_object_of_type<level::stationEntryExit>();
+    ASSERT_TRUE(zone);
+    for (bool v : {zone->is_train_check, zone->stay_point, zone->is_start_point, zone->is_drop_point, zone->is_speed_sign, zone->is_change_track,
+                   zone->is_left_track, zone->is_right_track, zone->is_change, zone->train_arive, zone->call_destroy})
+        EXPECT_TRUE(v);
+    EXPECT_EQ(zone->light_bj->name, "Light");
+    EXPECT_EQ(zone->stop_passengers->name, "People");
+    EXPECT_EQ(zone->player->name, "Train");
+    EXPECT_TRUE(zone->beep);
+    EXPECT_TRUE(zone->gui_script);
+    auto sound = world.find_object_of_type<level::interactiveSoundManager>();
+    EXPECT_EQ(sound->beep->name, "beep");
+    EXPECT_EQ(sound->explosion_sound->name, "explosion");
+    EXPECT_TRUE(sound->adsource);
+    auto doors = world.find_object_of_type<level::traindoorandstaircontroller>();
+    EXPECT_EQ(doors->stairs.size(), 1u);
+    EXPECT_EQ(doors->parent.size(), 1u);
+    auto light = world.find_object_of_type<level::lightonoff>();
+    EXPECT_TRUE(light->is_font && light->is_back);
+    EXPECT_EQ(light->passeneger->name, "People");
+    auto speaker = world.find_path("Speaker");
+    ASSERT_TRUE(speaker);
+    EXPECT_EQ(speaker->get_component<level::randomannocement>()->announcement.size(), 2u);
 }
 
 }  // namespace
