@@ -4,7 +4,6 @@
 #include "frontend/spirite_change.h"
 #include "platform/engine/application.h"
 #include "platform/engine/errors.h"
-#include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/world.h"
 #include "state/pref_keys.h"
@@ -163,11 +162,11 @@ void MainMenu::ShowInterstitial() { Pelmora::Ads().ShowInterstitialAd(ad_scene);
 
 void MainMenu::quit_the_game() { world().application().quit(); }
 
-void MainMenu::MoreGames() { open_page(more_games_url, "more_games_url"); }
+void MainMenu::MoreGames() { open_page(more_games_url); }
 
-void MainMenu::RateUs() { open_page(rate_us_url, "rate_us_url"); }
+void MainMenu::RateUs() { open_page(rate_us_url); }
 
-void MainMenu::Privacy() { open_page(privacy_url, "privacy_url"); }
+void MainMenu::Privacy() { open_page(privacy_url); }
 
 void MainMenu::setplayerpref() {
     state::write_first_start_defaults(world().prefs());
@@ -191,12 +190,8 @@ void MainMenu::click() {
     camera->send_message("Click", false);
 }
 
-void MainMenu::open_page(const std::string& url, const char* what) {
-    // An unset address is a scene fault worth naming; open_url itself refuses foreign schemes.
-    if (url.empty())
-        engine::log().error("game", std::string("MainMenu: no address in ") + what);
-    else
-        world().application().open_url(url);
+void MainMenu::open_page(const std::string& url) {
+    world().application().open_url(url);   // refuses anything but web and store links
     click();
 }
 

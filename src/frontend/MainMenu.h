@@ -75,7 +75,7 @@ public:
 
 private:
     void click();
-    void open_page(const std::string& url, const char* what);
+    void open_page(const std::string& url);
 };
 
 }  // namespace frontend
