@@ -185,9 +185,8 @@ Role role_of(const Component& c) {
 
 template <class Fn>
 void for_each_live_collider(World& world, Fn&& fn) {
-    for (GameObject* o : world.scene_order())
-        for (const auto& c : o->components())
-            if (c->is_active_and_enabled() && !c->destroyed() && role_of(*c) == Role::collider) fn(static_cast<Collider&>(*c));
+    for (Component* c : world.physics_components())
+        if (c->is_active_and_enabled() && !c->destroyed() && role_of(*c) == Role::collider) fn(static_cast<Collider&>(*c));
 }
 
 // The receiver hears an event only while it is active and not on its way out.
@@ -277,19 +276,18 @@ Key key_of(const Collider* a, const Collider* b) { return std::less<const Collid
 void Physics::step(World& world, float dt) {
     std::vector<Entry> entries;
     std::vector<Rigidbody*> moving;
-    for (GameObject* o : world.scene_order())
-        for (const auto& c : o->components()) {
-            if (!c->is_active_and_enabled() || c->destroyed()) continue;
-            switch (role_of(*c)) {
-                case Role::collider:
-                    entries.push_back({std::static_pointer_cast<Collider>(c), o->shared_from_this(), nullptr, {}, {}});
-                    break;
-                case Role::body:
-                    if (auto* body = static_cast<Rigidbody*>(c.get()); !body->is_kinematic) moving.push_back(body);
-                    break;
-                case Role::other: break;
-            }
+    for (Component* c : world.physics_components()) {
+        if (!c->is_active_and_enabled() || c->destroyed()) continue;
+        switch (role_of(*c)) {
+            case Role::collider:
+                entries.push_back({std::static_pointer_cast<Collider>(c->shared_from_this()), c->game_object().shared_from_this(), nullptr, {}, {}});
+                break;
+            case Role::body:
+                if (auto* body = static_cast<Rigidbody*>(c); !body->is_kinematic) moving.push_back(body);
+                break;
+            case Role::other: break;
         }
+    }
 
     for (Rigidbody* body : moving) {
         if (body->use_gravity) body->velocity.y += gravity * dt;

@@ -25,6 +25,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     if (owner_.parent_) std::erase(owner_.parent_->children_, &owner_);
     owner_.parent_ = new_parent;
     if (new_parent) new_parent->children_.push_back(&owner_);
+    if (owner_.in_world_) owner_.world().hierarchy_changed();
 
     if (keep_world) {
         set_position(world_pos);

@@ -140,6 +140,7 @@ void World::on_active_changed(GameObject& root) {
 
 void World::attach_component(GameObject&, std::shared_ptr<Component> c) {
     components_.push_back(c);
+    hierarchy_changed();
     refresh(*c);
 }
 
@@ -154,6 +155,7 @@ std::shared_ptr<GameObject> World::make_staged(std::string name) {
 }
 
 void World::adopt(const std::vector<std::shared_ptr<GameObject>>& staged, GameObject* parent) {
+    hierarchy_changed();
     for (auto& o : staged) {
         if (!o->parent_ && parent) {
             o->parent_ = parent;
@@ -222,11 +224,13 @@ void World::flush_destroyed() {
 
 void World::forget_components(const std::vector<std::shared_ptr<Component>>& removed) {
     if (removed.empty()) return;
+    hierarchy_changed();
     for (auto& c : removed) c->removed_ = true;
     std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->removed_; });
 }
 
 void World::remove_now(GameObject& object) {
+    hierarchy_changed();
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
@@ -357,9 +361,10 @@ std::vector<GameObject*> World::roots() const {
     return out;
 }
 
-std::vector<GameObject*> World::scene_order() const {
-    std::vector<GameObject*> out;
-    out.reserve(objects_.size());
+void World::rebuild_order() const {
+    order_.clear();
+    order_.reserve(objects_.size());
+    physics_list_.clear();
     std::vector<GameObject*> stack;
     for (auto& o : objects_) {
         if (o->parent_) continue;
@@ -367,11 +372,23 @@ std::vector<GameObject*> World::scene_order() const {
         while (!stack.empty()) {
             GameObject* n = stack.back();
             stack.pop_back();
-            out.push_back(n);
+            order_.push_back(n);
+            for (auto& c : n->components_)
+                if (dynamic_cast<Collider*>(c.get()) || dynamic_cast<Rigidbody*>(c.get())) physics_list_.push_back(c.get());
             for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
         }
     }
-    return out;
+    order_dirty_ = false;
+}
+
+std::vector<GameObject*> World::scene_order() const {
+    if (order_dirty_) rebuild_order();
+    return order_;
+}
+
+const std::vector<Component*>& World::physics_components() const {
+    if (order_dirty_) rebuild_order();
+    return physics_list_;
 }
 
 // The frame -----------------------------------------------------------------------------------

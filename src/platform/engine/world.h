@@ -102,8 +102,12 @@ public:
     [[nodiscard]] Component* find_object_of_type(std::string_view type_name) const;
     /// Root objects, in scene order (kept objects first).
     [[nodiscard]] std::vector<GameObject*> roots() const;
-    /// Every object depth first, in hierarchy order (the order widgets draw in).
+    /// Every object depth first, in hierarchy order (the order widgets draw in). Kept between
+    /// hierarchy changes, so a call between changes costs a copy only.
     [[nodiscard]] std::vector<GameObject*> scene_order() const;
+    /// Every collider and rigid body in the world (enabled or not), in scene order. The list is
+    /// rebuilt after hierarchy changes; do not keep it across a step.
+    [[nodiscard]] const std::vector<Component*>& physics_components() const;
     [[nodiscard]] std::size_t object_count() const { return objects_.size(); }
     /// The object with that GameObject::id(), or nullptr.
     [[nodiscard]] GameObject* find_by_id(std::uint64_t id) const;
@@ -156,6 +160,8 @@ private:
     void mark_destroy(GameObject& object);
     void remove_now(GameObject& object);
     void forget_components(const std::vector<std::shared_ptr<Component>>& removed);
+    void hierarchy_changed() { order_dirty_ = true; }
+    void rebuild_order() const;
     template <class Fn>
     void for_each_live(Fn&& fn);
 
@@ -181,6 +187,11 @@ private:
     std::unique_ptr<AndroidBridge> android_;
     std::unique_ptr<Scenes> scenes_;
     std::function<void(World&)> draw_;
+    // Scene order and the physics list, rebuilt lazily after the hierarchy changes: finds, ray
+    // casts and every physics step walk them, and a level has thousands of objects.
+    mutable bool order_dirty_ = true;
+    mutable std::vector<GameObject*> order_;
+    mutable std::vector<Component*> physics_list_;
 };
 
 /// Registers the engine's own component types (idempotent; the world does it on construction).
