@@ -2,8 +2,8 @@
 // train arrives, the crash zones' reactions, both crash sequences with their timelines, and the
 // derailment check of the rail sensors.
 //
-// The HUD and the sound player are reached by name; here they are small stand-ins that record what
-// was asked of them.
+// The HUD and the sound player are reached by their registered names and methods; here they record
+// what was asked of them.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,12 @@
 #include "level/RailSensor.h"
 #include "level/explodMe.h"
 #include "level/explodOther.h"
+#include "level/ingamegui.h"
+#include "level/interactiveSoundManager.h"
 #include "level/other_game_controler.h"
 #include "level/register_hazards.h"
+#include "level/register_hud.h"
+#include "level/register_stations.h"
 #include "level/register_types.h"
 #include "level/track_swich.h"
 #include "platform/engine/animator.h"
@@ -36,31 +40,23 @@ using engine::Vector3;
 // Frames of 1/64 s add up exactly, so "8 s" is exactly 512 frames.
 constexpr float dt = 1.0f / 64;
 
-class HudStandIn : public engine::Component {
+// The real HUD and sound player, recording what the hazards ask of them. Their own steps are left
+// out: the HUD's need a whole screen, and these tests look only at the calls.
+class HudRecorder : public level::ingamegui {
 public:
-    Ref<GameObject> signal_object;
     std::vector<float> fails;   // game time of each gameFail
+    void start() override {}
     void gameFail() { fails.push_back(world().time().time()); }
-    static void reflect(engine::TypeInfo<HudStandIn>& t) {
-        t.field("signal_object", &HudStandIn::signal_object).method("gameFail", &HudStandIn::gameFail);
-    }
+    static void reflect(engine::TypeInfo<HudRecorder>& t) { t.method("gameFail", &HudRecorder::gameFail); }
 };
 
-class SoundStandIn : public engine::Component {
+class SoundRecorder : public level::interactiveSoundManager {
 public:
     int explosions = 0;
+    void start() override {}
     void explosion_play() { ++explosions; }
-    static void reflect(engine::TypeInfo<SoundStandIn>& t) { t.method("explosion_play", &SoundStandIn::explosion_play); }
+    static void reflect(engine::TypeInfo<SoundRecorder>& t) { t.method("explosion_play", &SoundRecorder::explosion_play); }
 };
-
-// The stand-ins take the real names only where the real components are not registered in this
-// process (ctest runs every test in a process of its own).
-template <class T>
-bool stand_in(const char* name) {
-    auto& types = engine::types();
-    if (!types.find(name)) types.add<T>(name);
-    return types.find(name)->type == std::type_index(typeid(T));
-}
 
 int count_log(engine::LogLevel level, const std::string& text) {
     int n = 0;
@@ -82,9 +78,13 @@ class HazardTest : public testing::Test {
 protected:
     void SetUp() override {
         level::register_types();
+        level::register_hud();
+        level::register_stations();
         level::register_hazards();
-        if (!stand_in<HudStandIn>("ingamegui") || !stand_in<SoundStandIn>("interactiveSoundManager"))
-            GTEST_SKIP() << "the real HUD or sound player is registered in this process; run this test on its own";
+        engine::types().add<HudRecorder, level::ingamegui>("HudRecorder");
+        engine::types().add<SoundRecorder, level::interactiveSoundManager>("SoundRecorder");
+        if (engine::types().find("explodOther")->type != std::type_index(typeid(level::explodOther)))
+            GTEST_SKIP() << "a stand-in holds the name explodOther in this process; run this test on its own";
         engine::log().set_terminal(false);
         engine::log().clear();
         state::other_game_controler_flags::is_end = false;
@@ -116,13 +116,13 @@ protected:
 
         auto hud_object = world.create_object("HUD");
         hud_object->tag = "ingamegui";
-        hud = hud_object->add_component<HudStandIn>();
+        hud = hud_object->add_component<HudRecorder>();
         hud->signal_object = world.create_object("Signal Hint");
         hud->signal_object->set_active(false);
 
         auto sound_object = world.create_object("Sound");
         sound_object->tag = "interactiveSound";
-        sound = sound_object->add_component<SoundStandIn>();
+        sound = sound_object->add_component<SoundRecorder>();
     }
     void TearDown() override { state::other_game_controler_flags::is_end = false; }
 
@@ -165,8 +165,8 @@ protected:
     engine::World world;
     Ref<GameObject> train, camera;
     Ref<level::CameraFollow> cam;
-    Ref<HudStandIn> hud;
-    Ref<SoundStandIn> sound;
+    Ref<HudRecorder> hud;
+    Ref<SoundRecorder> sound;
 };
 
 // --- fixed switches ------------------------------------------------------------------------------
@@ -211,13 +211,15 @@ TEST_P(JunctionSwitchTest, StartRoutesByTheFlagsAndTheTrainRoutesAgain) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, JunctionSwitchTest,
+INSTANTIATE_TEST_SUITE_P(Junction, JunctionSwitchTest,
                          testing::Values(SwitchCase{true, false, true, false, false}, SwitchCase{true, true, true, false, false},
                                          SwitchCase{false, true, false, true, false}, SwitchCase{false, false, true, true, true}));
 
 // --- signal zones --------------------------------------------------------------------------------
 
-TEST_F(HazardTest, SignalDisarmsTheHazards8sAfterTheTrainArrives) {
+class SignalTest : public HazardTest {};
+
+TEST_F(SignalTest, DisarmsTheHazards8sAfterTheTrainArrives) {
     auto signal = zone<level::other_game_controler>("Signal", {0, 0, 0});
     auto animator = world.create_object("Signal Light")->add_component<engine::Animator>();
     signal->siganal = animator;
@@ -251,7 +253,7 @@ TEST_F(HazardTest, SignalDisarmsTheHazards8sAfterTheTrainArrives) {
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
-TEST_F(HazardTest, SignalEachArrivalSchedulesItsOwnAnimation) {
+TEST_F(SignalTest, EachArrivalSchedulesItsOwnAnimation) {
     auto signal = zone<level::other_game_controler>("Signal", {0, 0, 0});
     signal->siganal = world.create_object("Signal Light")->add_component<engine::Animator>();
     frame();
@@ -312,7 +314,7 @@ TEST_P(JunctionZoneTest, HazardReaction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, JunctionZoneTest,
+    Junction, JunctionZoneTest,
     testing::Values(ZoneCase{"TrainArmed", true, false, false, "Player", true, 1, 1, false},
                     ZoneCase{"TrainDisarmedStillLogs", true, false, false, "Player", false, 0, 1, false},
                     ZoneCase{"CrashRunnerOnlyIgnoresAll", false, true, true, "Player", true, 0, 0, false},
@@ -326,7 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- crash sequences -----------------------------------------------------------------------------
 
-TEST_F(HazardTest, CrashZoneSequenceRemovesTheTrainAt23sAndFailsAt25s) {
+class CrashTest : public HazardTest {};
+
+TEST_F(CrashTest, ZoneSequenceRemovesTheTrainAt23sAndFailsAt25s) {
     auto runner = zone<level::explodOther>("Runner", {0, 0, 500});
     frame();
     const float t0 = now();
@@ -350,7 +354,7 @@ TEST_F(HazardTest, CrashZoneSequenceRemovesTheTrainAt23sAndFailsAt25s) {
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
-TEST_F(HazardTest, CrashOnTheTrainShowsTheFailScreenAt22sBeforeTheRemovalAt23s) {
+TEST_F(CrashTest, OnTheTrainShowsTheFailScreenAt22sBeforeTheRemovalAt23s) {
     auto me = train->add_component<level::explodMe>();
     frame();
     EXPECT_TRUE(me->player == train);
@@ -369,7 +373,7 @@ TEST_F(HazardTest, CrashOnTheTrainShowsTheFailScreenAt22sBeforeTheRemovalAt23s) 
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
-TEST_F(HazardTest, CrashTwoCrashesFailTwice) {
+TEST_F(CrashTest, TwoCrashesFailTwice) {
     auto runner = zone<level::explodOther>("Runner", {0, 0, 500});
     auto me = train->add_component<level::explodMe>();
     frame();
@@ -383,7 +387,7 @@ TEST_F(HazardTest, CrashTwoCrashesFailTwice) {
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
-TEST_F(HazardTest, CrashWithoutATrainExplodesTheObjectsLastAssigned) {
+TEST_F(CrashTest, WithoutATrainExplodesTheObjectsLastAssigned) {
     auto runner = zone<level::explodOther>("Runner", {0, 0, 500});
     auto debris = world.create_object("Debris");
     debris->add_component<engine::Shape>();
@@ -399,7 +403,7 @@ TEST_F(HazardTest, CrashWithoutATrainExplodesTheObjectsLastAssigned) {
     EXPECT_EQ(hud->fails.size(), 1u);
 }
 
-TEST_F(HazardTest, CrashFailScreenWaitsWhilePaused) {
+TEST_F(CrashTest, FailScreenWaitsWhilePaused) {
     auto runner = zone<level::explodOther>("Runner", {0, 0, 500});
     frame();
     runner->destroyplayer();
