@@ -29,6 +29,8 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "platform/engine/world.h"
+#include "platform/rail/track_piece.h"
+#include "platform/rail/train_controller.h"
 #include "state/session_flags.h"
 
 namespace {
@@ -513,6 +515,44 @@ TEST_F(RailSensorTest, RegisteredSoTheTrainControllerTakesIt) {
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(type->is_a("RailSensorBase"));
     for (const char* f : {"onRails", "grounded", "time", "temp", "player", "left", "right"}) EXPECT_NE(type->field(f), nullptr) << f;
+}
+
+// A real train running off the end of its track: the train controller reads the game's sensors,
+// and 8 s on the ground crash it.
+TEST_F(RailSensorTest, ATrainOffTheEndOfItsTrackCrashes8sLater) {
+    ground->set_active(false);
+    train->transform().set_position({0, 0, 0});
+    auto field = world.create_object("Field");
+    field->transform().set_position({0, -0.2f, 0});
+    field->add_component<engine::BoxCollider>()->size = {4000, 0.2f, 4000};
+    auto track = world.create_object("Track");
+    auto piece = track->add_component<rail::TrackPiece>();
+    for (float z : {0.0f, 100.0f}) {
+        auto w = world.create_object("Waypoint", track.get());
+        w->transform().set_position({0, 0, z});
+        piece->waypoints.push_back(w);
+    }
+    auto rails = world.create_object("Rails", track.get());
+    rails->tag = "Rails";
+    rails->transform().set_position({0, -0.05f, 50});
+    rails->add_component<engine::BoxCollider>()->size = {2, 0.1f, 100};
+    auto controller = train->add_component<rail::TrainController>();
+    controller->track = piece;
+    controller->start_distance = 60;
+    controller->left_sensor = left;
+    controller->right_sensor = right;
+    controller->max_speed = 40;
+    controller->engine_on = true;
+    controller->acceleration = 1;
+    frame();
+    ASSERT_TRUE(right->onRails);
+
+    const float off = time_when([&] { return !right->onRails; }, 30);
+    ASSERT_GT(off, 0) << "runs off the end";
+    EXPECT_TRUE(right->grounded);
+    const float crashed = time_when([&] { return sound->explosions > 0; }, 10);
+    EXPECT_NEAR(crashed - off, 8.0f, 2.5f * dt);
+    EXPECT_GT(train->transform().position().z, 100);
 }
 
 }  // namespace
