@@ -1,0 +1,42 @@
+#include "actors/wallkingPerson.h"
+
+#include "platform/engine/errors.h"
+#include "platform/math/vector.h"
+
+namespace actors {
+
+namespace {
+constexpr float step_delay = 0.1f;
+constexpr float arrived = 1e-10f;   // squared distance
+}  // namespace
+
+void wallkingPerson::on_enable() {
+    temp = engine::at(waypoint, 0, "waypoint");
+    transform().set_position(temp->transform().position());
+    transform().set_rotation(temp->transform().rotation());
+}
+
+void wallkingPerson::update() { start_routine(walk_step(), "walk_step"); }
+
+engine::Routine wallkingPerson::walk_step() {
+    co_await engine::wait_seconds(step_delay);
+    auto& t = transform();
+    const engine::Vector3 goal = temp->transform().position();
+    t.set_position(engine::move_towards(t.position(), goal, speed * delta_time()));
+    if ((t.position() - goal).sqr_magnitude() < arrived) {
+        t.set_rotation(temp->transform().rotation());
+        ++count;
+        if (count >= static_cast<int>(waypoint.size())) count = 0;
+        if (auto& next = engine::at(waypoint, count, "waypoint")) temp = next;
+    }
+}
+
+void wallkingPerson::reflect(engine::TypeInfo<wallkingPerson>& t) {
+    t.field("waypoint", &wallkingPerson::waypoint)
+        .field("speed", &wallkingPerson::speed)
+        .field("count", &wallkingPerson::count)
+        .field("temp", &wallkingPerson::temp)
+        .routine("walk_step", &wallkingPerson::walk_step);
+}
+
+}  // namespace actors
