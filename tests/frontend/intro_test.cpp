@@ -282,6 +282,16 @@ TEST_F(IntroScene, TheIntroSequenceRunsOnGameTimeBesideThePrompt) {
     EXPECT_TRUE(prompt_shown()) << "the prompt still waits for its answer";
 }
 
+TEST_F(IntroScene, NextLevelLoadsTheMenuByNameAtTheEndOfTheFrame) {
+    launch();
+    frames(1);
+    world->find_object_of_type<frontend::cut_Scene>()->Next_Level();
+    EXPECT_EQ(world->scenes().active_name(), "Intro");
+    frames(1);
+    EXPECT_EQ(world->scenes().active_name(), "MainMenu");
+    EXPECT_TRUE(object("Menu Marker"));
+}
+
 struct SwitchCase {
     const char* name;
     bool is_cut_scen;
