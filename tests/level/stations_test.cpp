@@ -204,9 +204,10 @@ protected:
     void step(int frames) {
         for (int i = 0; i < frames; ++i) world.step(frame);
     }
-    /// Runs frames until `t` seconds of game time have passed since `from`.
+    /// Runs frames until `t` seconds of game time have passed since `from`, or gives up after
+    /// twice as many frames (time stopped by a time scale of 0).
     void run_until(float from, float t) {
-        while (world.time().time() < from + t) world.step(frame);
+        for (int i = 0, most = static_cast<int>(2 * t / frame) + 2; i < most && world.time().time() < from + t; ++i) world.step(frame);
     }
     [[nodiscard]] float now() const { return world.time().time(); }
 
@@ -308,7 +309,7 @@ TEST_P(StationsDeparture, LeavingTheStopZone) {
     step(1);
     const float t0 = stop_at(z);
     bool saw_doors = false;
-    while (now() < t0 + d.leave_at) {
+    for (int i = 0; i < 1200 && now() < t0 + d.leave_at; ++i) {
         if (d.engine_on_at >= 0 && now() >= t0 + d.engine_on_at) train->engine_on = true;
         step(1);
         saw_doors = saw_doors || doors_open();
@@ -580,8 +581,8 @@ protected:
         for (const char* name : {"announcement_1", "announcement_2", "announcement_3"}) player->announcement.push_back(world.assets().clip(name));
     }
     void run_for(float seconds) {
-        const float until = world.time().time() + seconds;
-        while (world.time().time() < until) world.step(frame);
+        const int frames = static_cast<int>(seconds / frame + 0.5f);
+        for (int i = 0; i < frames; ++i) world.step(frame);
     }
     engine::World world;
     Ref<GameObject> speaker;
