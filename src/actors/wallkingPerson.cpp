@@ -16,7 +16,9 @@ void wallkingPerson::on_enable() {
     transform().set_rotation(temp->transform().rotation());
 }
 
-void wallkingPerson::update() { start_routine(walk_step(), "walk_step"); }
+// A short name: the scheduler labels each of the half dozen pending steps with it every frame, and
+// a label this short needs no allocation.
+void wallkingPerson::update() { start_routine(walk_step(), "step"); }
 
 engine::Routine wallkingPerson::walk_step() {
     co_await engine::wait_seconds(step_delay);
@@ -36,7 +38,7 @@ void wallkingPerson::reflect(engine::TypeInfo<wallkingPerson>& t) {
         .field("speed", &wallkingPerson::speed)
         .field("count", &wallkingPerson::count)
         .field("temp", &wallkingPerson::temp)
-        .routine("walk_step", &wallkingPerson::walk_step);
+        .routine("step", &wallkingPerson::walk_step);
 }
 
 }  // namespace actors
