@@ -16,9 +16,15 @@ void wallkingPerson::on_enable() {
     transform().set_rotation(temp->transform().rotation());
 }
 
-// A short name: the scheduler labels each of the half dozen pending steps with it every frame, and
-// a label this short needs no allocation.
-void wallkingPerson::update() { start_routine(walk_step(), "step"); }
+void wallkingPerson::update() {
+    // A frame without game time (start panel, pause) schedules nothing: its steps would stand still
+    // with the clock, pile up for as long as it stays stopped, and all run in the same frame once
+    // it goes again, throwing the pedestrian far along its loop.
+    if (delta_time() <= 0) return;
+    // A short name: the scheduler labels each of the half dozen pending steps with it every frame,
+    // and a label this short needs no allocation.
+    start_routine(walk_step(), "step");
+}
 
 engine::Routine wallkingPerson::walk_step() {
     co_await engine::wait_seconds(step_delay);

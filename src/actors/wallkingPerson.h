@@ -21,6 +21,7 @@ public:
 
     /// Back to waypoint 0, standing as it stands.
     void on_enable() override;
+    /// Schedules this frame's step, in frames that have game time.
     void update() override;
 
     /// Waits 0.1 s, then moves toward `temp` by speed × the frame time of the frame it runs in.

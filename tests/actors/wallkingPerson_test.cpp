@@ -6,6 +6,7 @@
 
 #include "actors/wallkingPerson.h"
 #include "actors_fixture.h"
+#include "platform/engine/scheduler.h"
 
 namespace {
 
@@ -95,6 +96,21 @@ TEST_F(Pedestrian, ReactivatedMidLoopJumpsToWaypointZeroButKeepsItsPlaceInTheLoo
     EXPECT_EQ(p->temp, p->waypoint[2]);
     frames(30);
     EXPECT_GT(where().z, 0.1f) << "heads for waypoint 2, skipping 1";
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(Pedestrian, AStoppedClockNeitherPilesUpStepsNorReleasesThemAtOnce) {
+    make_person({{{0, 0, 0}, 90}, {{100, 0, 0}, 270}}, 2);
+    run_for(1);
+    const float before = where().x;
+    const auto pending = world.scheduler().routine_count();
+    world.time().set_time_scale(0);   // a start panel or a pause
+    frames(600);
+    EXPECT_LE(world.scheduler().routine_count(), pending);
+    EXPECT_EQ(where().x, before);
+    world.time().set_time_scale(1);
+    frames(3);
+    EXPECT_NEAR(where().x, before + 3 * 2 * actors_test::frame, 1e-4f) << "one step a frame, as before the stop";
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
