@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.h"
 #include "app/script.h"
 #include "platform/engine/log.h"
 #include "platform/engine/application.h"
@@ -74,6 +75,7 @@ private:
     int run_frames() {
         world_ = make_world(options_);
         open_transcript();
+        autopilot_on_ = options_.autopilot;
         if (hooks_.before_start) hooks_.before_start(*world_);
 
         std::vector<ScriptLine> lines;
@@ -119,6 +121,7 @@ private:
     float frame_time() const { return 1.0f / static_cast<float>(options_.fps > 0 ? options_.fps : 60); }
 
     void frame() {
+        if (autopilot_on_) autopilot_.step(*world_);
         world_->step(frame_time());
         elapsed_ += frame_time();
         if (hooks_.every_frame) hooks_.every_frame(*world_);
@@ -242,6 +245,11 @@ private:
             need(2);
             world_->scenes().load(w[1]);
             frame();   // scenes change at the end of a frame
+        } else if (cmd == "autopilot") {
+            need(2);
+            if (w[1] != "on" && w[1] != "off") malformed("'autopilot' takes on or off");
+            if (w[1] == "off" && autopilot_on_) autopilot_.release(*world_);
+            autopilot_on_ = w[1] == "on";
         } else if (cmd == "expect") {
             std::vector<std::string> cond(w.begin() + 1, w.end());
             if (cond.empty()) malformed("'expect' needs a condition");
@@ -491,6 +499,8 @@ private:
     int log_sink_ = 0;
     double elapsed_ = 0;
     const ScriptLine* line_ = nullptr;
+    Autopilot autopilot_;
+    bool autopilot_on_ = false;
 };
 
 }  // namespace

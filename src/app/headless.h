@@ -26,6 +26,8 @@ struct HeadlessOptions {
     std::optional<std::string> scene;
     /// Real seconds of frames after which a run without script ends (and a script fails).
     std::optional<double> max_seconds;
+    /// The autopilot plays from the first frame (a script can also switch it on and off).
+    bool autopilot = false;
 };
 
 /// Hooks that the layers above the engine install (ad simulators, autopilot, the game's types).

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     run->add_option("--scene", scene, "start scene (default: build index 0)");
     run->add_option("--max-seconds", max_seconds, "stop after this many seconds of game frames");
     run->add_option("--ads", ads, "ad-network simulation profiles (JSON)");
+    run->add_flag("--autopilot", headless.autopilot, "let the autopilot play the level");
 
     auto* check = cli.add_subcommand("check", "lint every shipped scene, prefab and resource");
 

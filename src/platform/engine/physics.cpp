@@ -129,6 +129,57 @@ bool aabb_overlap(Vector3 amin, Vector3 amax, Vector3 bmin, Vector3 bmax) {
            bmin.z <= amax.z;
 }
 
+// A collider's world shape and bounds. Colliders without a rigid body are the scenery (rails,
+// zones, ground): they are taken as still within a frame, so their shapes are worked out once a
+// frame however many ray casts and steps ask. Bodies are worked out on every use.
+struct Placed {
+    Shape shape;
+    Vector3 min, max;
+    const Rigidbody* body = nullptr;
+};
+
+Placed place(const Collider& c, const Rigidbody* body) {
+    Placed p{shape_of(c), {}, {}, body};
+    if (auto* b = std::get_if<Box>(&p.shape)) {
+        box_bounds(*b, p.min, p.max);
+    } else if (auto* sp = std::get_if<Sphere>(&p.shape)) {
+        const Vector3 r{sp->radius, sp->radius, sp->radius};
+        p.min = sp->center - r;
+        p.max = sp->center + r;
+    }
+    return p;
+}
+
+struct FrameCache {
+    const World* world = nullptr;
+    long long frame = -1;
+    std::unordered_map<const Collider*, Placed> scenery;
+};
+
+const Rigidbody* body_of(const Collider& c);
+
+Placed placed(World& world, const Collider& c) {
+    thread_local FrameCache cache;
+    if (cache.world != &world || cache.frame != world.time().frame_count()) {
+        cache.world = &world;
+        cache.frame = world.time().frame_count();
+        cache.scenery.clear();
+    }
+    if (auto it = cache.scenery.find(&c); it != cache.scenery.end()) return it->second;
+    const Rigidbody* body = body_of(c);
+    Placed p = place(c, body);
+    if (!body) cache.scenery.emplace(&c, p);
+    return p;
+}
+
+/// Whether the segment from `origin` along `direction` for `length` can reach the box min..max.
+bool ray_may_hit(Vector3 origin, Vector3 direction, float length, Vector3 min, Vector3 max) {
+    const Vector3 end = origin + direction * length;
+    const Vector3 lo{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)};
+    const Vector3 hi{std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)};
+    return aabb_overlap(lo, hi, min, max);
+}
+
 // A ray that starts inside a shape does not hit it (so a body's own collider does not block rays
 // cast from within it).
 std::optional<float> ray_box(const Box& b, Vector3 origin, Vector3 direction, float max_distance) {
@@ -183,10 +234,12 @@ Role role_of(const Component& c) {
     return it->second;
 }
 
+const Rigidbody* body_of(const Collider& c) { return c.attached_rigidbody(); }
+
 template <class Fn>
 void for_each_live_collider(World& world, Fn&& fn) {
-    for (Component* c : world.physics_components())
-        if (c->is_active_and_enabled() && !c->destroyed() && role_of(*c) == Role::collider) fn(static_cast<Collider&>(*c));
+    for (Collider* c : world.colliders())
+        if (c->is_active_and_enabled() && !c->destroyed()) fn(*c);
 }
 
 // The receiver hears an event only while it is active and not on its way out.
@@ -276,18 +329,11 @@ Key key_of(const Collider* a, const Collider* b) { return std::less<const Collid
 void Physics::step(World& world, float dt) {
     std::vector<Entry> entries;
     std::vector<Rigidbody*> moving;
-    for (Component* c : world.physics_components()) {
-        if (!c->is_active_and_enabled() || c->destroyed()) continue;
-        switch (role_of(*c)) {
-            case Role::collider:
-                entries.push_back({std::static_pointer_cast<Collider>(c->shared_from_this()), c->game_object().shared_from_this(), nullptr, {}, {}});
-                break;
-            case Role::body:
-                if (auto* body = static_cast<Rigidbody*>(c); !body->is_kinematic) moving.push_back(body);
-                break;
-            case Role::other: break;
-        }
-    }
+    for (Rigidbody* body : world.rigidbodies())
+        if (body->is_active_and_enabled() && !body->destroyed() && !body->is_kinematic) moving.push_back(body);
+    for (Collider* c : world.colliders())
+        if (c->is_active_and_enabled() && !c->destroyed())
+            entries.push_back({std::static_pointer_cast<Collider>(c->shared_from_this()), c->game_object().shared_from_this(), nullptr, {}, {}});
 
     for (Rigidbody* body : moving) {
         if (body->use_gravity) body->velocity.y += gravity * dt;
@@ -299,8 +345,10 @@ void Physics::step(World& world, float dt) {
     std::vector<std::size_t> with_body;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
-        e.body = e.collider->attached_rigidbody();
-        e.collider->bounds(e.min, e.max);
+        const Placed p = placed(world, *e.collider);
+        e.body = p.body;
+        e.min = p.min;
+        e.max = p.max;
         index.emplace(e.collider.get(), i);
         if (e.body) with_body.push_back(i);
     }
@@ -349,8 +397,12 @@ std::optional<RaycastHit> Physics::raycast(World& world, Vector3 origin, Vector3
     for_each_live_collider(world, [&](Collider& c) {
         if (c.is_trigger && !include_triggers) return;
         const float limit = best ? best->distance : max_distance;
-        if (auto d = c.raycast(origin, direction, limit); d && (!best || *d < best->distance))
-            best = RaycastHit{&c, origin + direction * *d, *d};
+        const Placed p = placed(world, c);
+        if (!ray_may_hit(origin, direction, limit, p.min, p.max)) return;
+        std::optional<float> d;
+        if (auto* b = std::get_if<Box>(&p.shape)) d = ray_box(*b, origin, direction, limit);
+        else if (auto* sp = std::get_if<Sphere>(&p.shape)) d = ray_sphere(*sp, origin, direction, limit);
+        if (d && (!best || *d < best->distance)) best = RaycastHit{&c, origin + direction * *d, *d};
     });
     return best;
 }

@@ -48,7 +48,10 @@ void Transform::set_position(Vector3 world) {
 
 Quaternion Transform::rotation() const {
     const Transform* p = parent();
-    return p ? (p->rotation() * local_rotation) : local_rotation;
+    if (!p) return local_rotation;
+    // Most placements are plain (containers at the origin, unrotated children): skip the product.
+    if (local_rotation == Quaternion::identity()) return p->rotation();
+    return p->rotation() * local_rotation;
 }
 
 void Transform::set_rotation(Quaternion world) {
@@ -62,7 +65,8 @@ Vector3 Transform::lossy_scale() const {
 }
 
 Vector3 Transform::transform_point(Vector3 local) const {
-    const Vector3 in_parent = local_position + local_rotation * local.scaled(local_scale);
+    const Vector3 scaled = local_scale == Vector3::one() ? local : local.scaled(local_scale);
+    const Vector3 in_parent = local_position + (local_rotation == Quaternion::identity() ? scaled : local_rotation * scaled);
     const Transform* p = parent();
     return p ? p->transform_point(in_parent) : in_parent;
 }

@@ -108,6 +108,7 @@ void World::refresh(Component& c) {
     const bool should_live = !c.destroyed_ && c.enabled_ && owner->in_world_ && owner->active_in_hierarchy();
     if (should_live && !c.live_) {
         c.live_ = true;
+        ticking_dirty_ = true;
         guarded(&c, "on_enable", [&] { c.on_enable(); });
         if (!c.started_ && !c.start_pending_) {
             c.start_pending_ = true;
@@ -115,6 +116,7 @@ void World::refresh(Component& c) {
         }
     } else if (!should_live && c.live_) {
         c.live_ = false;
+        ticking_dirty_ = true;
         guarded(&c, "on_disable", [&] { c.on_disable(); });
     }
 }
@@ -318,14 +320,14 @@ bool leaving(const GameObject& o) {
 }  // namespace
 
 Ref<GameObject> World::find_with_tag(std::string_view tag) const {
-    for (auto* o : scene_order())
+    for (auto* o : order())
         if (o->tag == tag && o->active_in_hierarchy() && !leaving(*o)) return o->ref();
     return {};
 }
 
 std::vector<Ref<GameObject>> World::find_all_with_tag(std::string_view tag) const {
     std::vector<Ref<GameObject>> out;
-    for (auto* o : scene_order())
+    for (auto* o : order())
         if (o->tag == tag && o->active_in_hierarchy() && !leaving(*o)) out.push_back(o->ref());
     return out;
 }
@@ -342,7 +344,7 @@ Ref<GameObject> World::find_path(std::string_view path) const {
 }
 
 Component* World::find_object_of_type(std::string_view type_name) const {
-    for (auto* o : scene_order())
+    for (auto* o : order())
         if (o->active_in_hierarchy())
             if (Component* c = o->find_component(type_name)) return c;
     return nullptr;
@@ -364,7 +366,8 @@ std::vector<GameObject*> World::roots() const {
 void World::rebuild_order() const {
     order_.clear();
     order_.reserve(objects_.size());
-    physics_list_.clear();
+    colliders_.clear();
+    bodies_.clear();
     std::vector<GameObject*> stack;
     for (auto& o : objects_) {
         if (o->parent_) continue;
@@ -373,33 +376,49 @@ void World::rebuild_order() const {
             GameObject* n = stack.back();
             stack.pop_back();
             order_.push_back(n);
-            for (auto& c : n->components_)
-                if (dynamic_cast<Collider*>(c.get()) || dynamic_cast<Rigidbody*>(c.get())) physics_list_.push_back(c.get());
+            for (auto& c : n->components_) {
+                if (auto* collider = dynamic_cast<Collider*>(c.get())) colliders_.push_back(collider);
+                else if (auto* body = dynamic_cast<Rigidbody*>(c.get())) bodies_.push_back(body);
+            }
             for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
         }
     }
     order_dirty_ = false;
 }
 
-std::vector<GameObject*> World::scene_order() const {
+const std::vector<GameObject*>& World::order() const {
     if (order_dirty_) rebuild_order();
     return order_;
 }
 
-const std::vector<Component*>& World::physics_components() const {
+std::vector<GameObject*> World::scene_order() const { return order(); }
+
+const std::vector<Collider*>& World::colliders() const {
     if (order_dirty_) rebuild_order();
-    return physics_list_;
+    return colliders_;
+}
+
+const std::vector<Rigidbody*>& World::rigidbodies() const {
+    if (order_dirty_) rebuild_order();
+    return bodies_;
 }
 
 // The frame -----------------------------------------------------------------------------------
 
 template <class Fn>
 void World::for_each_live(Fn&& fn) {
-    // Components added during the loop wait for their start; removed ones stay until the end of
-    // the frame, so indexing up to the size at entry is safe.
-    const std::size_t n = components_.size();
+    // Only live, started components tick; most of a large scene (the levels not played) does not,
+    // so the list is kept and rebuilt after a change. Components added during the loop wait for
+    // their start; removed ones stay until the end of the frame, so the pointers stay valid.
+    if (ticking_dirty_) {
+        ticking_.clear();
+        for (auto& c : components_)
+            if (c->live_ && c->started_) ticking_.push_back(c.get());
+        ticking_dirty_ = false;
+    }
+    const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].get();
+        Component* c = ticking_[i];
         if (c->live_ && c->started_ && !c->destroyed_) fn(*c);
     }
 }
@@ -429,6 +448,7 @@ void World::step(float real_dt) {
         }
         c->started_ = true;
         c->start_pending_ = false;
+        ticking_dirty_ = true;
         guarded(c.get(), "start", [&] { c->start(); });
     }
 

@@ -34,7 +34,9 @@ class Application;
 class AndroidBridge;
 class Audio;
 class Input;
+class Collider;
 class Physics;
+class Rigidbody;
 class Preferences;
 class RenderSettings;
 class Scenes;
@@ -85,7 +87,7 @@ public:
     /// First component of type T on an active object, in scene order.
     template <class T>
     [[nodiscard]] Ref<T> find_object_of_type() const {
-        for (auto* o : scene_order())
+        for (auto* o : order())
             if (o->active_in_hierarchy())
                 if (auto r = o->get_component<T>()) return r;
         return {};
@@ -93,7 +95,7 @@ public:
     template <class T>
     [[nodiscard]] std::vector<Ref<T>> find_objects_of_type() const {
         std::vector<Ref<T>> out;
-        for (auto* o : scene_order())
+        for (auto* o : order())
             if (o->active_in_hierarchy())
                 for (auto& r : o->get_components<T>()) out.push_back(r);
         return out;
@@ -105,9 +107,11 @@ public:
     /// Every object depth first, in hierarchy order (the order widgets draw in). Kept between
     /// hierarchy changes, so a call between changes costs a copy only.
     [[nodiscard]] std::vector<GameObject*> scene_order() const;
-    /// Every collider and rigid body in the world (enabled or not), in scene order. The list is
-    /// rebuilt after hierarchy changes; do not keep it across a step.
-    [[nodiscard]] const std::vector<Component*>& physics_components() const;
+    /// Every collider in the world (enabled or not), in scene order. Rebuilt after hierarchy
+    /// changes; do not keep it across a step.
+    [[nodiscard]] const std::vector<Collider*>& colliders() const;
+    /// Every rigid body in the world (enabled or not), in scene order; as colliders().
+    [[nodiscard]] const std::vector<Rigidbody*>& rigidbodies() const;
     [[nodiscard]] std::size_t object_count() const { return objects_.size(); }
     /// The object with that GameObject::id(), or nullptr.
     [[nodiscard]] GameObject* find_by_id(std::uint64_t id) const;
@@ -160,7 +164,12 @@ private:
     void mark_destroy(GameObject& object);
     void remove_now(GameObject& object);
     void forget_components(const std::vector<std::shared_ptr<Component>>& removed);
-    void hierarchy_changed() { order_dirty_ = true; }
+    void hierarchy_changed() {
+        order_dirty_ = true;
+        ticking_dirty_ = true;
+    }
+    /// The cached scene order itself, for the engine's own loops that run no hooks.
+    [[nodiscard]] const std::vector<GameObject*>& order() const;
     void rebuild_order() const;
     template <class Fn>
     void for_each_live(Fn&& fn);
@@ -191,7 +200,10 @@ private:
     // casts and every physics step walk them, and a level has thousands of objects.
     mutable bool order_dirty_ = true;
     mutable std::vector<GameObject*> order_;
-    mutable std::vector<Component*> physics_list_;
+    mutable std::vector<Collider*> colliders_;
+    mutable std::vector<Rigidbody*> bodies_;
+    bool ticking_dirty_ = true;
+    std::vector<Component*> ticking_;   // live and started, in creation order
 };
 
 /// Registers the engine's own component types (idempotent; the world does it on construction).

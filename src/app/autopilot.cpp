@@ -1,0 +1,261 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/ui.h"
+#include "platform/engine/world.h"
+#include "platform/rail/player_input.h"
+#include "platform/rail/train_controller.h"
+
+namespace app {
+
+namespace {
+
+constexpr float cruise_kmh = 50;
+constexpr float sign_kmh = 30;
+// Braking the plan allows for; the train brakes at 1.5 m/s², so there is room to spare.
+constexpr float planned_deceleration = 0.9f;
+// Speed at which the front marker enters a stop zone: with the controls locked inside it, the
+// train then rolls only a few metres on rolling resistance.
+constexpr float zone_entry_speed = 1.0f;
+constexpr float speed_band = 0.25f;   // m/s either side of the wanted speed before acting
+constexpr const char* boarding_flag = "GameController.is_passenger_pick";
+
+/// Reads reflected fields of components the autopilot has no headers for.
+struct Fields : engine::SaveContext {
+    nlohmann::json reference(const engine::GameObject* o) override { return o ? nlohmann::json(o->path()) : nlohmann::json(nullptr); }
+};
+
+bool flag(const engine::Component& c, const char* name) {
+    const engine::FieldInfo* f = c.type().field(name);
+    if (!f) return false;
+    Fields ctx;
+    const auto v = f->write(c, ctx);
+    return v.is_boolean() && v.get<bool>();
+}
+
+engine::GameObject* target(const engine::Component& c, const char* name) {
+    const engine::FieldInfo* f = c.type().field(name);
+    return f && f->target ? f->target(c) : nullptr;
+}
+
+bool active(const engine::GameObject* o) { return o && o->active_in_hierarchy(); }
+
+/// Active components of a registered type, in scene order.
+std::vector<engine::Component*> all_of(engine::World& world, const char* type) {
+    std::vector<engine::Component*> out;
+    for (auto* o : world.scene_order())
+        if (o->active_in_hierarchy())
+            for (auto& c : o->components())
+                if (!c->destroyed() && c->type().is_a(type)) out.push_back(c.get());
+    return out;
+}
+
+/// The first interactable button under `root` whose click list calls `method`.
+engine::GameObject* button_calling(engine::GameObject* root, const std::string& method) {
+    if (!active(root)) return nullptr;
+    for (auto& b : root->get_components_in_children<engine::Button>())
+        for (const auto& binding : b->on_click.bindings)
+            if (binding.method == method && b->interactable) return &b->game_object();
+    return nullptr;
+}
+
+/// How far ahead of `from` along `forward` a zone's near and far edges lie.
+struct Span {
+    float near_edge, far_edge, center;
+};
+Span span_ahead(const engine::Component& zone, engine::Vector3 from, engine::Vector3 forward) {
+    const auto& t = zone.game_object().transform();
+    const float center = engine::dot(t.position() - from, forward);
+    float half = 0;
+    if (auto box = zone.game_object().get_component<engine::BoxCollider>()) half = box->size.z * std::abs(t.lossy_scale().z) / 2;
+    return {center - half, center + half, center};
+}
+
+}  // namespace
+
+void Autopilot::note(const std::string& line) {
+    account_.push_back(line);
+    engine::log().debug("game", "autopilot: " + line);
+}
+
+void Autopilot::hold(engine::World& world, const std::string& key, bool down) {
+    if (key.empty() || down == (held_.count(key) > 0)) return;
+    world.input().set_key(key, down, "autopilot");
+    if (down) held_.insert(key);
+    else held_.erase(key);
+}
+
+void Autopilot::tap(engine::World& world, const std::string& key) {
+    world.input().set_key(key, true, "autopilot");
+    tapped_ = key;
+}
+
+void Autopilot::release(engine::World& world) {
+    for (const auto& key : held_) world.input().set_key(key, false, "autopilot");
+    held_.clear();
+    if (!tapped_.empty()) world.input().set_key(tapped_, false, "autopilot");
+    tapped_.clear();
+}
+
+void Autopilot::find_partners(engine::World& world) {
+    auto find = [&](const char* type) {
+        engine::Component* c = world.find_object_of_type(type);
+        return c ? c->ref() : engine::Ref<engine::Component>{};
+    };
+    if (!starter_) starter_ = find("gameStarter");
+    if (!hud_) hud_ = find("ingamegui");
+    if (!player_) player_ = world.find_with_tag("Player");
+    if (!front_) front_ = world.find_with_tag("font");
+}
+
+bool Autopilot::press_start(engine::World& world) {
+    engine::Component* starter = starter_.get();
+    if (!starter) return false;
+    engine::GameObject* panel = target(*starter, "start_panel");
+    if (!active(panel)) return false;
+    engine::GameObject* start = button_calling(panel, "start_game");
+    if (!start) return false;
+    if (world.ui().click(*start).empty() && !started_) {
+        started_ = true;
+        note("pressed start");
+    }
+    return true;
+}
+
+void Autopilot::find_zones(engine::World& world) {
+    zones_.clear();
+    for (auto* z : all_of(world, "stationEntryExit"))
+        zones_.push_back({z->ref(), flag(*z, "stay_point"), flag(*z, "is_drop_point"), flag(*z, "is_speed_sign"), flag(*z, "is_change_track"),
+                          flag(*z, "is_left_track")});
+}
+
+bool Autopilot::choose_track(engine::World& world, engine::Component& hud) {
+    engine::GameObject* buttons = target(hud, "left_right_panel");
+    if (!active(buttons)) return false;
+    // The junction zone the train is at: the nearest one, which tells the safe side.
+    const Zone* zone = nullptr;
+    float best = 1e9f;
+    const engine::Vector3 at = player_ ? player_->transform().position() : engine::Vector3{};
+    for (const auto& z : zones_) {
+        if (!z.junction || !z.component) continue;
+        const float d = engine::distance(z.component->game_object().transform().position(), at);
+        if (d < best) best = d, zone = &z;
+    }
+    if (!zone || zone->component.get() == junction_seen_) return false;
+    const bool left = zone->safe_left;
+    engine::GameObject* button = button_calling(buttons, left ? "left_btn_pressed" : "right_btn_pressed");
+    if (!button) return false;
+    if (world.ui().click(*button).empty()) {
+        junction_seen_ = zone->component.get();
+        note(fmt::format("took the {} track at '{}'", left ? "left" : "right", zone->component->game_object().name));
+    }
+    return true;
+}
+
+void Autopilot::drive(engine::World& world) {
+    auto player = player_;
+    auto train = player ? player->get_component<rail::TrainController>() : engine::Ref<rail::TrainController>{};
+    if (!train) return;
+    auto front = front_;
+    const engine::Vector3 forward = player->transform().forward();
+    const engine::Vector3 nose = front ? front->transform().position() : player->transform().position();
+    const float v = train->speed;
+
+    // Boarding: stand still until the start-the-engine hint shows, then go on.
+    if (waiting_for_boarding_) {
+        hold(world, forward_key_, false);
+        // The start-the-engine hint stays up from an earlier stop, so the boarding flag tells.
+        const bool boarded = engine::statics().has(boarding_flag) && engine::statics().get(boarding_flag) == true;
+        if (boarded && stopping_at_) {
+            served_.insert(stopping_at_);
+            waiting_for_boarding_ = false;
+            note(fmt::format("boarded at '{}'", stopping_at_->game_object().name));
+            stopping_at_ = nullptr;
+        } else {
+            return;
+        }
+    }
+
+    // The next stop zone not yet served, and speed signs close ahead.
+    const engine::Component* stop = nullptr;
+    Span stop_span{};
+    float limit = cruise_kmh;
+    for (const auto& z : zones_) {
+        const engine::Component* c = z.component.get();
+        if (!c || !c->is_active_and_enabled()) continue;
+        const Span s = span_ahead(*c, nose, forward);
+        if (z.stop && !served_.count(c) && s.far_edge > 0 && (!stop || s.near_edge < stop_span.near_edge)) {
+            stop = c;
+            stop_span = s;
+        }
+        if (z.speed_sign && s.center > -60 && s.center < 200) limit = std::min(limit, sign_kmh);
+    }
+    float wanted = std::min(limit, train->max_speed) / 3.6f;
+    if (stop) {
+        // Arrive at the zone's entry at walking pace, then roll to a stop inside it.
+        const float to_entry = std::max(stop_span.near_edge, 0.0f);
+        const float arrive = std::sqrt(zone_entry_speed * zone_entry_speed + 2 * planned_deceleration * to_entry);
+        wanted = std::min(wanted, stop_span.near_edge > 0 ? arrive : 0.0f);
+        if (stop_span.near_edge <= 0 && std::abs(v) < 0.05f) {
+            if (stopping_at_ != stop) {
+                ++stations_;
+                note(fmt::format("stopped in '{}' at {:.1f} m into the zone", stop->game_object().name, -stop_span.near_edge));
+            }
+            stopping_at_ = stop;
+            waiting_for_boarding_ = true;   // at a drop station the win screen ends the run
+            hold(world, forward_key_, false);
+            hold(world, brake_key_, false);
+            return;
+        }
+    }
+
+    // The engine: on whenever the train should move, except while a stop zone is stopping it (the
+    // zone cut it, and turning it back on there would cancel the boarding).
+    const bool being_stopped = stop && stop_span.near_edge < 2;
+    if (!train->engine_on && wanted > 0.1f && !being_stopped) {
+        tap(world, engine_key_);
+        return;
+    }
+    const bool too_fast = v > wanted + speed_band;
+    const bool too_slow = v < wanted - speed_band;
+    hold(world, brake_key_, too_fast);
+    hold(world, forward_key_, too_slow && !too_fast);
+}
+
+void Autopilot::step(engine::World& world) {
+    if (!tapped_.empty()) {
+        world.input().set_key(tapped_, false, "autopilot");
+        tapped_.clear();
+    }
+    find_partners(world);
+    if (press_start(world)) {
+        zones_.clear();
+        return;
+    }
+    engine::Component* hud = hud_.get();
+    if (!hud) return;
+    if (active(target(*hud, "success_panel")) || active(target(*hud, "fail_panel"))) {
+        release(world);
+        return;
+    }
+    if (player_)
+        if (auto input = player_->get_component<rail::PlayerInput>()) {
+            engine_key_ = input->key_bindings.toggle_engine;
+            forward_key_ = input->key_bindings.forward;
+            brake_key_ = input->key_bindings.brakes;
+        }
+    if (zones_.empty()) find_zones(world);
+    if (choose_track(world, *hud)) return;
+    drive(world);
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#pragma once
+// The autopilot: plays the loaded level as a careful player would, through the inputs a player
+// has — the start button, the engine key, the driving keys or sliders (by the "control"
+// preference) and the track buttons. It cruises, slows for speed signs, stops with the front
+// marker inside each stop zone, waits for boarding and the start-the-engine hint, takes the safe
+// side at each junction and stops at the drop station. A level it cannot win is a content fault.
+//
+// It reads the game's components by their registered names and fields, so it needs no game
+// headers and works in whatever level scene is loaded.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/ref.h"
+
+namespace engine {
+class Component;
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace app {
+
+class Autopilot {
+public:
+    /// Decides the inputs for the coming frame; call once before each frame while it is on.
+    void step(engine::World& world);
+    /// Hands the controls back: releases every key it holds.
+    void release(engine::World& world);
+    /// What it did, one line per event, for a readable account ("stopped at station 1", ...).
+    [[nodiscard]] const std::vector<std::string>& account() const { return account_; }
+
+private:
+    void hold(engine::World& world, const std::string& key, bool down);
+    void tap(engine::World& world, const std::string& key);
+    bool press_start(engine::World& world);
+    bool choose_track(engine::World& world, engine::Component& hud);
+    void drive(engine::World& world);
+    void note(const std::string& line);
+    /// The level's zones, read once a run: they do not move, and the scene is large.
+    void find_zones(engine::World& world);
+
+    struct Zone {
+        engine::Ref<engine::Component> component;
+        bool stop = false, drop = false, speed_sign = false, junction = false, safe_left = false;
+    };
+    std::vector<Zone> zones_;
+    // The scene's partners, looked up again only once they are gone (a reload, a crash).
+    engine::Ref<engine::Component> starter_, hud_;
+    engine::Ref<engine::GameObject> player_, front_;
+    void find_partners(engine::World& world);
+
+    std::string engine_key_ = "e";
+    std::string forward_key_ = "w";
+    std::string brake_key_ = "space";
+    std::set<std::string> held_;
+    std::string tapped_;                         // a key pressed last frame, released this frame
+    std::set<const engine::Component*> served_;  // stop zones whose boarding has finished
+    const engine::Component* stopping_at_ = nullptr;
+    const engine::Component* junction_seen_ = nullptr;
+    bool waiting_for_boarding_ = false;
+    bool started_ = false;
+    int stations_ = 0;
+    std::vector<std::string> account_;
+};
+
+}  // namespace app

@@ -1,0 +1,253 @@
+#include "route.h"
+
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+
+namespace tools {
+
+namespace {
+
+constexpr float pi = 3.14159265358979f;
+constexpr float curve_step = 20;      // metres per waypoint on a curve
+constexpr float straight_step = 100;  // metres per waypoint on a straight
+constexpr float branch_turn = 8;      // degrees a junction branch turns out and back
+
+struct Pose {
+    float x = 0, z = 0, heading = 0;   // heading in degrees: 0 along +z, positive turns right
+    [[nodiscard]] float dx() const { return std::sin(heading * pi / 180); }
+    [[nodiscard]] float dz() const { return std::cos(heading * pi / 180); }
+    [[nodiscard]] Pose ahead(float d) const { return {x + dx() * d, z + dz() * d, heading}; }
+    [[nodiscard]] Pose aside(float right) const { return {x + dz() * right, z - dx() * right, heading}; }
+};
+
+class RouteBuilder {
+public:
+    RouteBuilder(Scene& s, int level, std::string level_id, float x_offset, const SharedParents& shared)
+        : s_(s), level_(level), level_id_(std::move(level_id)), shared_(shared) {
+        pose_.x = x_offset;
+        open_piece();
+    }
+
+    void straight(float length) {
+        float left = length;
+        while (left > 0) {
+            const float step = std::min(left, straight_step);
+            pose_ = pose_.ahead(step);
+            points_.push_back(pose_);
+            left -= step;
+            travelled_ += step;
+        }
+    }
+
+    void curve(float degrees, float length) {
+        const int steps = std::max(1, static_cast<int>(std::round(length / curve_step)));
+        const float step = length / static_cast<float>(steps);
+        for (int i = 0; i < steps; ++i) {
+            // Half the turn before and half after each chord keeps the chords on the arc.
+            pose_.heading += degrees / static_cast<float>(steps) / 2;
+            pose_ = pose_.ahead(step);
+            pose_.heading += degrees / static_cast<float>(steps) / 2;
+            points_.push_back(pose_);
+            travelled_ += step;
+        }
+    }
+
+    /// A trigger zone `length` metres long starting here, across the track.
+    json& zone(const std::string& name, float length, json components, const std::string& parent = {}, float width = 10) {
+        const Pose mid = pose_.ahead(length / 2);
+        auto& z = s_.add(next_id("zone"), name, parent.empty() ? level_id_ : parent);
+        z["position"] = vec(mid.x, 2, mid.z);
+        z["rotation"] = vec(0, mid.heading, 0);
+        z["components"] = json::array({component("BoxCollider", {{"is_trigger", true}, {"size", vec(width, 4, length)}})});
+        for (auto& c : components) z["components"].push_back(c);
+        return z;
+    }
+
+    /// A visible object beside the track, `right` metres to the right of `at`.
+    json& prop(const std::string& name, const Pose& at, float right, float height, json components, const std::string& parent = {}) {
+        const Pose p = at.aside(right);
+        auto& o = s_.add(next_id("prop"), name, parent.empty() ? level_id_ : parent);
+        o["position"] = vec(p.x, height, p.z);
+        o["rotation"] = vec(0, p.heading, 0);
+        o["components"] = std::move(components);
+        return o;
+    }
+
+    void station(bool drop) {
+        ++stations_;
+        const std::string label = std::string(drop ? "Drop Station " : "Station ") + std::to_string(stations_);
+        const Pose platform = pose_.ahead(110);
+        auto& light = prop(label + " Light", platform, 7, 5, json::array({shape("sphere", vec(0.8f, 0.8f, 0.8f), rgb(1, 0.8f, 0.1f))}));
+        const std::string light_id = light["id"];
+        auto& passengers = prop(label + " Passengers", platform.ahead(40), 6, 1, json::array({shape("cylinder", vec(6, 1.8f, 20), rgb(0.9f, 0.5f, 0.2f))}));
+        passengers["active"] = false;
+        const std::string passengers_id = passengers["id"];
+        prop(label + " Platform", platform.ahead(40), 5, 0.5f, json::array({shape("box", vec(5, 1, 80), rgb(0.6f, 0.6f, 0.62f))}));
+
+        zone(label + " Arrival", 30, json::array({component("stationEntryExit", {{"is_train_check", true}, {"light_bj", ref_to(light_id)}, {"stop_passengers", ref_to(passengers_id)}})}));
+        straight(110);
+        zone(label + " Platform Start", 4, json::array({component("lightonoff", {{"is_font", true}, {"passeneger", ref_to(passengers_id)}})}));
+        straight(20);
+        zone(label + " Stop", 40, json::array({component("stationEntryExit", {{"stay_point", true},
+                                                                               {drop ? "is_drop_point" : "is_start_point", true},
+                                                                               {"light_bj", ref_to(light_id)},
+                                                                               {"stop_passengers", ref_to(passengers_id)}})}));
+        straight(60);
+        zone(label + " Platform End", 4, json::array({component("lightonoff", {{"is_back", true}, {"passeneger", ref_to(passengers_id)}})}));
+        straight(30);
+    }
+
+    void speed_sign(int kmh) {
+        prop("Speed Sign " + std::to_string(kmh), pose_, 5, 2.5f, json::array({shape("box", vec(1.2f, 1.2f, 0.1f), rgb(0.95f, 0.95f, 0.95f))}));
+        zone("Speed Sign Zone", 10, json::array({component("stationEntryExit", {{"is_speed_sign", true}})}));
+        straight(10);
+    }
+
+    void signal() {
+        auto& post = prop("Signal", pose_.ahead(20), 4, 3, json::array({shape("box", vec(0.5f, 6, 0.5f), rgb(0.15f, 0.15f, 0.15f)), component("Animator")}));
+        const std::string post_id = post["id"];
+        zone("Signal Zone", 10, json::array({component("other_game_controler", {{"siganal", ref_to(post_id)}})}));
+        straight(10);
+    }
+
+    void junction(bool safe_left) {
+        ++junctions_;
+        const std::string tag = std::to_string(level_) + "." + std::to_string(junctions_);
+        zone("Junction Zone " + std::to_string(junctions_), 10,
+             json::array({component("stationEntryExit", {{"is_change_track", true}, {"is_left_track", safe_left}, {"is_right_track", !safe_left}})}));
+        straight(150);
+
+        const Pose split = pose_;
+        const std::string left_guide = "guide_l" + tag, right_guide = "guide_r" + tag;
+        for (const auto& [id, parent] : {std::pair{left_guide, shared_.left_guides}, std::pair{right_guide, shared_.right_guides}}) {
+            auto& g = s_.add(id, "Guide " + tag, parent);
+            g["position"] = vec(split.x, 0, split.z);
+        }
+        const std::string left_piece = next_id("piece"), right_piece = next_id("piece");
+        close_piece(json::array({{{"track", ref_to(left_piece)}, {"guide", ref_to(left_guide)}},
+                                 {{"track", ref_to(right_piece)}, {"guide", ref_to(right_guide)}}}));
+
+        // The wrong branch: out to its side and on to a dead end, with its hazard on the way.
+        const float out = safe_left ? branch_turn : -branch_turn;
+        open_piece(safe_left ? right_piece : left_piece, split);
+        curve(out, 60);
+        curve(-out, 60);
+        zone("Wrong Track Hazard " + tag, 20, json::array({component("explodOther", {{"is_track_missing", true}})}),
+             safe_left ? shared_.right_hazards : shared_.left_hazards, 12);
+        straight(200);
+        close_piece(nullptr);
+
+        // The safe branch carries the rest of the route.
+        open_piece(safe_left ? left_piece : right_piece, split);
+        curve(-out, 60);
+        curve(out, 60);
+    }
+
+    RouteOutput finish() {
+        close_piece(nullptr);
+        out_.length = travelled_;
+        return out_;
+    }
+
+    void start_position(float at) {
+        const Pose p = start_pose_.ahead(at);
+        auto& start = s_.add(level_id_ + "_start", "Start", level_id_);
+        start["position"] = vec(p.x, 0, p.z);
+        start["rotation"] = vec(0, p.heading, 0);
+        out_.start_id = level_id_ + "_start";
+    }
+
+    void environment() {
+        // Trees for the grass look and drifts for snow and desert, along the whole route.
+        for (std::size_t i = 0; i < all_points_.size(); i += 3) {
+            const Pose& p = all_points_[i];
+            const float side = (i / 3) % 2 == 0 ? -1.0f : 1.0f;
+            const Pose t = p.aside(side * 30);
+            auto& tree = s_.add(next_id("tree"), "Tree", shared_.grass);
+            tree["position"] = vec(t.x, 3, t.z);
+            tree["components"].push_back(shape("cylinder", vec(2, 6, 2), rgb(0.2f, 0.5f, 0.2f)));
+            auto& drift = s_.add(next_id("drift"), "Drift", shared_.snow);
+            drift["position"] = vec(t.x, 1, t.z);
+            drift["components"].push_back(shape("box", vec(8, 2, 6), rgb(0.93f, 0.95f, 0.97f)));
+        }
+    }
+
+    Pose start_pose_;
+
+private:
+    std::string next_id(const std::string& kind) { return level_id_ + "_" + kind + std::to_string(++counter_); }
+
+    void open_piece(std::string id = {}, std::optional<Pose> from = std::nullopt) {
+        piece_id_ = id.empty() ? next_id("piece") : std::move(id);
+        if (from) pose_ = *from;
+        if (out_.piece_ids.empty()) start_pose_ = pose_;
+        points_ = {pose_};
+    }
+
+    void close_piece(json branches) {
+        auto& piece = s_.add(piece_id_, "Track " + std::to_string(++pieces_), level_id_);
+        json waypoints = json::array();
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            const std::string wid = piece_id_ + "_w" + std::to_string(i);
+            auto& w = s_.add(wid, "W" + std::to_string(i), piece_id_);
+            w["position"] = vec(points_[i].x, 0, points_[i].z);
+            waypoints.push_back(ref_to(wid));
+        }
+        json fields = {{"waypoints", waypoints}};
+        if (!branches.is_null()) fields["junction"] = ref_to(piece_id_);
+        piece["components"].push_back(component("TrackPiece", fields));
+        if (!branches.is_null()) piece["components"].push_back(component("Junction", {{"branches", branches}}));
+        for (std::size_t i = 1; i < points_.size(); ++i) {
+            const Pose& a = points_[i - 1];
+            const Pose& b = points_[i];
+            const float dx = b.x - a.x, dz = b.z - a.z;
+            const float length = std::sqrt(dx * dx + dz * dz);
+            auto& rails = s_.add(piece_id_ + "_rails" + std::to_string(i), "Rails", piece_id_);
+            rails["tag"] = "Rails";
+            rails["position"] = vec((a.x + b.x) / 2, -0.05f, (a.z + b.z) / 2);
+            rails["rotation"] = vec(0, std::atan2(dx, dz) * 180 / pi, 0);
+            rails["components"] = json::array({component("BoxCollider", {{"size", vec(2.4f, 0.1f, length + 0.2f)}}),
+                                               shape("box", vec(2.4f, 0.1f, length + 0.2f), rgb(0.35f, 0.3f, 0.28f))});
+        }
+        for (auto& p : points_) all_points_.push_back(p);
+        out_.piece_ids.push_back(piece_id_);
+    }
+
+    Scene& s_;
+    int level_;
+    std::string level_id_;
+    const SharedParents& shared_;
+    Pose pose_;
+    std::string piece_id_;
+    std::vector<Pose> points_, all_points_;
+    RouteOutput out_;
+    float travelled_ = 0;
+    int counter_ = 0, pieces_ = 0, stations_ = 0, junctions_ = 0;
+};
+
+}  // namespace
+
+RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, const std::string& level_id, float x_offset,
+                        const SharedParents& shared) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+    const auto data = nlohmann::json::parse(in);
+    RouteBuilder b(s, level, level_id, x_offset, shared);
+    for (const auto& e : data.at("route")) {
+        if (e.contains("straight")) b.straight(e["straight"].get<float>());
+        else if (e.contains("curve")) b.curve(e["curve"].get<float>(), e.at("length").get<float>());
+        else if (e.contains("station")) b.station(e["station"].get<std::string>() == "drop");
+        else if (e.contains("speed_sign")) b.speed_sign(e["speed_sign"].get<int>());
+        else if (e.contains("signal")) b.signal();
+        else if (e.contains("junction")) b.junction(e["junction"].get<std::string>() == "left");
+        else throw std::runtime_error(file.string() + ": unknown route element " + e.dump());
+    }
+    b.start_position(60);
+    auto out = b.finish();
+    b.environment();
+    return out;
+}
+
+}  // namespace tools

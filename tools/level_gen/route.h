@@ -1,0 +1,31 @@
+#pragma once
+// A level's route, read from its compact file (assets/levels/level_NN.json), laid out as track
+// pieces with rails, junctions, stations, speed signs and a signal.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scene_writer.h"
+
+namespace tools {
+
+/// Objects the level's route hands to the scene-wide parts (HUD track sets and hazards).
+struct RouteOutput {
+    std::string start_id;                 // the train's start position
+    std::vector<std::string> piece_ids;   // every track piece, first is the start piece
+    float length = 0;                     // metres of the main route
+};
+
+/// Ids of the scene-wide parents a route puts its junction parts under.
+struct SharedParents {
+    std::string left_guides, right_guides, left_hazards, right_hazards;
+    std::string grass, snow;   // environment sets
+};
+
+/// Lays out `level`'s route from `file` under the level object `level_id`, `x_offset` metres
+/// across. Throws std::runtime_error naming the file for an unknown element.
+RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, const std::string& level_id, float x_offset,
+                        const SharedParents& shared);
+
+}  // namespace tools
