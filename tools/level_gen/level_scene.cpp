@@ -12,6 +12,7 @@ namespace {
 
 constexpr int level_count = 16;          // level objects 0 to 15
 constexpr float level_spacing = 3000;    // metres between levels, so no level sees another's zones
+constexpr int menu_build_index = 1;      // "MainMenu" in assets/scenes/build.json
 
 json rect(float x, float y, float w, float h) {
     return component("RectTransform", {{"position", json::array({x, y})}, {"size", json::array({w, h})}});
@@ -218,7 +219,14 @@ void add_hud(Scene& s) {
     button(s, "btn_restart_fail", "Restart", "fail_panel", 0, 0, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 220, 70);
     button(s, "btn_home_fail", "Home", "fail_panel", 0, 90, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 220, 70);
 
+    // Home and next show this panel; its loader takes the player back to the menu scene.
     panel(s, "loading_panel", "LoadingPanel", "canvas", false, rgb(0, 0, 0, 0.9f));
+    auto& bar = s.add("loading_bar", "Bar", "loading_panel");
+    bar["components"] = json::array({rect(0, 200, 600, 30), component("Image", {{"color", rgb(0.2f, 0.7f, 0.3f)}})});
+    auto& percent = s.add("loading_text", "Percent", "loading_panel");
+    percent["components"] = json::array({rect(0, 250, 400, 50), component("Text", {{"text", "LOADING 0 %"}, {"font_size", 28}, {"color", rgb(1, 1, 1)}})});
+    s.add("loading", "Loader", "loading_panel")["components"].push_back(
+        component("Loading", {{"fill_bar", ref_to("loading_bar")}, {"prctage_txt", ref_to("loading_text")}, {"scen_index", menu_build_index}, {"waitTime", 3}}));
 
     auto& hud = s.add("hud", "HUD");
     hud["tag"] = "ingamegui";

@@ -159,6 +159,22 @@ public:
         out_.start_id = level_id_ + "_start";
     }
 
+    /// Traffic cars and pedestrians on the streets beside the track, a few per level.
+    void traffic() {
+        const std::size_t spacing = std::max<std::size_t>(1, all_points_.size() / 6);
+        int placed = 0;
+        for (std::size_t i = spacing; i < all_points_.size() && placed < 5; i += spacing, ++placed) {
+            const Pose& p = all_points_[i];
+            const bool car = placed % 2 == 0;
+            const Pose at = p.aside(car ? -45.0f : 25.0f);
+            auto& o = s_.add(next_id(car ? "car" : "walker"), car ? "Traffic" : "Pedestrians", level_id_);
+            o["prefab"] = car ? "TrafficCar" : "Pedestrian";
+            o["position"] = vec(at.x, 0, at.z);
+            o["rotation"] = vec(0, at.heading, 0);
+            o.erase("components");
+        }
+    }
+
     void environment() {
         // Trees for the grass look and drifts for snow and desert, along the whole route.
         for (std::size_t i = 0; i < all_points_.size(); i += 3) {
@@ -247,6 +263,7 @@ RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, 
     b.start_position(60);
     auto out = b.finish();
     b.environment();
+    b.traffic();
     return out;
 }
 
