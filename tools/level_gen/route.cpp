@@ -80,6 +80,7 @@ public:
         const std::string label = std::string(drop ? "Drop Station " : "Station ") + std::to_string(stations_);
         const Pose platform = pose_.ahead(110);
         auto& light = prop(label + " Light", platform, 7, 5, json::array({shape("sphere", vec(0.8f, 0.8f, 0.8f), rgb(1, 0.8f, 0.1f))}));
+        light["active"] = false;   // lit by the arrival zone while the train comes in
         const std::string light_id = light["id"];
         auto& passengers = prop(label + " Passengers", platform.ahead(40), 6, 1, json::array({shape("cylinder", vec(6, 1.8f, 20), rgb(0.9f, 0.5f, 0.2f))}));
         passengers["active"] = false;
