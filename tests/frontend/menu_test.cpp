@@ -25,6 +25,7 @@
 #include "ads/register_types.h"
 #include "ads/so/AdSequence.h"
 #include "frontend/MainMenu.h"
+#include "frontend/register_loading.h"
 #include "frontend/register_menu.h"
 #include "frontend/register_selection.h"
 #include "platform/engine/application.h"
@@ -149,6 +150,7 @@ protected:
         state::register_types();
         frontend::register_menu();
         frontend::register_selection();
+        frontend::register_loading();
         Pelmora::register_types();
         reset_ad_registry();
         Pelmora::Base::AdapterClasses::add("Pelmora.Adpater.Admob.AdmobInterstitial", [] {
@@ -159,12 +161,16 @@ protected:
         });
         Pelmora::SO::AdSequence::SetInstance(menu_record());
 
-        assets = fs::path(::testing::TempDir()) / ("menu_test_" + std::to_string(::getpid()));
-        fs::create_directories(assets);
         engine::WorldOptions options;
-        options.assets = assets;
+        if (shipped_assets) {
+            options.assets = TRAINSIM_ASSETS_DIR;
+        } else {
+            assets = fs::path(::testing::TempDir()) / ("menu_test_" + std::to_string(::getpid()));
+            fs::create_directories(assets);
+            options.assets = assets;
+        }
         world = std::make_unique<engine::World>(options);
-        world->assets().add_clip({"click", 0.12f});
+        if (!shipped_assets) world->assets().add_clip({"click", 0.12f});
         auto service = world->create_object("Ads")->add_component<Pelmora::PelmoraAdsMediation>();
         world->step(1.0f / 60);
         service->Initialize();
@@ -176,7 +182,7 @@ protected:
         Pelmora::SO::AdSequence::SetInstance(nullptr);
         reset_ad_registry();
         std::error_code ignored;
-        fs::remove_all(assets, ignored);
+        if (!assets.empty()) fs::remove_all(assets, ignored);
         engine::log().set_terminal(true);
     }
     static void reset_ad_registry() {
@@ -222,6 +228,7 @@ protected:
     }
     [[nodiscard]] engine::Preferences& prefs() const { return world->prefs(); }
 
+    bool shipped_assets = false;   // the game's own assets folder instead of an empty one
     fs::path assets;
     std::unique_ptr<engine::World> world;
     engine::Ref<frontend::MainMenu> menu;
@@ -496,6 +503,144 @@ TEST_F(MenuTest, ShareBuildsTheSendIntentStartsItOnTheActivityAndCopiesTheText) 
     EXPECT_EQ(calls.back().class_name, "android.app.Activity");
     EXPECT_EQ(world->application().clipboard, "https://store.example/game");
     EXPECT_EQ(clicks(), 1);
+}
+
+// The shipped menu scene, driven through its buttons by path.
+class MenuScene : public MenuTest {
+protected:
+    MenuScene() { shipped_assets = true; }
+
+    static engine::SceneData shipped() { return engine::parse_scene_file(scene_file, "MainMenu"); }
+    static inline const fs::path scene_file = fs::path(TRAINSIM_ASSETS_DIR) / "scenes" / "MainMenu.json";
+    void open_shipped() {
+        ad_journal().clear();
+        ASSERT_TRUE(world->scenes().load_data(shipped())) << testing::PrintToString(errors());
+        world->step(1.0f / 60);
+    }
+    void press(const std::string& path) {
+        auto target = world->find_path(path);
+        ASSERT_TRUE(target) << path;
+        ASSERT_EQ(world->ui().click(*target), "") << path;
+        world->step(1.0f / 60);
+    }
+    [[nodiscard]] bool on(const std::string& path) const {
+        auto o = world->find_path(path);
+        EXPECT_TRUE(o) << path;
+        return o && o->active_in_hierarchy();
+    }
+    [[nodiscard]] Names screens() const {
+        Names out;
+        for (const char* p : {"MainPanel", "SettingsPanel", "ControlPanel", "CharacterPanel", "MissionPanel", "LevelPanel",
+                              "NotEnoughCoinsPanel", "RewardPanel", "LoadingPanel"})
+            if (on(std::string("Canvas/") + p)) out.push_back(p);
+        return out;
+    }
+};
+
+TEST_F(MenuScene, EveryObjectTypeFieldAndBindingOfTheShippedSceneIsKnown) {
+    EXPECT_EQ(engine::SceneBuilder(*world).lint(shipped()), Names{});
+}
+
+TEST_F(MenuScene, FirstRunLeadsFromPlayThroughModeOneToLevelOnesLoadingPanel) {
+    open_shipped();
+    EXPECT_EQ(screens(), Names{"MainPanel"});
+    EXPECT_EQ(world->find_path("Canvas/MainPanel/Coins")->get_component<engine::Text>()->text, "10");
+    EXPECT_EQ(ad_journal(), banner);
+    EXPECT_TRUE(world->find_path("Menu Music")->get_component<engine::AudioSource>()->is_playing());
+
+    press("Canvas/MainPanel/Play");
+    EXPECT_EQ(screens(), Names{"MissionPanel"});
+    EXPECT_EQ(ad_journal(), (Names{"banner 20", "show 0"}));
+    EXPECT_TRUE(on("Canvas/MissionPanel/Mode1"));
+    EXPECT_FALSE(on("Canvas/MissionPanel/Mode2"));
+    EXPECT_TRUE(on("Canvas/MissionPanel/Mode2Locked"));
+
+    press("Canvas/MissionPanel/Mode1");
+    EXPECT_EQ(screens(), Names{"LevelPanel"});
+    EXPECT_TRUE(on("Canvas/LevelPanel/Page1/Level1"));
+    EXPECT_FALSE(on("Canvas/LevelPanel/Page1/Level2"));
+    EXPECT_FALSE(on("Canvas/LevelPanel/Page2"));
+
+    const int clicks_before = clicks();
+    press("Canvas/LevelPanel/Page1/Level1");
+    EXPECT_EQ(G::level_no, 1);
+    EXPECT_EQ(screens(), Names{"LoadingPanel"});
+    EXPECT_EQ(clicks() - clicks_before, 1);
+}
+
+TEST_F(MenuScene, BackThroughNextTheSceneOpensOnTheModePanel) {
+    G::is_level_selection = true;
+    open_shipped();
+    EXPECT_EQ(screens(), Names{"MissionPanel"});
+    press("Canvas/MissionPanel/Back");
+    EXPECT_EQ(screens(), Names{"MainPanel"});
+}
+
+TEST_F(MenuScene, SettingsAndControlsButtonsChangeTheStoredSettings) {
+    open_shipped();
+    press("Canvas/MainPanel/Settings");
+    EXPECT_EQ(screens(), Names{"SettingsPanel"});
+    EXPECT_EQ(picture("Canvas/SettingsPanel/Sound"), "sound_on");
+    press("Canvas/SettingsPanel/Sound");
+    EXPECT_EQ(state::keys::sound_value.get(prefs()), 0.0f);
+    EXPECT_EQ(picture("Canvas/SettingsPanel/Sound"), "sound_off");
+    press("Canvas/SettingsPanel/Music");
+    EXPECT_EQ(state::keys::music_value.get(prefs()), 0.0f);
+    EXPECT_EQ(world->find_path("Menu Music")->get_component<engine::AudioSource>()->volume, 0.0f);
+    press("Canvas/SettingsPanel/Back");
+    EXPECT_EQ(screens(), Names{"MainPanel"});
+
+    press("Canvas/MainPanel/Controls");
+    EXPECT_EQ(screens(), Names{"ControlPanel"});
+    press("Canvas/ControlPanel/Sliders");
+    EXPECT_EQ(state::keys::control.get(prefs()), 1);
+    EXPECT_TRUE(on("Canvas/ControlPanel/Sliders/Mark"));
+    EXPECT_FALSE(on("Canvas/ControlPanel/Buttons/Mark"));
+    press("Canvas/ControlPanel/Back");
+    EXPECT_EQ(screens(), Names{"MainPanel"});
+
+    for (const char* link : {"MoreGames", "RateUs", "Privacy"}) press(std::string("Canvas/MainPanel/") + link);
+    EXPECT_EQ(world->application().opened().size(), 3u);
+    press("Canvas/MainPanel/Share");
+    EXPECT_FALSE(world->application().clipboard.empty());
+    press("Canvas/MainPanel/Quit");
+    EXPECT_TRUE(world->application().quit_requested());
+    EXPECT_EQ(errors(), Names{});
+}
+
+TEST_F(MenuScene, TheVehicleScreenOpensFromTheMainPanelAndItsChoicesLeadToTheModePanel) {
+    open_shipped();
+    press("Canvas/MainPanel/Vehicles");
+    EXPECT_EQ(screens(), Names{"CharacterPanel"});
+    EXPECT_TRUE(on("Canvas/CharacterPanel/CharacterPage/Card1/Unlocked"));
+    EXPECT_EQ(world->find_path("Canvas/CharacterPanel/Coins")->get_component<engine::Text>()->text, "10");
+
+    press("Canvas/CharacterPanel/CharacterPage/Next");
+    EXPECT_TRUE(on("Canvas/CharacterPanel/CharacterPage/Card2/Locked"));
+    press("Canvas/CharacterPanel/CharacterPage/Card2/Locked/Buy");   // 100 coins, 10 shown
+    EXPECT_EQ(screens(), Names{"NotEnoughCoinsPanel"});
+    EXPECT_EQ(state::keys::coins.get(prefs()), 10);
+    press("Canvas/NotEnoughCoinsPanel/Back");
+    EXPECT_EQ(screens(), Names{"CharacterPanel"});
+
+    press("Canvas/CharacterPanel/CharacterPage/Card1/Unlocked/Choose");
+    EXPECT_TRUE(on("Canvas/CharacterPanel/BikePage"));
+    press("Canvas/CharacterPanel/BikePage/Card1/Unlocked/Choose");
+    EXPECT_TRUE(on("Canvas/CharacterPanel/ButterflyPage"));
+    press("Canvas/CharacterPanel/ButterflyPage/Card1/Unlocked/Choose");
+    EXPECT_EQ(screens(), Names{"MissionPanel"});
+
+    press("Canvas/MissionPanel/Vehicles");   // back to the butterfly page
+    EXPECT_EQ(screens(), Names{"CharacterPanel"});
+    EXPECT_TRUE(on("Canvas/CharacterPanel/ButterflyPage"));
+    EXPECT_FALSE(on("Canvas/CharacterPanel/CharacterPage"));
+    press("Canvas/CharacterPanel/ButterflyPage/Back");
+    EXPECT_TRUE(on("Canvas/CharacterPanel/BikePage"));
+    press("Canvas/CharacterPanel/BikePage/Back");
+    EXPECT_TRUE(on("Canvas/CharacterPanel/CharacterPage"));
+    press("Canvas/CharacterPanel/CharacterPage/Back");
+    EXPECT_EQ(screens(), Names{"MainPanel"});
+    EXPECT_EQ(errors(), Names{});
 }
 
 }  // namespace
