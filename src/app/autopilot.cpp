@@ -59,12 +59,16 @@ std::vector<engine::Component*> all_of(engine::World& world, const char* type) {
     return out;
 }
 
-/// The first interactable button under `root` whose click list calls `method`.
-engine::GameObject* button_calling(engine::GameObject* root, const std::string& method) {
+/// The first interactable button under `root` whose click list calls `method` (with `argument`,
+/// when one is asked for).
+engine::GameObject* button_calling(engine::GameObject* root, const std::string& method, std::optional<int> argument = std::nullopt) {
     if (!active(root)) return nullptr;
     for (auto& b : root->get_components_in_children<engine::Button>())
-        for (const auto& binding : b->on_click.bindings)
-            if (binding.method == method && b->interactable) return &b->game_object();
+        for (const auto& binding : b->on_click.bindings) {
+            if (binding.method != method || !b->interactable) continue;
+            const int* arg = binding.argument.get_if<int>();
+            if (!argument || (arg && *arg == *argument)) return &b->game_object();
+        }
     return nullptr;
 }
 
@@ -231,11 +235,46 @@ void Autopilot::drive(engine::World& world) {
     hold(world, forward_key_, too_slow && !too_fast);
 }
 
+bool Autopilot::front_end(engine::World& world) {
+    // A click is dispatched in the next frame; one click per screen change is enough.
+    auto click = [&](engine::GameObject* button, const std::string& what) {
+        if (!button || world.time().frame_count() <= last_click_frame_ + 1) return;
+        if (world.ui().click(*button).empty()) {
+            last_click_frame_ = world.time().frame_count();
+            note(what);
+        }
+    };
+    if (engine::Component* intro = world.find_object_of_type("cut_Scene")) {
+        engine::GameObject* prompt = target(*intro, "gdpr_panel");
+        if (active(prompt)) click(button_calling(prompt, "gdpr_btn_yes_no", 1), "answered the consent prompt: yes");
+        return true;
+    }
+    engine::Component* menu = world.find_object_of_type("MainMenu");
+    if (!menu) return false;
+    if (finished_) return true;
+    engine::GameObject* modes = target(*menu, "mission_panel");
+    if (won_) {
+        if (active(modes)) {
+            finished_ = true;
+            note("back on the mode panel");
+        }
+        return true;
+    }
+    if (engine::GameObject* levels = target(*menu, "level_selection_panel"); active(levels))
+        click(button_calling(levels, "level_btn_pressed", level_), fmt::format("chose level {}", level_));
+    else if (active(modes))
+        click(button_calling(modes, "mode_btn_pressed", 1), "chose mode 1");
+    else if (engine::GameObject* main = target(*menu, "mainmenu_panel"); active(main))
+        click(button_calling(main, "play_btn_pressed"), "pressed play");
+    return true;
+}
+
 void Autopilot::step(engine::World& world) {
     if (!tapped_.empty()) {
         world.input().set_key(tapped_, false, "autopilot");
         tapped_.clear();
     }
+    if (front_end(world)) return;
     find_partners(world);
     if (press_start(world)) {
         zones_.clear();
@@ -243,7 +282,17 @@ void Autopilot::step(engine::World& world) {
     }
     engine::Component* hud = hud_.get();
     if (!hud) return;
-    if (active(target(*hud, "success_panel")) || active(target(*hud, "fail_panel"))) {
+    if (engine::GameObject* success = target(*hud, "success_panel"); active(success)) {
+        release(world);
+        if (!won_) {
+            won_ = true;
+            note("won the level");
+            if (engine::GameObject* next = button_calling(success, "next_btn_pressed"); next && world.ui().click(*next).empty())
+                note("pressed next");
+        }
+        return;
+    }
+    if (active(target(*hud, "fail_panel"))) {
         release(world);
         return;
     }

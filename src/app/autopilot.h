@@ -35,6 +35,8 @@ private:
     void hold(engine::World& world, const std::string& key, bool down);
     void tap(engine::World& world, const std::string& key);
     bool press_start(engine::World& world);
+    /// The intro's consent prompt and the menu's way to the level; true while in those scenes.
+    bool front_end(engine::World& world);
     bool choose_track(engine::World& world, engine::Component& hud);
     void drive(engine::World& world);
     void note(const std::string& line);
@@ -61,6 +63,10 @@ private:
     const engine::Component* junction_seen_ = nullptr;
     bool waiting_for_boarding_ = false;
     bool started_ = false;
+    bool won_ = false;        // the level was won and next pressed
+    bool finished_ = false;   // back on the menu's mode panel after the win
+    int level_ = 1;           // the level it picks in the menu
+    long long last_click_frame_ = -10;
     int stations_ = 0;
     std::vector<std::string> account_;
 };

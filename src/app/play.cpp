@@ -9,6 +9,7 @@
 #include "platform/desktop/window.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
+#include "platform/engine/preferences.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 
@@ -47,14 +48,19 @@ int run_play(HeadlessOptions options, std::ostream& out, std::ostream& err) {
     hooks.before_start = [&out, &log_sink](engine::World& world) {
         world.recorder().add_sink([&out](const engine::Event& e) {
             if (e.kind == "scene") out << fmt::format("[{:6.2f} s] scene '{}' loaded\n", e.t, e.details.value("name", ""));
-            if (e.kind == "timescale") out << fmt::format("[{:6.2f} s] time scale {}\n", e.t, e.details.value("value", 0.0));
         });
         log_sink = engine::log().add_sink([&out, &world](const engine::LogLine& l) {
-            if (l.category == "game" || l.level == engine::LogLevel::error)
-                out << fmt::format("[{:6.2f} s] {}{}\n", world.time().time(), l.level == engine::LogLevel::error ? "error: " : "", l.text);
+            // The account is what the player did; the ad package's own notices stay in the log.
+            const bool error = l.level == engine::LogLevel::error && l.category != "ads";
+            if ((l.category == "game" && l.text.rfind("autopilot: ", 0) == 0) || error)
+                out << fmt::format("[{:6.2f} s] {}{}\n", world.time().time(), error ? "error: " : "",
+                                   error ? l.text : l.text.substr(std::string("autopilot: ").size()));
         });
     };
-    hooks.after_run = [&log_sink](engine::World&) { engine::log().remove_sink(log_sink); };
+    hooks.after_run = [&log_sink, &out](engine::World& world) {
+        engine::log().remove_sink(log_sink);
+        out << fmt::format("trainsim: {} coins, levels open up to {}\n", world.prefs().get_int("coins"), world.prefs().get_int("unlock_level"));
+    };
     const int status = run_headless(options, hooks, out, err);
     out << (status == 0 ? "trainsim: the run ended as expected\n" : "trainsim: the run did not end as expected\n");
     return status;

@@ -50,6 +50,10 @@ struct WorldOptions {
     std::uint64_t seed = 1;
     /// Without a window, links are recorded only and nothing is drawn.
     bool headless = true;
+    /// Background loads are still parsed on a worker thread, but the frame after the request
+    /// waits for the parse, so a run at a fixed frame time does not depend on the machine's
+    /// speed (the headless runner sets this).
+    bool repeatable_loading = false;
 };
 
 class World {
@@ -135,6 +139,7 @@ public:
     [[nodiscard]] MainThreadQueue& main_thread() { return main_thread_queue(); }
     [[nodiscard]] Recorder& recorder() { return recorder_; }
     [[nodiscard]] bool headless() const { return options_.headless; }
+    [[nodiscard]] const WorldOptions& options() const { return options_; }
 
     /// Called at step 7 of every frame (the desktop front end draws here).
     void set_draw_callback(std::function<void(World&)> draw) { draw_ = std::move(draw); }
