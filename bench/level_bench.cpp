@@ -1,4 +1,4 @@
-// Cost of one frame of the level scene while the train drives: the level's track, rails, train,
+// Cost of one frame of the busiest level while the train drives: the level's track, rails, train,
 // wagons, sensors, driving panel and cameras, all live.
 
 #include <benchmark/benchmark.h>
@@ -16,7 +16,7 @@ namespace {
 void BM_LevelFrameWhileDriving(benchmark::State& state) {
     engine::log().set_terminal(false);
     app::register_all();
-    state::GameManager_1_flags::level_no = 7;
+    state::GameManager_1_flags::level_no = 14;   // the busiest level: most stations and junctions
     engine::World world;
     if (!world.scenes().load_now("Level")) {
         state.SkipWithError("the level scene failed to load");
