@@ -93,12 +93,26 @@ void Autopilot::note(const std::string& line) {
 
 void Autopilot::hold(engine::World& world, const std::string& key, bool down) {
     if (key.empty() || down == (held_.count(key) > 0)) return;
+    // In slider mode the panel copies its sliders into the train every frame, so the sliders are
+    // the controls: throttle for the forward key, the brake slider for the brake key.
+    if (panel_ && flag(*panel_, "is_slider_control") && (key == forward_key_ || key == brake_key_)) {
+        engine::GameObject* o = target(*panel_, key == forward_key_ ? "accelerationSlider" : "brakeSlider");
+        if (auto slider = o ? o->get_component<engine::Slider>() : engine::Ref<engine::Slider>{}) slider->set_value(down ? 1.0f : 0.0f);
+        if (down) held_.insert(key);
+        else held_.erase(key);
+        return;
+    }
     world.input().set_key(key, down, "autopilot");
     if (down) held_.insert(key);
     else held_.erase(key);
 }
 
 void Autopilot::tap(engine::World& world, const std::string& key) {
+    if (panel_ && flag(*panel_, "is_slider_control") && key == engine_key_) {
+        // Slider mode has no key input: the panel's engine button.
+        if (engine::GameObject* button = button_calling(&panel_->game_object(), "ToggleEngine")) (void)world.ui().click(*button);
+        return;
+    }
     world.input().set_key(key, true, "autopilot");
     tapped_ = key;
 }
@@ -119,6 +133,7 @@ void Autopilot::find_partners(engine::World& world) {
     if (!hud_) hud_ = find("ingamegui");
     if (!player_) player_ = world.find_with_tag("Player");
     if (!front_) front_ = world.find_with_tag("font");
+    if (!panel_) panel_ = find("DemoUI_v3");
 }
 
 bool Autopilot::press_start(engine::World& world) {

@@ -51,6 +51,7 @@ private:
     // The scene's partners, looked up again only once they are gone (a reload, a crash).
     engine::Ref<engine::Component> starter_, hud_;
     engine::Ref<engine::GameObject> player_, front_;
+    engine::Ref<engine::Component> panel_;   // the driving panel: slider mode drives its sliders
     void find_partners(engine::World& world);
 
     std::string engine_key_ = "e";
