@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 #include "platform/rail/player_input.h"
@@ -259,12 +260,20 @@ bool Autopilot::front_end(engine::World& world) {
             note(what);
         }
     };
-    if (engine::Component* intro = world.find_object_of_type("cut_Scene")) {
+    // Looked up once a scene: a level scene is large, and this runs every frame.
+    if (world.scenes().active_name() != scene_) {
+        scene_ = world.scenes().active_name();
+        engine::Component* intro = world.find_object_of_type("cut_Scene");
+        engine::Component* menu = world.find_object_of_type("MainMenu");
+        intro_ = intro ? intro->ref() : engine::Ref<engine::Component>{};
+        menu_ = menu ? menu->ref() : engine::Ref<engine::Component>{};
+    }
+    if (engine::Component* intro = intro_.get()) {
         engine::GameObject* prompt = target(*intro, "gdpr_panel");
         if (active(prompt)) click(button_calling(prompt, "gdpr_btn_yes_no", 1), "answered the consent prompt: yes");
         return true;
     }
-    engine::Component* menu = world.find_object_of_type("MainMenu");
+    engine::Component* menu = menu_.get();
     if (!menu) return false;
     if (finished_) return true;
     engine::GameObject* modes = target(*menu, "mission_panel");

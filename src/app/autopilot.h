@@ -52,6 +52,8 @@ private:
     engine::Ref<engine::Component> starter_, hud_;
     engine::Ref<engine::GameObject> player_, front_;
     engine::Ref<engine::Component> panel_;   // the driving panel: slider mode drives its sliders
+    engine::Ref<engine::Component> intro_, menu_;
+    std::string scene_;                      // the scene the front-end partners were looked up in
     void find_partners(engine::World& world);
 
     std::string engine_key_ = "e";

@@ -130,8 +130,8 @@ bool aabb_overlap(Vector3 amin, Vector3 amax, Vector3 bmin, Vector3 bmax) {
 }
 
 // A collider's world shape and bounds. Colliders without a rigid body are the scenery (rails,
-// zones, ground): they are taken as still within a frame, so their shapes are worked out once a
-// frame however many ray casts and steps ask. Bodies are worked out on every use.
+// zones, ground): their shapes are kept and reused for as long as nothing up their chain of
+// transforms has changed. Bodies are worked out on every use.
 struct Placed {
     Shape shape;
     Vector3 min, max;
@@ -150,25 +150,81 @@ Placed place(const Collider& c, const Rigidbody* body) {
     return p;
 }
 
-struct FrameCache {
+// The scenery's shapes are kept from frame to frame while nothing up their chain of transforms
+// has changed: a level has hundreds of rails, and every ray cast asks for them.
+struct Snapshot {
+    const Transform* transform = nullptr;
+    Vector3 position, scale;
+    Quaternion rotation;
+};
+constexpr std::size_t max_chain = 6;
+
+struct Still {
+    Placed placed;
+    std::array<Snapshot, max_chain> chain{};
+    std::size_t depth = 0;
+    Vector3 center, size;
+    float radius = 0;
+};
+
+bool take_chain(const Collider& c, Still& s) {
+    s.depth = 0;
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        if (s.depth == max_chain) return false;
+        s.chain[s.depth++] = {t, t->local_position, t->local_scale, t->local_rotation};
+    }
+    return true;
+}
+
+bool chain_unchanged(const Collider& c, const Still& s) {
+    std::size_t i = 0;
+    for (const Transform* t = &c.transform(); t; t = t->parent(), ++i) {
+        if (i == s.depth) return false;
+        const Snapshot& k = s.chain[i];
+        if (k.transform != t || !(k.position == t->local_position) || !(k.scale == t->local_scale) || !(k.rotation == t->local_rotation))
+            return false;
+    }
+    return i == s.depth;
+}
+
+void take_extent(const Collider& c, Vector3& center, Vector3& size, float& radius) {
+    center = c.center;
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) size = box->size;
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) radius = sphere->radius;
+}
+
+struct SceneryCache {
     const World* world = nullptr;
-    long long frame = -1;
-    std::unordered_map<const Collider*, Placed> scenery;
+    std::uint64_t version = 0;
+    std::unordered_map<const Collider*, Still> still;
 };
 
 const Rigidbody* body_of(const Collider& c);
 
 Placed placed(World& world, const Collider& c) {
-    thread_local FrameCache cache;
-    if (cache.world != &world || cache.frame != world.time().frame_count()) {
+    thread_local SceneryCache cache;
+    // Objects and components coming and going invalidate everything: pointers may be reused.
+    if (cache.world != &world || cache.version != world.hierarchy_version()) {
         cache.world = &world;
-        cache.frame = world.time().frame_count();
-        cache.scenery.clear();
+        cache.version = world.hierarchy_version();
+        cache.still.clear();
     }
-    if (auto it = cache.scenery.find(&c); it != cache.scenery.end()) return it->second;
+    if (auto it = cache.still.find(&c); it != cache.still.end()) {
+        Vector3 center, size;
+        float radius = 0;
+        take_extent(c, center, size, radius);
+        if (chain_unchanged(c, it->second) && center == it->second.center && size == it->second.size && radius == it->second.radius)
+            return it->second.placed;
+        cache.still.erase(it);
+    }
     const Rigidbody* body = body_of(c);
     Placed p = place(c, body);
-    if (!body) cache.scenery.emplace(&c, p);
+    if (!body) {
+        Still s;
+        s.placed = p;
+        take_extent(c, s.center, s.size, s.radius);
+        if (take_chain(c, s)) cache.still.emplace(&c, s);
+    }
     return p;
 }
 

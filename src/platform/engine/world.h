@@ -116,6 +116,8 @@ public:
     [[nodiscard]] const std::vector<Collider*>& colliders() const;
     /// Every rigid body in the world (enabled or not), in scene order; as colliders().
     [[nodiscard]] const std::vector<Rigidbody*>& rigidbodies() const;
+    /// Changes whenever objects or components come or go or are re-parented (caches key on it).
+    [[nodiscard]] std::uint64_t hierarchy_version() const { return hierarchy_version_; }
     [[nodiscard]] std::size_t object_count() const { return objects_.size(); }
     /// The object with that GameObject::id(), or nullptr.
     [[nodiscard]] GameObject* find_by_id(std::uint64_t id) const;
@@ -172,6 +174,7 @@ private:
     void hierarchy_changed() {
         order_dirty_ = true;
         ticking_dirty_ = true;
+        ++hierarchy_version_;
     }
     /// The cached scene order itself, for the engine's own loops that run no hooks.
     [[nodiscard]] const std::vector<GameObject*>& order() const;
@@ -208,6 +211,7 @@ private:
     mutable std::vector<Collider*> colliders_;
     mutable std::vector<Rigidbody*> bodies_;
     bool ticking_dirty_ = true;
+    std::uint64_t hierarchy_version_ = 0;
     std::vector<Component*> ticking_;   // live and started, in creation order
 };
 
