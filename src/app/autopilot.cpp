@@ -87,10 +87,8 @@ Span span_ahead(const engine::Component& zone, engine::Vector3 from, engine::Vec
 
 }  // namespace
 
-void Autopilot::note(const std::string& line) {
-    account_.push_back(line);
-    engine::log().debug("game", "autopilot: " + line);
-}
+// What it does goes to the game log, from which `trainsim play` prints its account.
+void Autopilot::note(const std::string& line) { engine::log().debug("game", "autopilot: " + line); }
 
 void Autopilot::hold(engine::World& world, const std::string& key, bool down) {
     if (key.empty() || down == (held_.count(key) > 0)) return;
@@ -227,7 +225,6 @@ void Autopilot::drive(engine::World& world) {
         wanted = std::min(wanted, stop_span.near_edge > 0 ? arrive : 0.0f);
         if (stop_span.near_edge <= 0 && std::abs(v) < 0.05f) {
             if (stopping_at_ != stop) {
-                ++stations_;
                 note(fmt::format("stopped in '{}' at {:.1f} m into the zone", stop->game_object().name, -stop_span.near_edge));
             }
             stopping_at_ = stop;

@@ -28,8 +28,6 @@ public:
     void step(engine::World& world);
     /// Hands the controls back: releases every key it holds.
     void release(engine::World& world);
-    /// What it did, one line per event, for a readable account ("stopped at station 1", ...).
-    [[nodiscard]] const std::vector<std::string>& account() const { return account_; }
 
 private:
     void hold(engine::World& world, const std::string& key, bool down);
@@ -70,8 +68,6 @@ private:
     bool finished_ = false;   // back on the menu's mode panel after the win
     int level_ = 1;           // the level it picks in the menu
     long long last_click_frame_ = -10;
-    int stations_ = 0;
-    std::vector<std::string> account_;
 };
 
 }  // namespace app
