@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "drive.h"
+
 #include "actors/moving_car.h"
 #include "actors/register_types.h"
 #include "app/register_all.h"
@@ -55,14 +57,7 @@ void level_frames(benchmark::State& state, bool with_traffic) {
 
     for (auto _ : state) {
         world.step(1.0f / 60);
-        // Back and forth, so the train stays on the level's track.
-        if (train->speed > 15) {
-            input.set_key("w", false);
-            input.set_key("s", true);
-        } else if (train->speed < -15) {
-            input.set_key("s", false);
-            input.set_key("w", true);
-        }
+        bench::drive_back_and_forth(input, *train);
     }
     state::GameController_flags::is_start_game = false;
     state.counters["objects"] = static_cast<double>(world.object_count());

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "drive.h"
+
 #include "app/register_all.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -34,14 +36,7 @@ void BM_LevelFrameWhileDriving(benchmark::State& state) {
 
     for (auto _ : state) {
         world.step(1.0f / 60);
-        // A level is a few hundred metres long: drive back and forth so the train stays on it.
-        if (train->speed > 15) {
-            input.set_key("w", false);
-            input.set_key("s", true);
-        } else if (train->speed < -15) {
-            input.set_key("s", false);
-            input.set_key("w", true);
-        }
+        bench::drive_back_and_forth(input, *train);
     }
     state.counters["speed_m_s"] = train->speed;
 }

@@ -41,10 +41,7 @@ protected:
         return o;
     }
     [[nodiscard]] static std::vector<std::string> errors() {
-        std::vector<std::string> out;
-        for (const auto& l : engine::log().lines())
-            if (l.level == engine::LogLevel::error) out.push_back(l.text);
-        return out;
+        return engine::log().texts(engine::LogLevel::error);
     }
 
     engine::World world;

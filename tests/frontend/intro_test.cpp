@@ -90,10 +90,7 @@ void reset_ad_package() {
 }
 
 std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.text);
-    return out;
+    return engine::log().texts(engine::LogLevel::error);
 }
 
 class IntroScene : public ::testing::Test {

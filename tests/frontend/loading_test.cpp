@@ -60,10 +60,7 @@ json panel_scene(int scen_index, json wait_time) {
 }
 
 std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.text);
-    return out;
+    return engine::log().texts(engine::LogLevel::error);
 }
 
 // The number in "LOADING n %", or -1 when the text has another form.

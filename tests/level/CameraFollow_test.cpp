@@ -25,10 +25,7 @@ using engine::Ref;
 using engine::Vector3;
 
 std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.text);
-    return out;
+    return engine::log().texts(engine::LogLevel::error);
 }
 
 void expect_near(Vector3 actual, Vector3 expected, const std::string& what) {

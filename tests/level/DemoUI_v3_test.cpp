@@ -27,10 +27,7 @@ namespace {
 using engine::Ref;
 
 std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.text);
-    return out;
+    return engine::log().texts(engine::LogLevel::error);
 }
 
 class DemoUI : public testing::Test {

@@ -93,10 +93,7 @@ json level_scene(const SceneConfig& c) {
 }
 
 std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.text);
-    return out;
+    return engine::log().texts(engine::LogLevel::error);
 }
 
 class LevelStart : public ::testing::Test {

@@ -68,10 +68,7 @@ int count_log(engine::LogLevel level, const std::string& text) {
 }
 
 std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.text);
-    return out;
+    return engine::log().texts(engine::LogLevel::error);
 }
 
 // A level with a train (its camera anchors and two explodable wagons under it), the main camera,

@@ -41,6 +41,13 @@ bool Log::contains(std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text.find(text) != std::string::npos; });
 }
 
+std::vector<std::string> Log::texts(LogLevel level) const {
+    std::vector<std::string> out;
+    for (const auto& l : lines_)
+        if (l.level == level) out.push_back(l.text);
+    return out;
+}
+
 int Log::count(std::string_view text) const {
     return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text.find(text) != std::string::npos; }));
 }

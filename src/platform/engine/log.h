@@ -39,6 +39,8 @@ public:
     [[nodiscard]] const std::vector<LogLine>& lines() const { return lines_; }
     /// True when any line so far contains `text`.
     [[nodiscard]] bool contains(std::string_view text) const;
+    /// The texts of every line of `level` so far, oldest first (tests compare them whole).
+    [[nodiscard]] std::vector<std::string> texts(LogLevel level) const;
     /// Number of lines so far that contain `text`.
     [[nodiscard]] int count(std::string_view text) const;
     void clear() { lines_.clear(); }

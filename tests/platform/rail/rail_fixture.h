@@ -24,10 +24,7 @@ using engine::Ref;
 using engine::Vector3;
 
 inline std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.text);
-    return out;
+    return engine::log().texts(engine::LogLevel::error);
 }
 
 /// Distance from `p` to the nearest point of the polyline.
