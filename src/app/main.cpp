@@ -9,6 +9,7 @@
 #include "app/ad_simulation.h"
 #include "app/check.h"
 #include "app/register_all.h"
+#include "app/debug_shots.h"
 #include "app/headless.h"
 #include "app/play.h"
 #include "platform/engine/assets.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     app::register_all();
     app::RunnerHooks hooks;
     app::record_ad_calls(hooks);
+    app::add_debug_shots(hooks);
 
     app::register_resource_checks();
     if (*check) return app::run_check(engine::AssetDatabase::default_root(), std::cout);

@@ -31,7 +31,9 @@ int play_in_window(const HeadlessOptions& options, std::ostream& out, std::ostre
         return 2;
     }
     out << "trainsim: playing in a window (Escape or closing the window ends the game)" << std::endl;
-    return desktop::run_window(*world, [] { return true; });
+    desktop::WindowOptions window;
+    window.screenshot_folder = options.data_dir.empty() || options.data_dir == "none" ? default_data_dir() : options.data_dir;
+    return desktop::run_window(*world, [] { return true; }, {}, window);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ void register_engine_types() {
     t.add<AudioSource>("AudioSource");
     t.add<Animator>("Animator");
     t.add<Shape>("Shape");
+    t.add<Model, Shape>("Model");
     t.add<Camera>("Camera");
     t.add<NavAgent>("NavAgent");
 }
