@@ -11,7 +11,6 @@
 #include "platform/desktop/ui_renderer.h"
 #include "platform/desktop/window.h"
 #include "platform/engine/application.h"
-#include "platform/engine/log.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 
@@ -99,17 +98,6 @@ bool MainLoop::frame(std::optional<float> dt) {
         if (last_frame_seconds_ < interval) SDL_Delay(static_cast<Uint32>((interval - last_frame_seconds_) * 1000.0));
     }
     return true;
-}
-
-int run_window(engine::World& world, const std::function<bool()>& keep_running, const Overlay& overlay, const WindowOptions& options) {
-    MainLoop loop(world, options, overlay);
-    if (!loop.open()) {
-        engine::log().error("engine", "no window: " + loop.error());
-        return 2;
-    }
-    while (!world.application().quit_requested() && (!keep_running || keep_running()))
-        if (!loop.frame()) break;
-    return 0;
 }
 
 }  // namespace desktop

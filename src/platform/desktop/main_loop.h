@@ -1,6 +1,6 @@
 #pragma once
-// The desktop main loop: one world step per displayed frame. A `MainLoop` runs one frame at a
-// time for a caller that sets the pace of the game (a script); `run_window` is the plain game loop.
+// The desktop main loop: one world step per displayed frame, run one frame at a time by the caller
+// (the game's own loop, or a script that sets the game's pace).
 
 #include <functional>
 #include <memory>
@@ -64,11 +64,5 @@ private:
     std::string error_;
     double last_frame_seconds_ = 0;
 };
-
-/// Opens a window on `world` and steps it at the display's pace until the window is closed,
-/// Escape is pressed, the game quits or `keep_running` says no. Returns 0 then, or 2 (with the
-/// reason logged) when no window can be opened. `overlay` draws over the widgets every frame.
-int run_window(engine::World& world, const std::function<bool()>& keep_running, const Overlay& overlay = {},
-               const WindowOptions& options = {});
 
 }  // namespace desktop
