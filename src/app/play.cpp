@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ad_simulation.h"
 #include "platform/desktop/main_loop.h"
 #include "platform/desktop/window.h"
 #include "platform/engine/assets.h"
@@ -61,6 +62,7 @@ int run_play(HeadlessOptions options, std::ostream& out, std::ostream& err) {
         engine::log().remove_sink(log_sink);
         out << fmt::format("trainsim: {} coins, levels open up to {}\n", world.prefs().get_int("coins"), world.prefs().get_int("unlock_level"));
     };
+    pace_ads_by_game_clock(hooks);
     const int status = run_headless(options, hooks, out, err);
     out << (status == 0 ? "trainsim: the run ended as expected\n" : "trainsim: the run did not end as expected\n");
     return status;
