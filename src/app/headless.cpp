@@ -143,7 +143,8 @@ private:
         if (!result.picture_error.empty()) throw Stop{2, fmt::format("{}: {}", location(), result.picture_error)};
         elapsed_ += frame_time();
         if (hooks_.every_frame) hooks_.every_frame(*world_);
-        if (options_.max_seconds && elapsed_ > *options_.max_seconds)
+        // Without a script --max-seconds is the length of the run, not a limit it can break.
+        if (options_.script && options_.max_seconds && elapsed_ > *options_.max_seconds)
             throw Stop{1, fmt::format("{}: the run passed --max-seconds {}", script_name(), *options_.max_seconds)};
     }
 

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         return status;
     }
 
+    app::pace_ads_by_game_clock(hooks);
     if (!script.empty()) headless.script = script;
     if (!transcript.empty()) headless.transcript = transcript;
     if (!scene.empty()) headless.scene = scene;

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ad_simulation.h"
 #include "app/frame_stats.h"
 #include "app/window_driver.h"
 #include "platform/desktop/main_loop.h"
@@ -86,6 +87,7 @@ int autoplay_headless(HeadlessOptions game, std::ostream& out, std::ostream& err
         engine::log().remove_sink(log_sink);
         out << fmt::format("trainsim: {} coins, levels open up to {}\n", world.prefs().get_int("coins"), world.prefs().get_int("unlock_level"));
     };
+    pace_ads_by_game_clock(hooks);
     const int status = run_headless(game, hooks, out, err);
     out << (status == 0 ? "trainsim: the run ended as expected\n" : "trainsim: the run did not end as expected\n");
     return status;
