@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "platform/desktop/audio_output.h"
 #include "platform/desktop/input_mapping.h"
 #include "platform/desktop/renderer3d.h"
 #include "platform/desktop/ui_renderer.h"
@@ -29,6 +30,7 @@ int run_window(engine::World& world, const std::function<bool()>& keep_running, 
     Renderer3d scene(window.renderer());
     UiRenderer widgets(window.renderer(), font_file);
     InputMapping input(window);
+    AudioOutput audio(world.assets().root() / "audio");
     const engine::Vector2 size = window.output_size();
     world.ui().set_screen(size.x, size.y);
 
@@ -53,6 +55,7 @@ int run_window(engine::World& world, const std::function<bool()>& keep_running, 
         const float dt = static_cast<float>(static_cast<double>(now - last) / ticks_per_second);
         last = now;
         world.step(dt);
+        audio.update(world);
         window.present();
         if (world.application().clipboard != clipboard) {
             clipboard = world.application().clipboard;
