@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "platform/desktop/audio_output.h"
 #include "platform/desktop/input_mapping.h"
 #include "platform/desktop/renderer3d.h"
 #include "platform/desktop/ui_renderer.h"
@@ -29,6 +30,7 @@ struct MainLoop::Parts {
     std::optional<Renderer3d> scene;
     std::optional<UiRenderer> widgets;
     std::optional<InputMapping> input;
+    std::optional<AudioOutput> audio;
     std::string clipboard;
     Uint64 last = 0;
 };
@@ -50,6 +52,7 @@ bool MainLoop::open() {
     p.scene.emplace(p.window.renderer());
     p.widgets.emplace(p.window.renderer(), font_file);
     p.input.emplace(p.window);
+    p.audio.emplace(world_.assets().root() / "audio");
     const engine::Vector2 size = p.window.output_size();
     world_.ui().set_screen(size.x, size.y);
     p.clipboard = world_.application().clipboard;
@@ -83,6 +86,7 @@ bool MainLoop::frame(std::optional<float> dt) {
     const float real_dt = static_cast<float>(seconds_between(p.last, start));
     p.last = start;
     world_.step(dt.value_or(real_dt));
+    p.audio->update(world_);
     if (after_draw_) after_draw_(p.window);
     p.window.present();
     last_frame_seconds_ = seconds_between(start, SDL_GetPerformanceCounter());
