@@ -1,23 +1,27 @@
 #include "platform/desktop/main_loop.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
 
+#include "platform/desktop/audio_output.h"
 #include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/input_mapping.h"
 #include "platform/desktop/screen.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
-#include "platform/engine/time.h"
 #include "platform/engine/world.h"
 
 namespace desktop {
 
 namespace {
 
-double seconds_now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double seconds_between(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 /// The window's own keys, taken before the game sees them.
 enum class WindowKey { none, stats, fullscreen, screenshot };
@@ -32,63 +36,100 @@ WindowKey window_key(const SDL_Event& e) {
     }
 }
 
+bool is_input(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: case SDL_WINDOWEVENT: return true;
+        default: return false;
+    }
+}
+
 // While the game is paused and the player does nothing, a few frames a second keep the screen
-// fresh without spending a core on redrawing the same picture.
+// fresh without spending a core on drawing the same picture again.
 constexpr int idle_fps = 8;
 constexpr double idle_after = 0.5;   // seconds without input
 
 }  // namespace
 
-int run_window(engine::World& world, const std::function<bool()>& keep_running, const Overlay& overlay, const WindowOptions& options) {
+struct MainLoop::Parts {
     Screen screen;
-    std::string error;
-    if (!screen.open(options.width, options.height, error)) {
-        engine::log().error("engine", "no window: " + error);
-        return 2;
-    }
-    Window& window = screen.window();
-    InputMapping input(window);
-    screen.attach(world, overlay, &input);
+    std::optional<InputMapping> input;
+    std::optional<AudioOutput> audio;
+    std::optional<FramePacer> pacer;
+    std::string clipboard;
+    Uint64 last = 0, last_input = 0;
+};
 
-    FramePacer pacer(options.fps_cap, window.vsynced() ? window.frame_interval() : 0);
-    double last = seconds_now(), last_input = last;
-    std::string clipboard = world.application().clipboard;
-    bool running = true;
-    while (running && !world.application().quit_requested()) {
-        bool shoot = false;
-        SDL_Event event;
-        while (running && window.poll(event)) {
-            if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEMOTION || event.type == SDL_WINDOWEVENT)
-                last_input = seconds_now();
-            switch (window_key(event)) {
-                case WindowKey::stats: screen.toggle_stats(); continue;
-                case WindowKey::fullscreen: window.toggle_fullscreen(); continue;
-                case WindowKey::screenshot: shoot = true; continue;
-                case WindowKey::none: break;
-            }
-            running = input.handle(event, world);
-        }
-        if (!running || (keep_running && !keep_running())) break;
+MainLoop::MainLoop(engine::World& world, WindowOptions options, Overlay overlay)
+    : world_(world), options_(std::move(options)), overlay_(std::move(overlay)) {}
 
-        const double start = seconds_now();
-        const float dt = static_cast<float>(start - last);
-        last = start;
-        world.step(dt);
-        if (shoot) screen.screenshot(screenshot_name(options.screenshot_folder));
-        window.present();
-        if (world.application().clipboard != clipboard) {
-            clipboard = world.application().clipboard;
-            window.set_clipboard(clipboard);
-        }
-        const double drawn = seconds_now();
-        screen.record_frame(drawn, drawn - start);
-        const bool idle = world.time().time_scale() == 0 && drawn - last_input > idle_after;
-        pacer.set_idle_rate(idle ? idle_fps : 0);
-        if (const double wait = pacer.wait(start, drawn); wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+MainLoop::~MainLoop() { close(); }
+
+bool MainLoop::open() {
+    close();
+    parts_ = std::make_unique<Parts>();
+    Parts& p = *parts_;
+    if (!p.screen.open(options_.width, options_.height, error_)) {
+        parts_.reset();
+        return false;
     }
-    // The draw callback refers to this loop's locals.
-    screen.detach(world);
-    return 0;
+    Window& window = p.screen.window();
+    p.input.emplace(window);
+    p.audio.emplace(world_.assets().root() / "audio");
+    p.pacer.emplace(options_.fps_cap, window.vsynced() ? window.frame_interval() : 0);
+    p.screen.attach(world_, overlay_, &*p.input);
+    p.clipboard = world_.application().clipboard;
+    p.last = p.last_input = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void MainLoop::close() {
+    if (!parts_) return;
+    // The draw callback refers to the parts.
+    parts_->screen.detach(world_);
+    parts_.reset();
+}
+
+bool MainLoop::frame(std::optional<float> dt) {
+    if (!parts_) return false;
+    Parts& p = *parts_;
+    Window& window = p.screen.window();
+    bool shoot = false;
+    SDL_Event event;
+    while (window.poll(event)) {
+        if (is_input(event)) p.last_input = SDL_GetPerformanceCounter();
+        switch (window_key(event)) {
+            case WindowKey::stats: p.screen.toggle_stats(); continue;
+            case WindowKey::fullscreen: window.toggle_fullscreen(); continue;
+            case WindowKey::screenshot: shoot = true; continue;
+            case WindowKey::none: break;
+        }
+        if (!p.input->handle(event, world_)) return false;
+    }
+
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const float real_dt = static_cast<float>(seconds_between(p.last, start));
+    p.last = start;
+    world_.step(dt.value_or(real_dt));
+    p.audio->update(world_);
+    if (after_draw_) after_draw_(window);
+    if (shoot) p.screen.screenshot(screenshot_name(options_.screenshot_folder));
+    window.present();
+    const Uint64 drawn = SDL_GetPerformanceCounter();
+    last_frame_seconds_ = seconds_between(start, drawn);
+    p.screen.record_frame(static_cast<double>(drawn) / static_cast<double>(SDL_GetPerformanceFrequency()), last_frame_seconds_);
+    if (world_.application().clipboard != p.clipboard) {
+        p.clipboard = world_.application().clipboard;
+        window.set_clipboard(p.clipboard);
+    }
+
+    // A script sets the game's clock itself, so it is never slowed to the idle rate.
+    const bool idle = !dt && world_.time().time_scale() == 0 && seconds_between(p.last_input, drawn) > idle_after;
+    p.pacer->set_idle_rate(idle ? idle_fps : 0);
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (const double wait = p.pacer->wait(static_cast<double>(start) / ticks, static_cast<double>(drawn) / ticks); wait > 0)
+        SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000)));
+    return true;
 }
 
 }  // namespace desktop

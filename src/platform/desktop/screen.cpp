@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/desktop/input_mapping.h"
-#include "platform/desktop/screenshot.h"
+#include "platform/desktop/image.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"
@@ -59,8 +59,11 @@ void Screen::draw_stats() {
 }
 
 bool Screen::screenshot(const std::filesystem::path& file) {
-    std::string error;
-    if (!write_png(file, window_.read_pixels(), error)) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    const Image image = window_.read_pixels();
+    const std::string error = image.rgba.empty() ? "cannot read the window's pixels: " + window_.error() : write_png(image, file);
+    if (!error.empty()) {
         engine::log().error("render", "screenshot not saved: " + error);
         return false;
     }

@@ -72,12 +72,16 @@ engine::Vector2 Window::to_pixels(float x, float y) const {
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
-Pixels Window::read_pixels() const {
-    Pixels p;
+Image Window::read_pixels() {
+    Image p;
     const engine::Vector2 size = output_size();
     p.width = static_cast<int>(size.x);
     p.height = static_cast<int>(size.y);
-    if (p.width <= 0 || p.height <= 0) return p;
+    if (p.width <= 0 || p.height <= 0) {
+        error_ = "the window has no drawing surface";
+        p = {};
+        return p;
+    }
     const std::size_t row = static_cast<std::size_t>(p.width) * 4;
     std::vector<std::uint8_t> bottom_up(row * static_cast<std::size_t>(p.height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -87,6 +91,8 @@ Pixels Window::read_pixels() const {
     p.rgba.resize(bottom_up.size());
     for (int y = 0; y < p.height; ++y)
         std::memcpy(p.rgba.data() + static_cast<std::size_t>(y) * row, bottom_up.data() + static_cast<std::size_t>(p.height - 1 - y) * row, row);
+    // The alpha left by blending says nothing about the screen, which is opaque.
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
     return p;
 }
 

@@ -6,18 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/image.h"
 #include "platform/math/vector.h"
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace desktop {
-
-/// A frame's pixels, top row first, 4 bytes (RGBA) a pixel.
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
 
 class Window {
 public:
@@ -39,8 +34,9 @@ public:
     [[nodiscard]] engine::Vector2 to_pixels(float x, float y) const;
     /// Shows what was drawn this frame.
     void present();
-    /// The pixels drawn so far this frame (call before present()).
-    [[nodiscard]] Pixels read_pixels() const;
+    /// The pixels drawn so far this frame, before present, opaque (empty, with the reason in
+    /// error(), when there is no drawing surface).
+    [[nodiscard]] Image read_pixels();
     /// True when presenting waits for the display (vsync is on).
     [[nodiscard]] bool vsynced() const { return vsynced_; }
     /// Seconds per frame of the display the window is on (1/60 when the display does not say).
