@@ -16,7 +16,7 @@ using engine::Vector3;
 
 const Color frame{0.16f, 0.16f, 0.17f, 1};
 const Color roof_grey{0.62f, 0.63f, 0.65f, 1};
-const Color cab_inside{0.26f, 0.27f, 0.29f, 1};
+const Color cab_inside{0.42f, 0.43f, 0.45f, 1};
 const Color warning_yellow{0.95f, 0.78f, 0.08f, 1};
 using palette::glass;
 using palette::white;
