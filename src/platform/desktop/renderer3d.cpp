@@ -118,7 +118,8 @@ void Renderer3d::draw_sky(engine::World&, const Frame& f) {
     glUniform1f(sky_.uniform("u_haze"), f.fog_density > 0 ? f.sky.haze : 60);
     glUniform1i(sky_.uniform("u_sky"), 0);
     glBindTexture(GL_TEXTURE_2D, textures_.get(f.sky_texture));
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     // The core profile draws nothing without a vertex array, even one without attributes.
     if (!empty_vertex_array_) glGenVertexArrays(1, &empty_vertex_array_);
@@ -157,8 +158,6 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
     f.fog_color = settings.fog ? settings.fog_color : camera->background;
     f.fog_density = settings.fog ? f.sky.fog_density : 0;
 
-    if (settings.skybox) draw_sky(world, f);
-
     scene_.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -176,20 +175,29 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
     glUniform3f(scene_.uniform("u_fog_color"), f.fog_color.r, f.fog_color.g, f.fog_color.b);
     glUniform1f(scene_.uniform("u_fog_density"), f.fog_density);
 
+    // Near things first, so that the depth test spares the pixels they hide from being shaded
+    // again; the sky comes last and fills only what is left.
     batches_.begin_frame();
     std::map<engine::GameObject*, std::vector<const engine::Model*>> statics;
+    std::vector<std::pair<float, const engine::Shape*>> dynamic;
     for (engine::GameObject* o : world.scene_order()) {
         if (!o->active_in_hierarchy()) continue;
         for (auto& shape : o->get_components<engine::Shape>()) {
             if (!shape->is_active_and_enabled()) continue;
             auto* model = dynamic_cast<const engine::Model*>(shape.get());
             if (model && model->is_static && o->parent()) statics[o->parent()].push_back(model);
-            else draw_shape(*shape, f);
+            else dynamic.emplace_back(engine::distance(shape->transform().position(), f.eye), shape.get());
         }
     }
+    std::sort(dynamic.begin(), dynamic.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, shape] : dynamic) draw_shape(*shape, f);
     for (auto& [parent, members] : statics) batches_.offer(*parent, std::move(members), models_);
-    for (const Batch* batch : batches_.draw_list()) draw_batch(*batch, f);
+    std::vector<const Batch*> batches = batches_.draw_list();
+    auto nearest = [&](const Batch* b) { return engine::distance(b->centre, f.eye) - b->radius; };
+    std::sort(batches.begin(), batches.end(), [&](const Batch* a, const Batch* b) { return nearest(a) < nearest(b); });
+    for (const Batch* batch : batches) draw_batch(*batch, f);
     glDisable(GL_CULL_FACE);
+    if (settings.skybox) draw_sky(world, f);
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -16,7 +16,7 @@ using engine::Vector3;
 
 const Color frame{0.16f, 0.16f, 0.17f, 1};
 const Color roof_grey{0.62f, 0.63f, 0.65f, 1};
-const Color cab_inside{0.42f, 0.43f, 0.45f, 1};
+const Color cab_inside{0.6f, 0.6f, 0.62f, 1};
 const Color warning_yellow{0.95f, 0.78f, 0.08f, 1};
 using palette::glass;
 using palette::white;
@@ -86,7 +86,7 @@ void cab_inside_view(PartList& out, const Body& b, float wind_bottom, float wind
         build::panel(m, {side * x, (b.bottom + win_bottom) / 2, mid_z}, {-side, 0, 0}, {0, 0, -side}, depth, win_bottom - b.bottom, cab_inside);
         build::panel(m, {side * x, (win_top + b.top) / 2, mid_z}, {-side, 0, 0}, {0, 0, -side}, depth, b.top - win_top, cab_inside);
     }
-    build::panel(m, {0, b.top - 0.05f, mid_z}, {0, -1, 0}, {1, 0, 0}, 2 * x, depth, {0.35f, 0.36f, 0.38f, 1});
+    build::panel(m, {0, b.top - 0.05f, mid_z}, {0, -1, 0}, {1, 0, 0}, 2 * x, depth, {0.7f, 0.7f, 0.72f, 1});
     build::panel(m, {0, b.bottom + 0.05f, mid_z}, {0, 1, 0}, {1, 0, 0}, 2 * x, depth, {0.18f, 0.18f, 0.19f, 1});
     build::panel(m, {0, (b.bottom + b.top) / 2, back}, {0, 0, 1}, {1, 0, 0}, 2 * x, wall_h, cab_inside);
     // The driver's desk under the windscreen with its instrument panel.
