@@ -40,6 +40,9 @@ json click(const std::string& target, const std::string& type, const std::string
     return component("Button", {{"on_click", json::array({binding(target, type, method)})}});
 }
 
+/// Keeps a gameplay sound source at the stored sound volume, silent while the level is paused.
+json level_sound() { return component("Audio_pause", {{"is_sound", true}}); }
+
 /// A hint: a text strip near the top of the screen, hidden until the HUD shows it.
 void hint(Scene& s, const std::string& id, const std::string& name, const std::string& text, float y = -250) {
     auto& h = s.add(id, name, "ingame_panel");
@@ -55,8 +58,10 @@ void add_train(Scene& s) {
         component("Rigidbody"),
         component("BoxCollider", {{"center", vec(0, 2, 0)}, {"size", vec(3, 3, 20)}}),
         component("AudioSource", {{"clip", "horn"}}),
+        level_sound(),
         component("DoorsController", {{"right_cabin_door", ref_to("cabin_door")}}),
-        component("PlayerInput"),
+        // The keyboard drives the train only while the HUD's driving controls are up.
+        component("PlayerInput", {{"controls", ref_to("controls")}}),
         component("TrainController", {{"max_speed", 60},
                                       {"left_sensor", ref_to("sensor_left")},
                                       {"right_sensor", ref_to("sensor_right")},
@@ -75,20 +80,16 @@ void add_train(Scene& s) {
     body["components"].push_back(shape("box", vec(3, 3.5f, 20), rgb(0.75f, 0.12f, 0.1f)));
     body["position"] = vec(0, 2, 0);
 
-    // Camera anchors of the inner, outer, top and station views.
-    const std::pair<const char*, json> views[] = {{"view_inner", vec(0, 2.6f, 8.5f)}, {"view_outer", vec(0, 9, -30)},
-                                                  {"view_top", vec(0, 45, -10)},      {"view_station", vec(14, 4, 0)}};
-    for (const auto& [id, at] : views) {
-        auto& v = s.add(id, id, "train");
-        v["position"] = at;
-    }
+    // Camera anchors of the inner, outer, top and station views; they ride with the train, and
+    // the main camera's offsets (below) say where each view sits.
+    for (const char* id : {"view_inner", "view_outer", "view_top", "view_station"}) s.add(id, id, "train");
     for (const auto& [id, name, x, flag] : {std::tuple{"sensor_left", "Left Sensor", -0.7f, "left"}, std::tuple{"sensor_right", "Right Sensor", 0.7f, "right"}}) {
         auto& o = s.add(id, name, "train");
         o["position"] = vec(x, 0.3f, 8);
         o["components"].push_back(component("RailSensor", {{flag, true}}));
     }
     auto& bell = s.add("bell", "Bell", "train");
-    bell["components"].push_back(component("AudioSource", {{"clip", "bell"}, {"loop", true}}));
+    bell["components"] = json::array({component("AudioSource", {{"clip", "bell"}, {"loop", true}}), level_sound()});
     auto& door = s.add("cabin_door", "Right Cabin Door", "train");
     door["position"] = vec(1.5f, 1.5f, 8);
     door["components"].push_back(shape("box", vec(0.1f, 2, 1), rgb(0.2f, 0.2f, 0.25f)));
@@ -200,7 +201,7 @@ void add_hud(Scene& s) {
     hint(s, "hint_right", "RightHint", "Take the right track");
     auto& announcement = s.add("announcement", "Announcement", "ingame_panel");
     announcement["active"] = false;
-    announcement["components"] = json::array({component("AudioSource"),
+    announcement["components"] = json::array({component("AudioSource"), level_sound(),
                                               component("randomannocement", {{"announcement", json::array({"announcement_1", "announcement_2", "announcement_3"})}})});
     panel(s, "left_right_panel", "LeftRightPanel", "ingame_panel", false);
     button(s, "btn_left", "Left", "left_right_panel", -200, 0, json::array({click("hud", "ingamegui", "left_btn_pressed")}), 160, 90);
@@ -263,16 +264,26 @@ json level_scene(const std::filesystem::path& assets) {
     camera["tag"] = "MainCamera";
     camera["position"] = vec(0, 12, 20);
     camera["rotation"] = vec(25, 0, 0);
+    // Offsets from the train: inner, top and station along the train's own axes, outer along the
+    // world's (it turns to face the train). Inner sits in the driver's cab at the front, outer
+    // behind and above, top high above and behind, station beside the track.
     camera["components"] = json::array({component("Camera", {{"depth", 1}, {"far_clip", 2000}}),
+                                        component("AudioSource"),
+                                        component("playfx", {{"click_sound", "click"}}),
                                         component("CameraFollow", {{"camera_pos", ref_to("view_inner")},
                                                                    {"camera_pos1", ref_to("view_outer")},
                                                                    {"camera_pos2", ref_to("view_top")},
-                                                                   {"camera_pos3", ref_to("view_station")}})});
+                                                                   {"camera_pos3", ref_to("view_station")},
+                                                                   {"x", 0}, {"y", 3.2f}, {"z", 8.5f},
+                                                                   {"x1", 0}, {"y1", 10}, {"z1", -35},
+                                                                   {"x2", 0}, {"y2", 30}, {"z2", -80},
+                                                                   {"x3", 9}, {"y3", 3}, {"z3", -25}})});
     auto& manager = s.add("manager", "GameManager");
     manager["components"].push_back(component("GameManager_1"));
     auto& sound = s.add("sound", "Sound");
     sound["tag"] = "interactiveSound";
-    sound["components"] = json::array({component("AudioSource"), component("interactiveSoundManager", {{"explosion_sound", "explosion"}, {"beep", "beep"}})});
+    sound["components"] = json::array(
+        {component("AudioSource"), level_sound(), component("interactiveSoundManager", {{"explosion_sound", "explosion"}, {"beep", "beep"}})});
     // Crash runner for the stop zones: the first crash zone in the scene.
     auto& runner = s.add("crash_runner", "Crash Runner");
     runner["components"].push_back(component("explodOther"));
