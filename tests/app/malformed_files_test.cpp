@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "ads/so/AdSequence.h"
 #include "app/check.h"
+#include "app/headless.h"
 #include "app/register_all.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
@@ -162,6 +164,26 @@ TEST(MalformedProfiles, AreRefusedWithFileLineAndField) {
         EXPECT_FALSE(sdk::load_profiles(file, error));
         EXPECT_EQ(error.rfind(file.string() + ":", 0), 0u) << error;
         EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+    fs::remove(file);
+}
+
+TEST(MalformedScripts, AreRefusedWithExitStatus2AndTheLine) {
+    const fs::path file = fs::temp_directory_path() / ("trainsim-script-" + std::to_string(getpid()) + ".script");
+    app::register_all();
+    engine::log().set_terminal(false);
+    for (const auto& [line, message] : std::vector<std::pair<std::string, std::string>>{
+             {"pref set coins int 4294967296", ":1: '4294967296' does not fit a stored integer (32 bits)"},
+             {"pref set coins int -2147483649", "does not fit a stored integer (32 bits)"},
+             {"pref set coins int 99999999999999999999", "'99999999999999999999' is not an integer"},
+             {"pref set coins float 1e999", "'1e999' is not a number"}}) {
+        write(file, line + "\n");
+        app::HeadlessOptions options;
+        options.script = file;
+        options.data_dir = "none";
+        std::ostringstream out, err;
+        EXPECT_EQ(app::run_headless(options, {}, out, err), 2) << line;
+        EXPECT_NE((out.str() + err.str()).find(message), std::string::npos) << line << ": " << out.str() << err.str();
     }
     fs::remove(file);
 }
