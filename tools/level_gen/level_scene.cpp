@@ -48,6 +48,9 @@ void hint(Scene& s, const std::string& id, const std::string& name, const std::s
                                    component("Text", {{"text", text}, {"font_size", 26}, {"color", rgb(1, 0.9f, 0.3f)}})});
 }
 
+/// Makes the object's audio source follow the sound setting and fall silent in a paused level.
+json sound_setting() { return component("Audio_pause", {{"is_sound", true}}); }
+
 void add_train(Scene& s) {
     auto& train = s.add("train", "Train");
     train["tag"] = "Player";
@@ -55,6 +58,7 @@ void add_train(Scene& s) {
         component("Rigidbody"),
         component("BoxCollider", {{"center", vec(0, 2, 0)}, {"size", vec(3, 3, 20)}}),
         component("AudioSource", {{"clip", "horn"}}),
+        sound_setting(),
         component("DoorsController", {{"right_cabin_door", ref_to("cabin_door")}}),
         component("PlayerInput"),
         component("TrainController", {{"max_speed", 60},
@@ -63,6 +67,7 @@ void add_train(Scene& s) {
                                       {"wagons", json::array({ref_to("wagon1"), ref_to("wagon2")})},
                                       {"horn", ref_to("train")},
                                       {"bell", ref_to("bell")},
+                                      {"engine_sound", ref_to("engine_sound")},
                                       {"doors_controller", ref_to("train")},
                                       {"external_lights", json::array({ref_to("headlight")})},
                                       {"internal_lights", json::array({ref_to("cabin_light")})}}),
@@ -88,7 +93,9 @@ void add_train(Scene& s) {
         o["components"].push_back(component("RailSensor", {{flag, true}}));
     }
     auto& bell = s.add("bell", "Bell", "train");
-    bell["components"].push_back(component("AudioSource", {{"clip", "bell"}, {"loop", true}}));
+    bell["components"] = json::array({component("AudioSource", {{"clip", "bell"}, {"loop", true}}), sound_setting()});
+    auto& engine = s.add("engine_sound", "Engine Sound", "train");
+    engine["components"] = json::array({component("AudioSource", {{"clip", "engine_loop"}, {"loop", true}}), sound_setting()});
     auto& door = s.add("cabin_door", "Right Cabin Door", "train");
     door["position"] = vec(1.5f, 1.5f, 8);
     door["components"].push_back(shape("box", vec(0.1f, 2, 1), rgb(0.2f, 0.2f, 0.25f)));
@@ -200,7 +207,7 @@ void add_hud(Scene& s) {
     hint(s, "hint_right", "RightHint", "Take the right track");
     auto& announcement = s.add("announcement", "Announcement", "ingame_panel");
     announcement["active"] = false;
-    announcement["components"] = json::array({component("AudioSource"),
+    announcement["components"] = json::array({component("AudioSource"), sound_setting(),
                                               component("randomannocement", {{"announcement", json::array({"announcement_1", "announcement_2", "announcement_3"})}})});
     panel(s, "left_right_panel", "LeftRightPanel", "ingame_panel", false);
     button(s, "btn_left", "Left", "left_right_panel", -200, 0, json::array({click("hud", "ingamegui", "left_btn_pressed")}), 160, 90);
@@ -272,7 +279,7 @@ json level_scene(const std::filesystem::path& assets) {
     manager["components"].push_back(component("GameManager_1"));
     auto& sound = s.add("sound", "Sound");
     sound["tag"] = "interactiveSound";
-    sound["components"] = json::array({component("AudioSource"), component("interactiveSoundManager", {{"explosion_sound", "explosion"}, {"beep", "beep"}})});
+    sound["components"] = json::array({component("AudioSource"), sound_setting(), component("interactiveSoundManager", {{"explosion_sound", "explosion"}, {"beep", "beep"}})});
     // Crash runner for the stop zones: the first crash zone in the scene.
     auto& runner = s.add("crash_runner", "Crash Runner");
     runner["components"].push_back(component("explodOther"));

@@ -188,6 +188,25 @@ TEST_F(Controls, HornPlaysOnlyWhenSilentAndAbsentSoundsAreSkipped) {
     EXPECT_EQ(world.audio().plays().size(), 2u);
 }
 
+TEST_F(Controls, TheEngineSoundRunsWithTheEngineAndRisesInPitchWithTheSpeed) {
+    c.engine_sound = world.create_object("Engine", t.object.get())->add_component<engine::AudioSource>();
+    c.engine_sound->clip = std::make_shared<engine::AudioClip>(engine::AudioClip{"engine", 4});
+    c.engine_sound->loop = true;
+    run(0.1f);
+    EXPECT_FALSE(c.engine_sound->is_playing());
+    c.engine_on = true;
+    run(0.1f);
+    ASSERT_TRUE(c.engine_sound->is_playing());
+    const float idle = c.engine_sound->pitch;
+    hold("w", true);
+    run(5);
+    EXPECT_GT(c.engine_sound->pitch, idle + 0.1f);
+    c.engine_on = false;
+    run(0.1f);
+    EXPECT_FALSE(c.engine_sound->is_playing());
+    EXPECT_EQ(c.engine_sound->play_count(), 1u);
+}
+
 TEST_F(Controls, TheCabDoorSwingsOpenAndBack) {
     const auto closed = engine::Quaternion::euler(0, 10, 0);
     leaf->transform().local_rotation = closed;
