@@ -66,6 +66,7 @@ World::World(WorldOptions options)
         if (!v) d["deleted"] = true;
         else if (v->type == PrefValue::Type::integer) d["int"] = v->i;
         else d["float"] = v->f;
+        if (prefs_->writes_lost()) d["saved"] = false;   // the store could not be opened for writing
         recorder_.record("pref", d);
     });
 }
