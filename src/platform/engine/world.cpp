@@ -77,6 +77,8 @@ World::~World() {
     objects_.clear();
 }
 
+void World::transform_moved(const Transform& t) { physics_->transform_moved(t); }
+
 void World::report_failure(const Component* c, std::string_view what, std::string_view name, std::exception_ptr error) {
     std::string message;
     try {

@@ -175,6 +175,7 @@ private:
     friend class Component;
     friend class Transform;
     void on_active_changed(GameObject& root);
+    void transform_moved(const Transform& t);
     void report_failure(const Component* c, std::string_view what, std::string_view name, std::exception_ptr error);
     void refresh(Component& c);
     void attach_component(GameObject& object, std::shared_ptr<Component> c);
