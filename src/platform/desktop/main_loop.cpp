@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "platform/desktop/ad_overlay.h"
 #include "platform/desktop/audio_output.h"
 #include "platform/desktop/input_mapping.h"
 #include "platform/desktop/renderer3d.h"
@@ -31,12 +32,15 @@ int run_window(engine::World& world, const std::function<bool()>& keep_running, 
     UiRenderer widgets(window.renderer(), font_file);
     InputMapping input(window);
     AudioOutput audio(world.assets().root() / "audio");
+    AdOverlay ads(world);
+    input.set_capture(&ads);
     const engine::Vector2 size = window.output_size();
     world.ui().set_screen(size.x, size.y);
 
     world.set_draw_callback([&](engine::World& w) {
         scene.draw(w);
-        widgets.draw(w, input.hovered(w));
+        widgets.draw(w, ads.blocks_game() ? nullptr : input.hovered(w));
+        ads.draw(widgets);
         if (overlay) overlay(w, widgets);
         widgets.end_frame();
     });
