@@ -73,7 +73,8 @@ private:
     void OnSceneLoaded(const std::string& scene);
     void OnAdLoaded();
     void OnAdCompleted();
-    /// Guard G1..G3 of every show operation: the configuration when the call may go on.
+    /// The checks every show operation starts with (ads hidden, not initialised, scene id out of
+    /// range, the last two logged): the configuration when the call may go on, else null.
     SO::AdSequence* Guard(int id);
 
     int sceneId = 0;

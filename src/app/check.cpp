@@ -1,12 +1,12 @@
 #include "app/check.h"
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
 
 #include "ads/so/AdSequence.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
+#include "platform/engine/strict_json.h"
 #include "platform/engine/world.h"
 
 namespace app {
@@ -68,12 +68,11 @@ std::vector<std::string> check_assets(const fs::path& assets) {
     for (auto& file : json_files(assets / "prefabs")) lint_file(world, file, faults);
 
     for (auto& file : json_files(assets / "resources")) {
-        std::ifstream in(file);
         nlohmann::json j;
         try {
-            j = nlohmann::json::parse(in);
-        } catch (const std::exception& e) {
-            faults.push_back(file.string() + ": malformed JSON: " + e.what());
+            j = engine::strict_json::read_file(file);
+        } catch (const engine::StrictJsonError& e) {
+            faults.emplace_back(e.what());
             continue;
         }
         const std::string name = fs::relative(file, assets / "resources").replace_extension().generic_string();

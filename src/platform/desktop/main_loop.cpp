@@ -1,6 +1,7 @@
 #include "platform/desktop/main_loop.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -12,7 +13,6 @@
 #include "platform/desktop/ui_renderer.h"
 #include "platform/desktop/window.h"
 #include "platform/engine/application.h"
-#include "platform/engine/log.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 
@@ -20,59 +20,93 @@ namespace desktop {
 
 namespace {
 constexpr const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+double seconds_between(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+struct MainLoop::Parts {
+    Window window;
+    std::optional<Renderer3d> scene;
+    std::optional<UiRenderer> widgets;
+    std::optional<AdOverlay> ads;   // before the input, which holds it as its pointer capture
+    std::optional<InputMapping> input;
+    std::optional<AudioOutput> audio;
+    std::string clipboard;
+    Uint64 last = 0;
+};
+
+MainLoop::MainLoop(engine::World& world, WindowOptions options, Overlay overlay)
+    : world_(world), options_(options), overlay_(std::move(overlay)) {}
+
+MainLoop::~MainLoop() { close(); }
+
+bool MainLoop::open() {
+    close();
+    parts_ = std::make_unique<Parts>();
+    Parts& p = *parts_;
+    if (!p.window.open("trainsim", options_.width, options_.height)) {
+        error_ = p.window.error();
+        parts_.reset();
+        return false;
+    }
+    p.scene.emplace(p.window.renderer());
+    p.widgets.emplace(p.window.renderer(), font_file);
+    p.ads.emplace(world_);
+    p.input.emplace(p.window);
+    p.input->set_capture(&*p.ads);
+    p.audio.emplace(world_.assets().root() / "audio");
+    const engine::Vector2 size = p.window.output_size();
+    world_.ui().set_screen(size.x, size.y);
+    p.clipboard = world_.application().clipboard;
+
+    world_.set_draw_callback([this](engine::World& w) {
+        Parts& parts = *parts_;
+        parts.scene->draw(w);
+        parts.widgets->draw(w, parts.ads->blocks_game() ? nullptr : parts.input->hovered(w));
+        parts.ads->draw(*parts.widgets);
+        if (overlay_) overlay_(w, *parts.widgets);
+        parts.widgets->end_frame();
+    });
+    p.last = SDL_GetPerformanceCounter();
+    return true;
 }
 
-int run_window(engine::World& world, const std::function<bool()>& keep_running, const Overlay& overlay) {
-    Window window;
-    if (!window.open("trainsim", 1280, 720)) {
-        engine::log().error("engine", "no window: " + window.error());
-        return 2;
+void MainLoop::close() {
+    if (!parts_) return;
+    // The draw callback refers to the parts.
+    world_.set_draw_callback({});
+    parts_.reset();
+}
+
+bool MainLoop::frame(std::optional<float> dt) {
+    if (!parts_) return false;
+    Parts& p = *parts_;
+    SDL_Event event;
+    while (p.window.poll(event))
+        if (!p.input->handle(event, world_)) return false;
+
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const float real_dt = static_cast<float>(seconds_between(p.last, start));
+    p.last = start;
+    world_.step(dt.value_or(real_dt));
+    p.audio->update(world_);
+    if (after_draw_) after_draw_(p.window);
+    p.window.present();
+    last_frame_seconds_ = seconds_between(start, SDL_GetPerformanceCounter());
+    if (world_.application().clipboard != p.clipboard) {
+        p.clipboard = world_.application().clipboard;
+        p.window.set_clipboard(p.clipboard);
     }
-    Renderer3d scene(window.renderer());
-    UiRenderer widgets(window.renderer(), font_file);
-    InputMapping input(window);
-    AudioOutput audio(world.assets().root() / "audio");
-    AdOverlay ads(world);
-    input.set_capture(&ads);
-    const engine::Vector2 size = window.output_size();
-    world.ui().set_screen(size.x, size.y);
 
-    world.set_draw_callback([&](engine::World& w) {
-        scene.draw(w);
-        widgets.draw(w, ads.blocks_game() ? nullptr : input.hovered(w));
-        ads.draw(widgets);
-        if (overlay) overlay(w, widgets);
-        widgets.end_frame();
-    });
-
-    const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double interval = window.frame_interval();
-    Uint64 last = SDL_GetPerformanceCounter();
-    std::string clipboard = world.application().clipboard;
-    bool running = true;
-    while (running && !world.application().quit_requested()) {
-        SDL_Event event;
-        while (running && window.poll(event)) running = input.handle(event, world);
-        if (!running || (keep_running && !keep_running())) break;
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(now - last) / ticks_per_second);
-        last = now;
-        world.step(dt);
-        audio.update(world);
-        window.present();
-        if (world.application().clipboard != clipboard) {
-            clipboard = world.application().clipboard;
-            window.set_clipboard(clipboard);
-        }
-        // Vsync sets the pace. A frame far shorter than the display's means the driver ignores it
-        // (a virtual display), so wait out the rest instead of spinning.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks_per_second;
-        if (spent < interval / 2) SDL_Delay(static_cast<Uint32>(std::max(0.0, (interval - spent) * 1000.0)));
+    // Vsync sets the pace where the driver honours it (present then waits); the cap covers the
+    // displays that do not, a virtual one for instance, so the loop waits instead of spinning.
+    if (options_.fps_cap > 0) {
+        const double interval = 1.0 / options_.fps_cap;
+        if (last_frame_seconds_ < interval) SDL_Delay(static_cast<Uint32>((interval - last_frame_seconds_) * 1000.0));
     }
-    // The callback refers to this loop's locals.
-    world.set_draw_callback({});
-    return 0;
+    return true;
 }
 
 }  // namespace desktop

@@ -64,6 +64,26 @@ engine::Vector2 Window::to_pixels(float x, float y) const {
     return {x * out.x / static_cast<float>(ww), y * out.y / static_cast<float>(wh)};
 }
 
+Image Window::read_pixels() {
+    Image image;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        error_ = std::string("SDL output size: ") + SDL_GetError();
+        return image;
+    }
+    image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    // ABGR8888 packs R, G, B, A into memory in that order on a little-endian machine; RGBA32 names
+    // that layout on either.
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
+        error_ = std::string("SDL read pixels: ") + SDL_GetError();
+        image.rgba.clear();
+        return image;
+    }
+    image.width = w;
+    image.height = h;
+    return image;
+}
+
 void Window::present() { SDL_RenderPresent(renderer_); }
 
 double Window::frame_interval() const {

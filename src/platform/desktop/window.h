@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/desktop/image.h"
 #include "platform/math/vector.h"
 
 struct SDL_Window;
@@ -30,6 +31,9 @@ public:
     [[nodiscard]] engine::Vector2 output_size() const;
     /// Window-unit coordinates (mouse events) to drawing pixels.
     [[nodiscard]] engine::Vector2 to_pixels(float x, float y) const;
+    /// The pixels drawn so far this frame, before present (empty, with the reason in error(), when
+    /// the renderer cannot read them back).
+    [[nodiscard]] Image read_pixels();
     /// Shows what was drawn this frame.
     void present();
     /// Seconds per frame of the display the window is on (1/60 when the display does not say).

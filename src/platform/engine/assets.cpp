@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+
+#include "platform/engine/strict_json.h"
 
 namespace engine {
 
@@ -18,16 +19,14 @@ using nlohmann::json;
     throw std::runtime_error("malformed asset file " + file.string() + ": " + why);
 }
 
-/// The parsed file, or nothing when there is no such file.
+/// The parsed file, or nothing when there is no such file (a folder in its place is a fault).
 std::optional<json> read_json(const fs::path& file) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read asset file " + file.string());
+    if (!fs::exists(file, ec)) return std::nullopt;
     try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        malformed(file, e.what());
+        return strict_json::read_file(file);
+    } catch (const StrictJsonError& e) {
+        throw std::runtime_error(std::string("malformed asset file ") + e.what());
     }
 }
 

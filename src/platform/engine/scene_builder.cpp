@@ -1,9 +1,8 @@
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
+#include "platform/engine/strict_json.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -11,17 +10,11 @@ namespace engine {
 using nlohmann::json;
 
 SceneData parse_scene_file(const std::filesystem::path& file, std::string name) {
-    std::ifstream in(file);
-    if (!in) throw SceneError(file.string() + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    SceneData data{std::move(name), file.string(), {}};
     try {
-        data.json = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        throw SceneError(file.string() + ": malformed JSON: " + e.what());
+        return SceneData{std::move(name), file.string(), strict_json::read_file(file)};
+    } catch (const StrictJsonError& e) {
+        throw SceneError(e.what());
     }
-    return data;
 }
 
 namespace {

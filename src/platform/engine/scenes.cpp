@@ -1,11 +1,11 @@
 #include "platform/engine/scenes.h"
 
 #include <chrono>
-#include <fstream>
 #include <future>
 
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
+#include "platform/engine/strict_json.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -21,10 +21,10 @@ struct Scenes::Background {
 
 Scenes::Scenes(World& world) : world_(world) {
     const auto file = world_.assets().root() / "scenes" / "build.json";
-    std::ifstream in(file);
-    if (!in) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
     try {
-        const json j = json::parse(in);
+        const json j = strict_json::read_file(file);
         for (const auto& name : j.at("scenes")) build_list_.push_back(name.get<std::string>());
     } catch (const std::exception& e) {
         log().error("scene", file.string() + ": malformed build list: " + e.what());

@@ -429,7 +429,7 @@ void World::step(float real_dt) {
     time_.time_ += time_.delta_;
     time_.unscaled_ += time_.unscaled_delta_;
     ++time_.frame_;
-    recorder_.set_clock(time_.time_, time_.frame_);
+    recorder_.set_clock(time_.time(), time_.frame_);
 
     // 1. other threads' work, input and interface events
     main_thread_queue().run_pending();
@@ -454,7 +454,7 @@ void World::step(float real_dt) {
 
     // 3. fixed steps
     time_.fixed_accumulator_ += time_.delta_;
-    while (time_.fixed_accumulator_ + 1e-6f >= Time::fixed_delta) {
+    while (time_.fixed_accumulator_ + 1e-6 >= Time::fixed_delta) {
         time_.fixed_accumulator_ -= Time::fixed_delta;
         for_each_live([this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
         physics_->step(*this, Time::fixed_delta);

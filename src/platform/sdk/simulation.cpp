@@ -42,6 +42,10 @@ void set_time_scale(double factor) { scale = factor < 0 ? 0 : factor; }
 
 double time_scale() { return scale; }
 
+void use_game_clock(bool on) { dispatcher().use_advanced_clock(on); }
+
+void advance_game_clock(double seconds) { dispatcher().advance(seconds); }
+
 void after(double seconds, std::function<void()> task) { dispatcher().schedule(seconds * scale, std::move(task)); }
 
 bool drain(std::chrono::milliseconds timeout) { return dispatcher().drain(timeout); }
@@ -53,6 +57,7 @@ void reset() {
     reset_profiles();
     set_seed(1);
     set_time_scale(1);
+    use_game_clock(false);
     admob::MobileAds::reset();
     audiencenetwork::AudienceNetworkAds::reset();
     orvix::Advertisement::reset();
