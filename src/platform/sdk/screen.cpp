@@ -30,8 +30,10 @@ struct Screen {
 };
 
 Screen& screen() {
-    static Screen s;
-    return s;
+    // Never destroyed: ad objects held in other statics leave the screen while those are torn
+    // down at exit, in an order no one controls.
+    static auto* s = new Screen;
+    return *s;
 }
 
 }  // namespace
