@@ -84,22 +84,26 @@ public:
         auto& light = prop(label + " Light", platform, 7, 5, json::array({shape("sphere", vec(0.8f, 0.8f, 0.8f), rgb(1, 0.8f, 0.1f))}));
         light["active"] = false;   // lit by the arrival zone while the train comes in
         const std::string light_id = light["id"];
+        // The passengers come out when the doors open; the lamps light while the train is alongside.
         auto& passengers = prop(label + " Passengers", platform.ahead(40), 6, 1, json::array({shape("cylinder", vec(6, 1.8f, 20), rgb(0.9f, 0.5f, 0.2f))}));
         passengers["active"] = false;
         const std::string passengers_id = passengers["id"];
+        auto& lamps = prop(label + " Platform Lamps", platform.ahead(40), 7, 4, json::array({shape("box", vec(0.3f, 0.3f, 70), rgb(1, 0.95f, 0.7f))}));
+        lamps["active"] = false;
+        const std::string lamps_id = lamps["id"];
         prop(label + " Platform", platform.ahead(40), 5, 0.5f, json::array({static_model("platform", vec(5, 1, 80))}));
         stop_marker(label, platform.ahead(40));
 
         zone(label + " Arrival", 30, json::array({component("stationEntryExit", {{"is_train_check", true}, {"light_bj", ref_to(light_id)}, {"stop_passengers", ref_to(passengers_id)}})}));
         straight(110);
-        zone(label + " Platform Start", 4, json::array({component("lightonoff", {{"is_font", true}, {"passeneger", ref_to(passengers_id)}})}));
+        zone(label + " Platform Start", 4, json::array({component("lightonoff", {{"is_font", true}, {"passeneger", ref_to(lamps_id)}})}));
         straight(20);
         zone(label + " Stop", 40, json::array({component("stationEntryExit", {{"stay_point", true},
                                                                                {drop ? "is_drop_point" : "is_start_point", true},
                                                                                {"light_bj", ref_to(light_id)},
                                                                                {"stop_passengers", ref_to(passengers_id)}})}));
         straight(60);
-        zone(label + " Platform End", 4, json::array({component("lightonoff", {{"is_back", true}, {"passeneger", ref_to(passengers_id)}})}));
+        zone(label + " Platform End", 4, json::array({component("lightonoff", {{"is_back", true}, {"passeneger", ref_to(lamps_id)}})}));
         straight(30);
     }
 

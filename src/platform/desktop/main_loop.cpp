@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "platform/desktop/ad_overlay.h"
 #include "platform/desktop/audio_output.h"
 #include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/input_mapping.h"
@@ -53,6 +54,7 @@ constexpr double idle_after = 0.5;   // seconds without input
 
 struct MainLoop::Parts {
     Screen screen;
+    std::optional<AdOverlay> ads;   // before the input, which holds it as its pointer capture
     std::optional<InputMapping> input;
     std::optional<AudioOutput> audio;
     std::optional<FramePacer> pacer;
@@ -74,10 +76,16 @@ bool MainLoop::open() {
         return false;
     }
     Window& window = p.screen.window();
+    p.ads.emplace(world_);
     p.input.emplace(window);
+    p.input->set_capture(&*p.ads);
     p.audio.emplace(world_.assets().root() / "audio");
     p.pacer.emplace(options_.fps_cap, window.vsynced() ? window.frame_interval() : 0);
-    p.screen.attach(world_, overlay_, &*p.input);
+    // A shown ad covers the widgets; the other layers draw over both.
+    p.screen.attach(world_, [this](engine::World& w, Painter& painter) {
+        parts_->ads->draw(painter);
+        if (overlay_) overlay_(w, painter);
+    }, &*p.input);
     p.clipboard = world_.application().clipboard;
     p.last = p.last_input = SDL_GetPerformanceCounter();
     return true;
