@@ -30,7 +30,7 @@ int play_in_window(const HeadlessOptions& options, std::ostream& out, std::ostre
         err << "trainsim: the start scene '" << start << "' failed to load\n";
         return 2;
     }
-    out << "trainsim: playing in a window (Escape or closing the window ends the game)" << std::endl;
+    out << "trainsim: playing in a window (closing the window ends the game; Escape goes back a screen)" << std::endl;
     return desktop::run_window(*world, [] { return true; });
 }
 

@@ -6,9 +6,11 @@
 #include "app/demo/demo_controller.h"
 #include "frontend/register_loading.h"
 #include "frontend/register_menu.h"
+#include "frontend/register_navigation.h"
 #include "frontend/register_selection.h"
 #include "level/register_hazards.h"
 #include "level/register_hud.h"
+#include "level/register_instruments.h"
 #include "level/register_stations.h"
 #include "level/register_types.h"
 #include "platform/engine/world.h"
@@ -27,9 +29,11 @@ void register_all() {
     state::register_types();
     level::register_types();
     level::register_hud();
+    level::register_instruments();
     level::register_stations();
     level::register_hazards();
     frontend::register_menu();
+    frontend::register_navigation();
     frontend::register_selection();
     frontend::register_loading();
     actors::register_types();
