@@ -6,7 +6,6 @@
 #include "app/demo/demo_controller.h"
 #include "frontend/register_loading.h"
 #include "frontend/register_menu.h"
-#include "frontend/register_navigation.h"
 #include "frontend/register_selection.h"
 #include "level/register_hazards.h"
 #include "level/register_hud.h"
@@ -33,7 +32,6 @@ void register_all() {
     level::register_stations();
     level::register_hazards();
     frontend::register_menu();
-    frontend::register_navigation();
     frontend::register_selection();
     frontend::register_loading();
     actors::register_types();
