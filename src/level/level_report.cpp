@@ -80,8 +80,8 @@ level_report::Reason level_report::crash_reason() const {
             if (routed_left != last->is_left_track) return Reason::wrong_track;
         }
     }
-    if (train_ && !train_->on_track()) return Reason::off_rails;
-    return train_ ? Reason::off_rails : Reason::unknown;
+    // The only other crash: a rail sensor over ground that is not rails.
+    return Reason::off_rails;
 }
 
 std::string level_report::details() const {
@@ -119,7 +119,11 @@ void level_report::update() {
         watch_stops();
         if (crash_started()) reason_ = crash_reason();
     }
-    write_screens();
+}
+
+void level_report::late_update() {
+    // After the delayed calls of the frame, which show the outcome screens.
+    if (hud && !written_) write_screens();
 }
 
 void level_report::reflect(engine::TypeInfo<level_report>& t) {

@@ -36,6 +36,8 @@ public:
     /// Finds the HUD, the train and the zones, and notes the coin balance.
     void start() override;
     void update() override;
+    /// Fills the outcome screen in the frame it appears.
+    void late_update() override;
 
     [[nodiscard]] Reason reason() const { return reason_; }
     /// The report's lines for the time, the coins and the stops.

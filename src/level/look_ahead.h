@@ -35,11 +35,11 @@ public:
     std::string in_zone_format = "IN THE STOP ZONE: {m} m TO ITS MIDDLE";
     std::string past_middle_format = "IN THE STOP ZONE: {m} m PAST ITS MIDDLE";
     std::string no_station = "NO MORE STATIONS";
-    std::string limit_format = "LIMIT {kmh} IN {m} m";
+    std::string limit_format = "{kmh} km/h IN {m} m";
     std::string junction_choose_format = "JUNCTION IN {m} m: CHOOSE {side}";
     std::string junction_set_format = "JUNCTION IN {m} m: {side} SET";
-    std::string signal_caution_format = "SIGNAL IN {m} m: CAUTION";
-    std::string signal_clear_format = "SIGNAL IN {m} m: CLEAR";
+    std::string signal_caution_format = "SIGNAL {m} m: CAUTION";
+    std::string signal_clear_format = "SIGNAL {m} m: CLEAR";
     engine::Color caution_color{1, 0.8f, 0.1f, 1};
     engine::Color clear_color{0.2f, 0.9f, 0.3f, 1};
 

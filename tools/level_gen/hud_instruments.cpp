@@ -39,8 +39,8 @@ void add_look_ahead(Scene& s, const std::string& parent) {
     image(s, "ahead_middle", "ZoneMiddle", "ahead_strip", 0, 0, 4, 26, rgb(1, 1, 1))["active"] = false;
     image(s, "ahead_nose", "Train", "ahead_strip", -324, 0, 12, 26, rgb(0.9f, 0.2f, 0.15f));
     label(s, "ahead_limit", "NextLimit", "look_ahead", -175, 18, 340, 30, "", 22, caution)["active"] = false;
-    image(s, "ahead_signal_lamp", "SignalLamp", "look_ahead", 30, 18, 18, 18, caution)["active"] = false;
-    label(s, "ahead_signal", "NextSignal", "look_ahead", 185, 18, 300, 30, "", 22)["active"] = false;
+    image(s, "ahead_signal_lamp", "SignalLamp", "look_ahead", 40, 18, 18, 18, caution)["active"] = false;
+    label(s, "ahead_signal", "NextSignal", "look_ahead", 200, 18, 290, 30, "", 22)["active"] = false;
     label(s, "ahead_junction", "NextJunction", "look_ahead", 0, 48, 700, 30, "", 22)["active"] = false;
     auto& host = s.add("ahead_reader", "LookAheadReader", parent);
     host["components"].push_back(component("look_ahead", {{"station_text", ref_to("ahead_station")},
@@ -112,7 +112,7 @@ void add_hint_column(Scene& s, const std::string& parent, const std::vector<std:
                                                                                    {"top", -212},
                                                                                    {"spacing", 6},
                                                                                    {"padding", 8}})});
-    image(s, "hint_background", "HintBackground", "hint_column", 0, 0, 640, 60, rgb(0, 0, 0, 0.6f))["active"] = false;
+    image(s, "hint_background", "HintBackground", "hint_column", 0, 0, 720, 76, rgb(0, 0, 0, 0.6f))["active"] = false;
 }
 
 void add_report_texts(Scene& s) {

@@ -46,8 +46,8 @@ json click(const std::string& target, const std::string& type, const std::string
 void hint(Scene& s, const std::string& id, const std::string& name, const std::string& text) {
     auto& h = s.add(id, name, "ingame_panel");
     h["active"] = false;
-    h["components"] = json::array({rect(0, 0, 620, 48), component("Image", {{"color", rgb(0.1f, 0.12f, 0.16f, 0.9f)}}),
-                                   component("Text", {{"text", text}, {"font_size", 24}, {"color", rgb(1, 0.9f, 0.3f)}})});
+    h["components"] = json::array({rect(0, 0, 700, 60), component("Image", {{"color", rgb(0.1f, 0.12f, 0.16f, 0.9f)}}),
+                                   component("Text", {{"text", text}, {"font_size", 23}, {"color", rgb(1, 0.9f, 0.3f)}})});
 }
 
 void add_train(Scene& s) {

@@ -1,0 +1,18 @@
+# Regenerates a folder of assets and fails when a shipped file differs or one is missing on either
+# side (run the generator on the shipped folder and commit).
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${GEN} ${OUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the generator failed with status ${status}")
+endif()
+file(GLOB made RELATIVE ${OUT} ${OUT}/*)
+file(GLOB shipped RELATIVE ${SHIPPED} ${SHIPPED}/*)
+if(NOT made STREQUAL shipped)
+  message(FATAL_ERROR "${SHIPPED} holds [${shipped}] but the generator makes [${made}]: run ${GEN} ${SHIPPED}")
+endif()
+foreach(f IN LISTS made)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${f} ${SHIPPED}/${f} RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${SHIPPED}/${f} is out of date: run ${GEN} ${SHIPPED}")
+  endif()
+endforeach()
