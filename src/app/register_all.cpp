@@ -9,7 +9,6 @@
 #include "frontend/register_selection.h"
 #include "level/register_hazards.h"
 #include "level/register_hud.h"
-#include "level/register_instruments.h"
 #include "level/register_stations.h"
 #include "level/register_types.h"
 #include "platform/engine/world.h"
@@ -28,7 +27,6 @@ void register_all() {
     state::register_types();
     level::register_types();
     level::register_hud();
-    level::register_instruments();
     level::register_stations();
     level::register_hazards();
     frontend::register_menu();
