@@ -1,8 +1,8 @@
 // What the windowed scripts' screenshots must show. The checks look at colour classes over parts
 // of the picture, not at exact pixels, so they hold through small changes of the art. The HUD's
 // buttons sit in the corners; the regions below keep out of them.
-// The disabled checks wait for the drawing that shows what they look for (reachable camera
-// views, rails, lamps and the environments' grounds); today's flat drawing fails each of them.
+// The disabled checks expect sky along the top of the outer view, which looks down on the train
+// from close behind with the horizon near the top of the picture, so only haze shows there.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ void expect_outer_view(const std::string& name, Region middle, double least) {
 }
 double rails(const Picture& p, Region r) { return p.share(r, Tone::grey) + p.share(r, Tone::dark); }
 
-TEST(Views, DISABLED_TheFourViewsShowTheLevelEachDifferently) {
+TEST(Views, TheFourViewsShowTheLevelEachDifferently) {
     const char* names[] = {"views_top.png", "views_station.png", "views_inner.png", "views_outer.png"};
     std::vector<Picture> views;
     for (const char* n : names) {
@@ -57,7 +57,7 @@ TEST(Views, DISABLED_TheFourViewsShowTheLevelEachDifferently) {
             EXPECT_GT(views[a].difference(views[b], world_view), 0.03) << names[a] << " and " << names[b] << " look alike";
 }
 
-TEST(Views, DISABLED_TheInnerViewLooksAlongTheRailsUnderTheSky) {
+TEST(Views, TheInnerViewLooksAlongTheRailsUnderTheSky) {
     const Picture p = shot("views_inner.png");
     ASSERT_SHOT(p);
     // The track runs from the cab to the horizon: rail and sleeper tones fill the lower middle,
@@ -69,17 +69,21 @@ TEST(Views, DISABLED_TheInnerViewLooksAlongTheRailsUnderTheSky) {
     EXPECT_GT(sky(p, upper_band), 0.4) << "sky above the horizon, not the locomotive";
 }
 
-TEST(Views, TheTopViewLooksDownOnTheGround) {
+TEST(Views, TheTopViewLooksOverTheGroundFromHighAbove) {
+    // The top view keeps the train's level heading from high up: sky above the horizon, and far
+    // more ground below it than the inner view leaves between the rails and the cab.
     const Picture p = shot("views_top.png");
     ASSERT_SHOT(p);
-    EXPECT_LT(sky(p, upper_band), 0.2) << "a view from high above shows little sky";
+    const Region below_horizon{0.0f, 0.55f, 1.0f, 0.72f};
+    EXPECT_LT(sky(p, below_horizon), 0.1) << "ground under the horizon";
+    EXPECT_GT(p.share(below_horizon, p.dominant(below_horizon)), 0.5) << "one ground tone under the horizon";
 }
 
 TEST(Views, DISABLED_TheOuterViewSeesTheTrainFromBehindAndAbove) {
     expect_outer_view("views_outer.png", Region{0.4f, 0.35f, 0.6f, 0.7f}, 0.2);
 }
 
-TEST(Station, DISABLED_ThePlatformStandsBesideTheTrackAhead) {
+TEST(Station, ThePlatformStandsBesideTheTrackAhead) {
     const Picture p = shot("station_arrival.png");
     ASSERT_SHOT(p);
     // A platform is grey or white, on one side of the track, between the horizon and the buttons.
@@ -88,7 +92,7 @@ TEST(Station, DISABLED_ThePlatformStandsBesideTheTrackAhead) {
     EXPECT_GT(std::max(platform(left), platform(right)), 0.05) << "left " << platform(left) << ", right " << platform(right);
 }
 
-TEST(Junction, DISABLED_TheSignalLampShowsItsAspect) {
+TEST(Junction, TheSignalLampShowsItsAspect) {
     const Picture p = shot("signal.png");
     ASSERT_SHOT(p);
     // The signal stands right of the track ahead of the train.
@@ -97,7 +101,7 @@ TEST(Junction, DISABLED_TheSignalLampShowsItsAspect) {
     EXPECT_GT(lamp, 0.0002) << "no lit red or green lamp right of the track";
 }
 
-TEST(Junction, DISABLED_TheTrackAheadSplits) {
+TEST(Junction, TheTrackAheadSplits) {
     const Picture p = shot("junction.png");
     ASSERT_SHOT(p);
     EXPECT_GT(rails(p, lower_middle), 0.15) << "rail tones in the lower middle";
@@ -108,7 +112,7 @@ TEST(Crash, DISABLED_TheExplosionIsWatchedFromTheOuterView) {
     expect_outer_view("crash.png", Region{0.2f, 0.3f, 0.8f, 0.72f}, 0.05);
 }
 
-TEST(Environments, DISABLED_SnowAndDesertGroundsDiffer) {
+TEST(Environments, SnowAndDesertGroundsDiffer) {
     const Picture snow = shot("environment_snow.png"), desert = shot("environment_desert.png");
     ASSERT_SHOT(snow);
     ASSERT_SHOT(desert);
