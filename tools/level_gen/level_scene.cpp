@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "route.h"
+#include "scenery.h"
 #include "scene_writer.h"
 
 namespace tools {
@@ -78,7 +79,7 @@ void add_train(Scene& s) {
     });
     auto& body = s.add("loco_body", "Locomotive Body", "train");
     body["tag"] = "explodable";
-    body["components"].push_back(shape("box", vec(3, 3.5f, 20), rgb(0.75f, 0.12f, 0.1f)));
+    body["components"].push_back(model("locomotive", vec(3, 3.5f, 20), {{"color", rgb(0.75f, 0.12f, 0.1f)}}));
     body["position"] = vec(0, 2, 0);
 
     // Camera anchors of the inner, outer, top and station views; they ride with the train, and
@@ -103,10 +104,10 @@ void add_train(Scene& s) {
     }
     auto& head = s.add("headlight", "Headlight", "train");
     head["position"] = vec(0, 2, 10);
-    head["components"].push_back(component("TrainLight"));
+    head["components"] = json::array({component("TrainLight"), model("headlamp", vec(2.4f, 0.4f, 0.2f), {{"lit_by", "TrainLight"}})});
     auto& cabin = s.add("cabin_light", "Cabin Light", "train");
     cabin["position"] = vec(0, 3, 6);
-    cabin["components"].push_back(component("TrainLight"));
+    cabin["components"] = json::array({component("TrainLight"), model("cabin_lamp", vec(0.8f, 0.1f, 0.3f), {{"lit_by", "TrainLight"}})});
     // The front and rear markers the station zones react to.
     auto& front = s.add("front_marker", "Front Marker", "train");
     front["tag"] = "font";
@@ -116,8 +117,11 @@ void add_train(Scene& s) {
         const std::string id = "wagon" + std::to_string(i);
         auto& wagon = s.add(id, "Wagon " + std::to_string(i), "train");
         wagon["tag"] = "explodable";
-        wagon["components"] = json::array({component("Wagon", {{"offset", 22.0f * static_cast<float>(i)}}),
-                                           shape("box", vec(3, 3.5f, 20), rgb(0.2f, 0.35f, 0.7f))});
+        wagon["components"] = json::array({component("Wagon", {{"offset", 22.0f * static_cast<float>(i)}})});
+        // The wagon rides on the rails; its body stands on its wheels like the locomotive's.
+        auto& wagon_body = s.add(id + "_body", "Wagon Body", id);
+        wagon_body["position"] = vec(0, 2, 0);
+        wagon_body["components"].push_back(model("wagon", vec(3, 3.5f, 20), {{"color", rgb(0.2f, 0.35f, 0.7f)}}));
     }
     auto& back = s.add("back_marker", "Back Marker", "wagon2");
     back["tag"] = "back";
@@ -259,6 +263,9 @@ void add_hud(Scene& s) {
                                                         {"left_destroy", ref_to("left_hazards")}}));
 }
 
+/// Fog on from the start; the level's starter picks the environment's sky and fog colour.
+json render_settings() { return {{"fog", true}, {"skybox", "Sky_Grass"}, {"fog_color", rgb(0.74f, 0.77f, 0.77f)}}; }
+
 }  // namespace
 
 json level_scene(const std::filesystem::path& assets) {
@@ -330,7 +337,7 @@ json level_scene(const std::filesystem::path& assets) {
                                                               {"desert", "desert"},
                                                               {"material_change", json::array({"Ground", "Track"})},
                                                               {"sky_box", json::array({"Sky_Grass", "Sky_Snow", "Sky_Desert"})}}));
-    return {{"name", "Level"}, {"objects", s.to_json()}};
+    return {{"name", "Level"}, {"render", render_settings()}, {"objects", s.to_json()}};
 }
 
 }  // namespace tools
