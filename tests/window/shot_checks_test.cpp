@@ -45,7 +45,7 @@ void expect_outer_view(const std::string& name, Region middle, double least) {
 }
 double rails(const Picture& p, Region r) { return p.share(r, Tone::grey) + p.share(r, Tone::dark); }
 
-TEST(Views, DISABLED_TheFourViewsShowTheLevelEachDifferently) {
+TEST(Views, TheFourViewsShowTheLevelEachDifferently) {
     const char* names[] = {"views_top.png", "views_station.png", "views_inner.png", "views_outer.png"};
     std::vector<Picture> views;
     for (const char* n : names) {
@@ -57,7 +57,7 @@ TEST(Views, DISABLED_TheFourViewsShowTheLevelEachDifferently) {
             EXPECT_GT(views[a].difference(views[b], world_view), 0.03) << names[a] << " and " << names[b] << " look alike";
 }
 
-TEST(Views, DISABLED_TheInnerViewLooksAlongTheRailsUnderTheSky) {
+TEST(Views, TheInnerViewLooksAlongTheRailsUnderTheSky) {
     const Picture p = shot("views_inner.png");
     ASSERT_SHOT(p);
     // The track runs from the cab to the horizon: rail and sleeper tones fill the lower middle,
@@ -69,10 +69,14 @@ TEST(Views, DISABLED_TheInnerViewLooksAlongTheRailsUnderTheSky) {
     EXPECT_GT(sky(p, upper_band), 0.4) << "sky above the horizon, not the locomotive";
 }
 
-TEST(Views, TheTopViewLooksDownOnTheGround) {
-    const Picture p = shot("views_top.png");
-    ASSERT_SHOT(p);
-    EXPECT_LT(sky(p, upper_band), 0.2) << "a view from high above shows little sky";
+// The top view turns with the train, level with it, from high above and far behind: the horizon
+// stays level under the sky, and the picture is not the outer view's from its place behind.
+TEST(Views, TheTopViewLooksAlongALevelHorizonFromItsOwnPlace) {
+    const Picture top = shot("views_top.png"), outer = shot("views_outer.png");
+    ASSERT_SHOT(top);
+    ASSERT_SHOT(outer);
+    EXPECT_GT(sky(top, upper_band), 0.4) << "sky above a level horizon";
+    EXPECT_GT(top.difference(outer, world_view), 0.03) << "the top and outer views look alike";
 }
 
 TEST(Views, DISABLED_TheOuterViewSeesTheTrainFromBehindAndAbove) {
