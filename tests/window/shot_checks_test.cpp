@@ -69,14 +69,14 @@ TEST(Views, TheInnerViewLooksAlongTheRailsUnderTheSky) {
     EXPECT_GT(sky(p, upper_band), 0.4) << "sky above the horizon, not the locomotive";
 }
 
-TEST(Views, TheTopViewLooksOverTheGroundFromHighAbove) {
-    // The top view keeps the train's level heading from high up: sky above the horizon, and far
-    // more ground below it than the inner view leaves between the rails and the cab.
-    const Picture p = shot("views_top.png");
-    ASSERT_SHOT(p);
-    const Region below_horizon{0.0f, 0.55f, 1.0f, 0.72f};
-    EXPECT_LT(sky(p, below_horizon), 0.1) << "ground under the horizon";
-    EXPECT_GT(p.share(below_horizon, p.dominant(below_horizon)), 0.5) << "one ground tone under the horizon";
+// The top view turns with the train, level with it, from high above and far behind: the horizon
+// stays level under the sky, and the picture is not the outer view's from its place behind.
+TEST(Views, TheTopViewLooksAlongALevelHorizonFromItsOwnPlace) {
+    const Picture top = shot("views_top.png"), outer = shot("views_outer.png");
+    ASSERT_SHOT(top);
+    ASSERT_SHOT(outer);
+    EXPECT_GT(sky(top, upper_band), 0.4) << "sky above a level horizon";
+    EXPECT_GT(top.difference(outer, world_view), 0.03) << "the top and outer views look alike";
 }
 
 TEST(Views, DISABLED_TheOuterViewSeesTheTrainFromBehindAndAbove) {
