@@ -278,7 +278,7 @@ private:
         } else if (cmd == "screenshot") {
             need(2);
             if (!driver_.windowed())
-                malformed("'screenshot' needs a window; run the script with trainsim play --script");
+                malformed("'screenshot' needs a window, and this run has none (trainsim play --script on a display has one)");
             const std::filesystem::path file = w[1];
             frame(&file);
         } else if (cmd == "expect") {
