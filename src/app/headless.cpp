@@ -73,8 +73,8 @@ std::string show(const json& j) { return j.is_string() ? "\"" + j.get<std::strin
 
 class Runner {
 public:
-    Runner(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& out, std::ostream& err)
-        : options_(options), hooks_(hooks), driver_(driver), out_(out), err_(err) {}
+    Runner(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& err)
+        : options_(options), hooks_(hooks), driver_(driver), err_(err) {}
 
     int run() {
         const int status = run_frames();
@@ -527,7 +527,6 @@ private:
     const RunnerHooks& hooks_;
     FrameDriver& driver_;
     bool driver_started_ = false;
-    std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<engine::World> world_;
     std::shared_ptr<std::ofstream> transcript_;
@@ -540,8 +539,9 @@ private:
 
 }  // namespace
 
-int run_frames(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& out, std::ostream& err) {
-    Runner runner(options, hooks, driver, out, err);
+int run_frames(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& /*out*/, std::ostream& err) {
+    // A run reports only failures, on `err`.
+    Runner runner(options, hooks, driver, err);
     return runner.run();
 }
 
