@@ -36,6 +36,10 @@ public:
 
     /// The live service; empty until the first service object starts.
     static inline engine::Ref<PelmoraAdsMediation> Instance;
+    /// The player's consent answer as the game keeps it between starts, read by the first
+    /// Initialize of each service object before any network is initialised; Default (or no
+    /// function) keeps the configuration's consent.
+    static inline std::function<Base::NetworkType::Consent(engine::World&)> StoredConsent;
 
     /// Runs `fn` on Instance; with no live service logs an error and does nothing. Game code calls
     /// the service through this.
@@ -67,13 +71,16 @@ public:
 
 private:
     void DefaultConsent();
+    /// Grants or revokes as StoredConsent answers.
+    void ApplyStoredConsent();
     /// False when the registry was already filled (a repeated initialisation).
     bool InitPelmora();
     void InitializeAds(const std::function<void()>& onComplete);
     void OnSceneLoaded(const std::string& scene);
     void OnAdLoaded();
     void OnAdCompleted();
-    /// Guard G1..G3 of every show operation: the configuration when the call may go on.
+    /// The checks every show operation starts with (ads hidden, not initialised, scene id out of
+    /// range, the last two logged): the configuration when the call may go on, else null.
     SO::AdSequence* Guard(int id);
 
     int sceneId = 0;

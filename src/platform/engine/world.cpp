@@ -42,6 +42,7 @@ void register_engine_types() {
     t.add<AudioSource>("AudioSource");
     t.add<Animator>("Animator");
     t.add<Shape>("Shape");
+    t.add<Model, Shape>("Model");
     t.add<Camera>("Camera");
     t.add<NavAgent>("NavAgent");
 }
@@ -65,6 +66,7 @@ World::World(WorldOptions options)
         if (!v) d["deleted"] = true;
         else if (v->type == PrefValue::Type::integer) d["int"] = v->i;
         else d["float"] = v->f;
+        if (prefs_->writes_lost()) d["saved"] = false;   // the store could not be opened for writing
         recorder_.record("pref", d);
     });
 }
