@@ -9,6 +9,7 @@
 #include "app/register_all.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
+#include "platform/engine/strict_json.h"
 #include "platform/engine/world.h"
 
 namespace {
@@ -31,6 +32,15 @@ void BM_LevelSceneLoad(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.object_count());
 }
 
+// The strict reading alone, text to JSON value and freed again: the share of the load that is
+// the file format's.
+void BM_LevelSceneParse(benchmark::State& state) {
+    const std::string text = engine::strict_json::read_text(engine::AssetDatabase::default_root() / "scenes" / "Level.json");
+    for (auto _ : state) benchmark::DoNotOptimize(engine::strict_json::parse(text, "Level.json"));
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+BENCHMARK(BM_LevelSceneParse)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
 BENCHMARK(BM_LevelSceneLoad)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
 
 }  // namespace
