@@ -13,6 +13,7 @@
 #include "app/autopilot.h"
 #include "app/frame_driver.h"
 #include "app/script.h"
+#include "platform/desktop/touch_events.h"
 #include "platform/engine/log.h"
 #include "platform/engine/application.h"
 #include "platform/engine/input.h"
@@ -278,6 +279,8 @@ private:
                 malformed("'screenshot' needs a window; run the script with trainsim play --script");
             const std::filesystem::path file = w[1];
             frame(&file);
+        } else if (cmd == "touch") {
+            touch_command();
         } else if (cmd == "expect") {
             std::vector<std::string> cond(w.begin() + 1, w.end());
             if (cond.empty()) malformed("'expect' needs a condition");
@@ -286,6 +289,20 @@ private:
         } else {
             malformed("unknown command '" + cmd + "'");
         }
+    }
+
+    /// touch down|up FINGER X Y: a finger at fractions of the window, through the window's events.
+    void touch_command() {
+        const auto& w = line_->words;
+        need(5);
+        if (w[1] != "down" && w[1] != "up") malformed("'touch' takes down or up");
+        if (!driver_.windowed()) malformed("'touch' needs a window; run the script with trainsim play --script");
+        long long finger = 0;
+        if (!parse_int(w[2], finger)) malformed("'" + w[2] + "' is not a finger number");
+        const float x = number(w[3]), y = number(w[4]);
+        if (x < 0 || x > 1 || y < 0 || y > 1) malformed("a touch is at fractions of the window, 0 to 1");
+        if (!desktop::push_touch(finger, w[1] == "down", x, y)) failed("the touch to be queued", "refused");
+        frame();
     }
 
     engine::GameObject* object_at(const std::string& path) const { return world_->find_path(path).get(); }

@@ -62,7 +62,6 @@ void full_screen(AdLayout& out, const sdk::Shown& ad, engine::Vector2 screen, do
     AdPart backdrop;
     backdrop.rect = {0, 0, w, h};
     backdrop.fill = network_colour(ad.network);
-    backdrop.action = ViewerAction::click;   // the ad's body opens its page
     out.parts.push_back(backdrop);
     out.parts.push_back(test_badge(8 * u, 8 * u, u));
     out.parts.push_back(label({0, h * 0.2f, w, h * 0.14f}, network_title(ad.network), h * 0.09f));
