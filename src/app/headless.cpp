@@ -291,15 +291,28 @@ private:
         }
     }
 
-    /// touch down|up FINGER X Y: a finger at fractions of the window, through the window's events.
+    /// touch down|up FINGER X Y, or FINGER @PATH (the middle of that object's widget): a finger at
+    /// fractions of the window, through the window's events.
     void touch_command() {
         const auto& w = line_->words;
-        need(5);
+        if (w.size() != 4 && w.size() != 5) malformed("'touch' takes down|up FINGER X Y, or down|up FINGER @PATH");
         if (w[1] != "down" && w[1] != "up") malformed("'touch' takes down or up");
         if (!driver_.windowed()) malformed("'touch' needs a window; run the script with trainsim play --script");
         long long finger = 0;
         if (!parse_int(w[2], finger)) malformed("'" + w[2] + "' is not a finger number");
-        const float x = number(w[3]), y = number(w[4]);
+        float x = 0, y = 0;
+        if (w.size() == 4) {
+            if (w[3].empty() || w[3][0] != '@') malformed("'touch' takes X Y or @PATH");
+            engine::GameObject* target = object_at(w[3].substr(1));
+            if (!target || !target->active_in_hierarchy()) failed("an active object at '" + w[3].substr(1) + "' to touch", "none");
+            const engine::Rect r = world_->ui().screen_rect(*target);
+            const engine::Vector2 screen = world_->ui().screen();
+            x = (r.x + r.width / 2) / screen.x;
+            y = (r.y + r.height / 2) / screen.y;
+        } else {
+            x = number(w[3]);
+            y = number(w[4]);
+        }
         if (x < 0 || x > 1 || y < 0 || y > 1) malformed("a touch is at fractions of the window, 0 to 1");
         if (!desktop::push_touch(finger, w[1] == "down", x, y)) failed("the touch to be queued", "refused");
         frame();
