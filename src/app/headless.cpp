@@ -1,10 +1,12 @@
 #include "app/headless.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include <fmt/format.h>
@@ -63,8 +65,9 @@ bool parse_float(const std::string& s, float& out) {
 
 bool parse_int(const std::string& s, long long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
+    return !s.empty() && end && *end == '\0' && errno != ERANGE;
 }
 
 std::string show(const json& j) { return j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump(); }
@@ -377,6 +380,8 @@ private:
             if (w[3] == "int") {
                 long long i = 0;
                 if (!parse_int(w[4], i)) malformed("'" + w[4] + "' is not an integer");
+                if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+                    malformed("'" + w[4] + "' does not fit a stored integer (32 bits)");
                 prefs.set_int(w[2], static_cast<int>(i));
             } else if (w[3] == "float") {
                 prefs.set_float(w[2], number(w[4]));

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     play->add_option("--data-dir", playing.game.data_dir, "folder of the saved progress");
     play->add_option("--seed", playing.game.seed, "random seed");
     play->add_option("--script", play_script, "script of commands and expectations that sets the window's frames");
+    play->add_option("--fps", playing.game.fps, "frames per second of game time in a script run (default 60)")->check(CLI::Range(1, 1000));
     play->add_option_function<std::string>(
             "--size",
             [&playing](const std::string& size) {

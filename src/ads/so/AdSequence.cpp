@@ -33,6 +33,8 @@ AdSequence* AdSequence::Instance() {
             h.config = LoadFile(ResourceFile());
         } catch (const AdSequenceError& e) {
             engine::log().error("ads", e.what());
+        } catch (const std::exception& e) {
+            engine::log().error("ads", ResourceFile().string() + ": " + e.what());
         }
     }
     return h.config.get();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/engine/codec.h"
 #include "platform/engine/strict_json.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ std::optional<json> read_json(const fs::path& file) {
     try {
         return strict_json::read_file(file);
     } catch (const StrictJsonError& e) {
-        throw std::runtime_error(std::string("malformed asset file ") + e.what());
+        throw std::runtime_error(e.what());
     }
 }
 
@@ -68,9 +69,12 @@ AssetDatabase::AssetDatabase(std::filesystem::path root) : root_(std::move(root)
             if (!entry.is_object()) malformed(clips_file, "an entry is not an object: " + entry.dump());
             AudioClip clip;
             clip.name = entry_text(entry, clips_file, "name", true);
-            if (!entry.contains("length") || !entry["length"].is_number())
-                malformed(clips_file, "\"length\" must be a number: " + entry.dump());
-            clip.length = entry["length"].get<float>();
+            if (!entry.contains("length")) malformed(clips_file, "clip '" + clip.name + "' has no \"length\"");
+            try {
+                clip.length = read_number(entry["length"], "a number");
+            } catch (const FieldError& e) {
+                malformed(clips_file, "clip '" + clip.name + "': field 'length': " + e.what());
+            }
             add_clip(std::move(clip));
         }
     }

@@ -56,9 +56,10 @@ public:
     bool number_unsigned(json::number_unsigned_t v) { return put(v); }
     bool number_float(json::number_float_t v, const std::string&) { return put(v); }
     bool string(json::string_t& v) {
-        if (!stack_.empty() && stack_.back().value->is_object() && stack_.back().label.empty() &&
-            (stack_.back().key == "name" || stack_.back().key == "id"))
-            stack_.back().label = shortened(v, 40);
+        if (!stack_.empty() && stack_.back().value->is_object()) {
+            Frame& f = stack_.back();
+            if (f.key == "name" || (f.key == "id" && f.label.empty())) f.label = shortened(v, 40);
+        }
         return put(std::move(v));
     }
     bool binary(json::binary_t& v) { return put(std::move(v)); }
@@ -112,7 +113,7 @@ private:
         std::string key;        // objects: the key of the value being read
         bool has_key = false;
         std::size_t count = 0;  // arrays: elements read so far
-        std::string label;      // the object's "name" (or "id"), once read
+        std::string label;      // the object's "name" (or "id" until a name is read)
     };
     std::vector<Frame> stack_;
 

@@ -27,6 +27,7 @@ public:
     void fill(const Rect& r, engine::Color) override { fills.push_back(r); }
     void outline(const Rect&, engine::Color, float) override {}
     void text(const Rect&, std::string_view t, float, engine::Color) override { texts.emplace_back(t); }
+    void image(const Rect& r, std::string_view, engine::Color) override { fills.push_back(r); }
     [[nodiscard]] bool says(const std::string& t) const { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
     std::vector<Rect> fills;
     std::vector<std::string> texts;
