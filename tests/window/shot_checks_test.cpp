@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "picture.h"
 
@@ -131,6 +134,19 @@ TEST(Environments, SnowAndDesertGroundsDiffer) {
     const Tone sand = desert.dominant(ground);
     EXPECT_TRUE(sand == Tone::orange || sand == Tone::yellow) << "sand is yellow or orange, got " << to_string(sand);
     EXPECT_GT(distance(snow.mean(ground), desert.mean(ground)), 0.2);
+}
+
+TEST(WindowFrameStats, EveryFrameTheScriptRanWasDrawnAndTimed) {
+    std::ifstream in(std::filesystem::path(TRAINSIM_SHOTS_DIR) / "views_frames.json");
+    ASSERT_TRUE(in) << "no frame stats from the views script";
+    const auto stats = nlohmann::json::parse(in);
+    // load 1, frames 2, click 1, frames 30, screenshot 1, then three times click 1, frames 60 and
+    // screenshot 1.
+    EXPECT_EQ(stats["frames"], 1 + 2 + 1 + 30 + 1 + 3 * (1 + 60 + 1));
+    const double median = stats["median_ms"], p99 = stats["p99_ms"], max = stats["max_ms"];
+    EXPECT_GT(median, 0);
+    EXPECT_LE(median, p99);
+    EXPECT_LE(p99, max);
 }
 
 }  // namespace
