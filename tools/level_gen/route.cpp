@@ -3,9 +3,13 @@
 #include "scenery.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 #include <stdexcept>
+
+#include "platform/engine/strict_json.h"
 
 namespace tools {
 
@@ -109,7 +113,7 @@ public:
 
     void speed_sign(int kmh) {
         prop("Speed Sign " + std::to_string(kmh), pose_, 5, 2.5f, json::array({static_model("speed_board", vec(1.2f, 1.2f, 0.1f), {{"label", std::to_string(kmh)}})}));
-        zone("Speed Sign Zone", 10, json::array({component("stationEntryExit", {{"is_speed_sign", true}})}));
+        zone("Speed Sign Zone", 10, json::array({component("stationEntryExit", {{"is_speed_sign", true}}), component("speed_board", {{"limit_kmh", kmh}})}));
         straight(10);
     }
 
@@ -272,20 +276,77 @@ private:
 
 }  // namespace
 
+namespace {
+
+/// Reads the elements of a route file strictly: a fault names the file, the element and the field.
+class RouteReader {
+public:
+    explicit RouteReader(const std::filesystem::path& file) : file_(file.string()) {}
+
+    [[noreturn]] void fault(const std::string& where, const std::string& what) const {
+        throw std::runtime_error(file_ + ": " + where + ": " + what);
+    }
+
+    float number(const nlohmann::json& j, const std::string& where) const {
+        if (!j.is_number()) fault(where, "expected a number, got " + j.dump());
+        const double v = j.get<double>();
+        if (!(std::abs(v) <= std::numeric_limits<float>::max())) fault(where, "the number " + j.dump() + " does not fit");
+        return static_cast<float>(v);
+    }
+
+    int integer(const nlohmann::json& j, const std::string& where) const {
+        if (!j.is_number_integer()) fault(where, "expected an integer, got " + j.dump());
+        if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                   : j.get<std::int64_t>() < std::numeric_limits<int>::min() || j.get<std::int64_t>() > std::numeric_limits<int>::max())
+            fault(where, "the integer " + j.dump() + " does not fit 32 bits");
+        return j.get<int>();
+    }
+
+    /// `j` must be one of `choices`; returns its position among them.
+    std::size_t choice(const nlohmann::json& j, const std::string& where, std::initializer_list<const char*> choices) const {
+        std::size_t i = 0;
+        std::string list;
+        for (const char* c : choices) {
+            if (j.is_string() && j.get<std::string>() == c) return i;
+            list += (i++ ? ", " : "") + std::string("\"") + c + "\"";
+        }
+        fault(where, "expected one of " + list + ", got " + j.dump());
+    }
+
+private:
+    std::string file_;
+};
+
+}  // namespace
+
 RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, const std::string& level_id, float x_offset,
                         const SharedParents& shared) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    const auto data = nlohmann::json::parse(in);
+    const RouteReader r(file);
+    const auto data = engine::strict_json::read_file(file);
+    if (!data.is_object() || !data.contains("route") || !data["route"].is_array()) r.fault("top level", "expected an object with an array \"route\"");
+    for (const auto& [key, value] : data.items())
+        if (key != "route" && key != "environment") r.fault("top level", "unknown key '" + key + "'");
     RouteBuilder b(s, level, level_id, x_offset, shared);
-    for (const auto& e : data.at("route")) {
-        if (e.contains("straight")) b.straight(e["straight"].get<float>());
-        else if (e.contains("curve")) b.curve(e["curve"].get<float>(), e.at("length").get<float>());
-        else if (e.contains("station")) b.station(e["station"].get<std::string>() == "drop");
-        else if (e.contains("speed_sign")) b.speed_sign(e["speed_sign"].get<int>());
-        else if (e.contains("signal")) b.signal();
-        else if (e.contains("junction")) b.junction(e["junction"].get<std::string>() == "left");
-        else throw std::runtime_error(file.string() + ": unknown route element " + e.dump());
+    const auto& route = data["route"];
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        const auto& e = route[i];
+        const std::string where = "route[" + std::to_string(i) + "]";
+        if (!e.is_object() || e.empty()) r.fault(where, "expected an object with one element, got " + e.dump());
+        const std::string kind = e.begin().key();
+        const std::size_t keys = kind == "curve" ? 2 : 1;
+        if (e.size() != keys || (kind == "curve" && !e.contains("length")))
+            r.fault(where, kind == "curve" ? "a curve has exactly \"curve\" and \"length\"" : "expected one element, got " + e.dump());
+        const std::string field = where + "." + kind;
+        if (kind == "straight") b.straight(r.number(e["straight"], field));
+        else if (kind == "curve") b.curve(r.number(e["curve"], where + ".curve"), r.number(e["length"], where + ".length"));
+        else if (kind == "station") b.station(r.choice(e["station"], field, {"pickup", "drop"}) == 1);
+        else if (kind == "speed_sign") b.speed_sign(r.integer(e["speed_sign"], field));
+        else if (kind == "signal") {
+            if (e["signal"] != true) r.fault(field, "expected true, got " + e["signal"].dump());
+            b.signal();
+        }
+        else if (kind == "junction") b.junction(r.choice(e["junction"], field, {"left", "right"}) == 0);
+        else r.fault(where, "unknown route element '" + kind + "'");
     }
     b.start_position(60);
     auto out = b.finish();
