@@ -1,6 +1,7 @@
 #pragma once
-// hint_column: lays the active hint panels out in one column, top down in the order listed, so
-// that hints shown together never overlap, and fits a background behind the ones shown. The
+// hint_column: lays the active hint panels out in one column, so that hints shown together never
+// overlap, and fits a background behind the ones shown. The newest hint goes on top (the HUD
+// leaves some up long after they were shown); hints shown in the same frame keep the listed order. The
 // hints stay where the scene put them in the hierarchy (the HUD switches them); only their
 // vertical positions and the background's size change.
 
@@ -23,6 +24,10 @@ public:
     void late_update() override;
 
     static void reflect(engine::TypeInfo<hint_column>& t);
+
+private:
+    std::vector<long> shown_at_;   // per hint: the frame it was last seen appearing, -1 while hidden
+    long frame_ = 0;
 };
 
 }  // namespace level

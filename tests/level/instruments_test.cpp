@@ -264,6 +264,11 @@ TEST_F(Instruments, HintColumnStacksTheShownHintsOverOneBackground) {
     EXPECT_FLOAT_EQ(b->size.x, 710);
     EXPECT_FLOAT_EQ(b->size.y, 130);
     EXPECT_FLOAT_EQ(b->position.y, -140);
+
+    hints[1]->set_active(true);
+    frame();
+    EXPECT_FLOAT_EQ(hints[1]->get_component<engine::RectTransform>()->position.y, -180) << "the newest hint on top";
+    EXPECT_FLOAT_EQ(hints[0]->get_component<engine::RectTransform>()->position.y, -125);
 }
 
 struct CrashCase {
