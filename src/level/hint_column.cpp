@@ -4,6 +4,10 @@
 
 namespace level {
 
+namespace {
+constexpr float off_screen = 100000;
+}  // namespace
+
 void hint_column::late_update() {
     ++frame_;
     shown_at_.resize(hints.size(), -1);
@@ -20,9 +24,13 @@ void hint_column::late_update() {
     std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return shown_at_[a] > shown_at_[b]; });
     float y = top;
     float widest = 0;
-    const int shown = static_cast<int>(order.size());
-    for (std::size_t i : order) {
-        auto r = hints[i]->get_component<engine::RectTransform>();
+    const int shown = std::min(static_cast<int>(order.size()), std::max(0, max_shown));
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        auto r = hints[order[k]]->get_component<engine::RectTransform>();
+        if (static_cast<int>(k) >= shown) {
+            r->position.y = off_screen;
+            continue;
+        }
         r->position.y = y + r->size.y / 2;
         y += r->size.y + spacing;
         widest = std::max(widest, r->size.x);
@@ -42,7 +50,8 @@ void hint_column::reflect(engine::TypeInfo<hint_column>& t) {
         .field("background", &hint_column::background)
         .field("top", &hint_column::top)
         .field("spacing", &hint_column::spacing)
-        .field("padding", &hint_column::padding);
+        .field("padding", &hint_column::padding)
+        .field("max_shown", &hint_column::max_shown);
 }
 
 }  // namespace level

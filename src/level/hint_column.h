@@ -1,7 +1,9 @@
 #pragma once
 // hint_column: lays the active hint panels out in one column, so that hints shown together never
 // overlap, and fits a background behind the ones shown. The newest hint goes on top (the HUD
-// leaves some up long after they were shown); hints shown in the same frame keep the listed order. The
+// leaves some up long after they were shown); hints shown in the same frame keep the listed order.
+// Beyond max_shown the oldest wait off screen, still active, so the column never reaches the
+// instruments below it. The
 // hints stay where the scene put them in the hierarchy (the HUD switches them); only their
 // vertical positions and the background's size change.
 
@@ -19,6 +21,7 @@ public:
     float top = -200;      // reference y of the column's top edge, in the hints' parent
     float spacing = 6;     // between two hints
     float padding = 8;     // of the background around them
+    int max_shown = 3;     // the newest this many are laid out; older ones wait off screen
 
     /// After every other component has switched hints this frame.
     void late_update() override;

@@ -269,6 +269,12 @@ TEST_F(Instruments, HintColumnStacksTheShownHintsOverOneBackground) {
     frame();
     EXPECT_FLOAT_EQ(hints[1]->get_component<engine::RectTransform>()->position.y, -180) << "the newest hint on top";
     EXPECT_FLOAT_EQ(hints[0]->get_component<engine::RectTransform>()->position.y, -125);
+
+    column->max_shown = 2;
+    frame();
+    EXPECT_TRUE(hints[2]->active_self());
+    EXPECT_GT(hints[2]->get_component<engine::RectTransform>()->position.y, 10000) << "the oldest waits off screen";
+    EXPECT_FLOAT_EQ(b->size.y, 110);
 }
 
 struct CrashCase {
