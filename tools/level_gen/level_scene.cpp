@@ -231,11 +231,11 @@ void add_hud(Scene& s) {
     help["components"] = json::array({rect(230, 0, 520, 560), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}, {"raycast_target", false}}),
                                       component("Text", {{"text", ""}, {"font_size", 24}, {"color", rgb(1, 1, 1)}})});
 
-    panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0, 0.3f, 0, 0.6f));
+    panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0.02f, 0.2f, 0.06f, 0.94f));
     button(s, "btn_next", "Next", "success_panel", 160, 250, json::array({click("hud", "ingamegui", "next_btn_pressed")}), 280, thumb);
     button(s, "btn_home_success", "Home", "success_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
 
-    panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.35f, 0, 0, 0.6f));
+    panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.25f, 0.03f, 0.03f, 0.94f));
     button(s, "btn_restart_fail", "Restart", "fail_panel", 160, 250, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
     button(s, "btn_home_fail", "Home", "fail_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
     add_report_texts(s);
