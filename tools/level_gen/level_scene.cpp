@@ -291,7 +291,7 @@ json level_scene(const std::filesystem::path& assets) {
     camera["rotation"] = vec(25, 0, 0);
     // Offsets from the train: inner, top and station along the train's own axes, outer along the
     // world's (it turns to face the train). Inner sits in the driver's cab at the front, outer
-    // behind and above, top high above and behind, station beside the track.
+    // behind and above the whole train, top high above and behind, station beside the track.
     camera["components"] = json::array({component("Camera", {{"depth", 1}, {"far_clip", 2000}}),
                                         component("AudioSource"),
                                         component("playfx", {{"click_sound", "click"}}),
@@ -300,7 +300,7 @@ json level_scene(const std::filesystem::path& assets) {
                                                                    {"camera_pos2", ref_to("view_top")},
                                                                    {"camera_pos3", ref_to("view_station")},
                                                                    {"x", 0}, {"y", 3.2f}, {"z", 8.5f},
-                                                                   {"x1", 0}, {"y1", 10}, {"z1", -35},
+                                                                   {"x1", 0}, {"y1", 14}, {"z1", -80},
                                                                    {"x2", 0}, {"y2", 30}, {"z2", -80},
                                                                    {"x3", 9}, {"y3", 3}, {"z3", -25}})});
     auto& manager = s.add("manager", "GameManager");
