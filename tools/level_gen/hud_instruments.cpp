@@ -110,8 +110,10 @@ void add_hint_column(Scene& s, const std::string& parent, const std::vector<std:
     column["components"] = json::array({box(0, 0, 1, 1), component("hint_column", {{"hints", hints},
                                                                                    {"background", ref_to("hint_background")},
                                                                                    {"top", -118},
-                                                                                   {"spacing", 6},
-                                                                                   {"padding", 8}})});
+                                                                                   {"spacing", 4},
+                                                                                   {"padding", 6},
+                                                                                   // two lines stay above the horizon of the cab view
+                                                                                   {"max_shown", 2}})});
     image(s, "hint_background", "HintBackground", "hint_column", 0, 0, 720, 76, rgb(0, 0, 0, 0.6f))["active"] = false;
 }
 

@@ -47,8 +47,8 @@ json click(const std::string& target, const std::string& type, const std::string
 void hint(Scene& s, const std::string& id, const std::string& name, const std::string& text) {
     auto& h = s.add(id, name, "ingame_panel");
     h["active"] = false;
-    h["components"] = json::array({rect(0, 0, 700, 60), component("Image", {{"color", rgb(0.1f, 0.12f, 0.16f, 0.9f)}}),
-                                   component("Text", {{"text", text}, {"font_size", 23}, {"color", rgb(1, 0.9f, 0.3f)}})});
+    h["components"] = json::array({rect(0, 0, 600, 40), component("Image", {{"color", rgb(0.1f, 0.12f, 0.16f, 0.8f)}}),
+                                   component("Text", {{"text", text}, {"font_size", 20}, {"color", rgb(1, 0.9f, 0.3f)}})});
 }
 
 /// Makes the object's audio source follow the sound setting and fall silent in a paused level.
