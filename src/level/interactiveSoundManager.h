@@ -19,7 +19,7 @@ public:
     /// Plays `beep` once on `adsource`.
     void beep_play();
     /// Plays `explosion_sound` once on `adsource`.
-    void explosion_play();
+    virtual void explosion_play();
 
     static void reflect(engine::TypeInfo<interactiveSoundManager>& t);
 };
