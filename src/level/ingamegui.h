@@ -47,7 +47,7 @@ public:
     void start() override;
 
     void off_all_panel();
-    // The calls the station, crash and signal zones make are virtual, so a test HUD can record them.
+    // The calls the station and crash zones make are virtual, so a test HUD can record them.
     virtual void disable_all_control();
     virtual void enabale_all_control();
     /// Advances the stop timer while is_stop and shows it as minutes and seconds; the text shows the
