@@ -1,6 +1,9 @@
 #pragma once
-// hint_column: lays the active hint panels out in one column, top down in the order listed, so
-// that hints shown together never overlap, and fits a background behind the ones shown. The
+// hint_column: lays the active hint panels out in one column, so that hints shown together never
+// overlap, and fits a background behind the ones shown. The newest hint goes on top (the HUD
+// leaves some up long after they were shown); hints shown in the same frame keep the listed order.
+// Beyond max_shown the oldest wait off screen, still active, so the column never reaches the
+// instruments below it. The
 // hints stay where the scene put them in the hierarchy (the HUD switches them); only their
 // vertical positions and the background's size change.
 
@@ -18,11 +21,16 @@ public:
     float top = -200;      // reference y of the column's top edge, in the hints' parent
     float spacing = 6;     // between two hints
     float padding = 8;     // of the background around them
+    int max_shown = 3;     // the newest this many are laid out; older ones wait off screen
 
     /// After every other component has switched hints this frame.
     void late_update() override;
 
     static void reflect(engine::TypeInfo<hint_column>& t);
+
+private:
+    std::vector<long> shown_at_;   // per hint: the frame it was last seen appearing, -1 while hidden
+    long frame_ = 0;
 };
 
 }  // namespace level

@@ -31,7 +31,7 @@ void level_report::start() {
     stops_.clear();
     junctions_.clear();
     for (auto& z : world().find_objects_of_type<stationEntryExit>()) {
-        if (z->stay_point) stops_.push_back({z, stop_name(z->game_object().name), false, std::nullopt});
+        if (z->stay_point) stops_.push_back({z, stop_name(z->game_object().name), false, std::nullopt, 0});
         if (z->is_change_track) junctions_.push_back(z);
     }
     coins_at_start_ = state::keys::coins.get(world().prefs());
@@ -46,10 +46,9 @@ void level_report::watch_stops() {
         const auto place = place_in_zone(s.zone->game_object(), nose);
         if (!place || !place->inside) continue;
         s.reached = true;
-        if (std::abs(train_->speed) < rest_speed) {
-            const float sign = engine::dot(s.zone->game_object().transform().forward(), forward) >= 0 ? 1.0f : -1.0f;
-            s.offset = place->along * sign;
-        }
+        const float sign = engine::dot(s.zone->game_object().transform().forward(), forward) >= 0 ? 1.0f : -1.0f;
+        s.last_along = place->along * sign;
+        if (std::abs(train_->speed) < rest_speed) s.offset = s.last_along;
     }
 }
 
@@ -89,7 +88,8 @@ std::string level_report::details() const {
     std::string out = fmt::format("TIME {}\nCOINS EARNED {}", driving_instruments::clock_text(running_), coins);
     for (const auto& s : stops_) {
         if (!s.reached) continue;
-        if (!s.offset) out += fmt::format("\n{}: did not come to rest in the zone", s.name);
+        if (!s.offset)
+            out += fmt::format("\n{}: still rolling, {:.1f} m {} the middle", s.name, std::abs(s.last_along), s.last_along > 0 ? "past" : "short of");
         else if (std::abs(*s.offset) < 0.5f) out += fmt::format("\n{}: stopped right at the middle", s.name);
         else out += fmt::format("\n{}: stopped {:.1f} m {} the middle", s.name, std::abs(*s.offset), *s.offset > 0 ? "past" : "short of");
     }

@@ -50,7 +50,8 @@ private:
         engine::Ref<stationEntryExit> zone;
         std::string name;
         bool reached = false;
-        std::optional<float> offset;   // metres past the middle (negative: short of it)
+        std::optional<float> offset;   // at rest: metres past the middle (negative: short of it)
+        float last_along = 0;          // the same, the last time the front marker was seen inside
     };
     void watch_stops();
     [[nodiscard]] bool crash_started() const;

@@ -264,6 +264,17 @@ TEST_F(Instruments, HintColumnStacksTheShownHintsOverOneBackground) {
     EXPECT_FLOAT_EQ(b->size.x, 710);
     EXPECT_FLOAT_EQ(b->size.y, 130);
     EXPECT_FLOAT_EQ(b->position.y, -140);
+
+    hints[1]->set_active(true);
+    frame();
+    EXPECT_FLOAT_EQ(hints[1]->get_component<engine::RectTransform>()->position.y, -180) << "the newest hint on top";
+    EXPECT_FLOAT_EQ(hints[0]->get_component<engine::RectTransform>()->position.y, -125);
+
+    column->max_shown = 2;
+    frame();
+    EXPECT_TRUE(hints[2]->active_self());
+    EXPECT_GT(hints[2]->get_component<engine::RectTransform>()->position.y, 10000) << "the oldest waits off screen";
+    EXPECT_FLOAT_EQ(b->size.y, 110);
 }
 
 struct CrashCase {

@@ -26,13 +26,13 @@ const json panel_tint = rgb(0.05f, 0.07f, 0.1f, 0.72f);
 const json caution = rgb(1, 0.8f, 0.1f);
 
 void add_running_time(Scene& s, const std::string& parent) {
-    image(s, "run_time_box", "RunningTime", parent, -520, -316, 220, 72, panel_tint);
+    image(s, "run_time_box", "RunningTime", parent, -520, -220, 220, 72, panel_tint);
     label(s, "run_time_caption", "Caption", "run_time_box", 0, -20, 220, 26, "LEVEL TIME", 18, rgb(0.75f, 0.8f, 0.85f));
     label(s, "run_time_text", "Time", "run_time_box", 0, 12, 220, 40, "00:00", 32);
 }
 
 void add_look_ahead(Scene& s, const std::string& parent) {
-    image(s, "look_ahead", "LookAhead", parent, 0, -290, 720, 132, panel_tint);
+    image(s, "look_ahead", "LookAhead", parent, 0, -194, 720, 132, panel_tint);
     label(s, "ahead_station", "NextStation", "look_ahead", 0, -46, 700, 32, "", 24);
     image(s, "ahead_strip", "Strip", "look_ahead", 0, -14, 660, 26, rgb(0.25f, 0.27f, 0.3f));
     image(s, "ahead_zone", "StopZone", "ahead_strip", 0, 0, 40, 26, rgb(0.2f, 0.8f, 0.35f))["active"] = false;
@@ -85,10 +85,10 @@ void add_speedometer(Scene& s, const std::string& parent) {
 }
 
 void add_stop_timer(Scene& s, const std::string& parent) {
-    auto& p = image(s, "stop_timer_panel", "StopTimerPanel", parent, 0, 52, 460, 96, rgb(0.05f, 0.25f, 0.12f, 0.85f));
+    auto& p = image(s, "stop_timer_panel", "StopTimerPanel", parent, 0, 78, 460, 88, rgb(0.05f, 0.25f, 0.12f, 0.85f));
     p["active"] = false;
-    label(s, "stop_timer_caption", "Caption", "stop_timer_panel", 0, -26, 450, 30, "", 22);
-    label(s, "time_text", "StopTimer", "stop_timer_panel", 0, 16, 200, 50, "00:07", 40);
+    label(s, "stop_timer_caption", "Caption", "stop_timer_panel", 0, -22, 450, 30, "", 22);
+    label(s, "time_text", "StopTimer", "stop_timer_panel", 0, 16, 200, 46, "00:07", 38);
     auto& host = s.add("stop_timer_host", "StopTimerBinding", parent);
     host["components"].push_back(
         component("stop_timer", {{"hud", ref_to("hud")}, {"timer_panel", ref_to("stop_timer_panel")}, {"caption", ref_to("stop_timer_caption")}}));
@@ -109,7 +109,7 @@ void add_hint_column(Scene& s, const std::string& parent, const std::vector<std:
     auto& column = s.add("hint_column", "HintColumn", parent);
     column["components"] = json::array({box(0, 0, 1, 1), component("hint_column", {{"hints", hints},
                                                                                    {"background", ref_to("hint_background")},
-                                                                                   {"top", -212},
+                                                                                   {"top", -118},
                                                                                    {"spacing", 6},
                                                                                    {"padding", 8}})});
     image(s, "hint_background", "HintBackground", "hint_column", 0, 0, 720, 76, rgb(0, 0, 0, 0.6f))["active"] = false;

@@ -13,6 +13,10 @@ namespace tools {
 /// draws the 720-pixel reference height at half size (9 / 25.4 * 160 = 57 px, so 114 reference).
 inline constexpr float thumb = 116;
 
+/// The level's banner (a smart banner at the top centre) takes the screen's top 100 reference
+/// pixels; nothing of the HUD sits there.
+inline constexpr float banner_band = 100;
+
 /// Under `parent` (the in-game panel): the running time, the look-ahead strip, the speedometer with
 /// the controls' state, and the stop timer panel (its text has the id "time_text").
 void add_instruments(Scene& s, const std::string& parent);

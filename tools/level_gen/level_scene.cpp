@@ -198,8 +198,8 @@ void add_hud(Scene& s) {
     panel(s, "ingame_panel", "IngamePanel", "canvas", false);
     add_instruments(s, "ingame_panel");
     add_driving_panel(s);
-    button(s, "btn_pause", "Pause", "ingame_panel", 578, -296, json::array({click("hud", "ingamegui", "paused_btn_pressed")}));
-    button(s, "btn_camera", "Camera", "ingame_panel", 454, -296,
+    button(s, "btn_pause", "Pause", "ingame_panel", 578, -196, json::array({click("hud", "ingamegui", "paused_btn_pressed")}));
+    button(s, "btn_camera", "Camera", "ingame_panel", 454, -196,
            json::array({click("camera", "CameraFollow", "change_camera_mode"), component("Animator")}));
     // The junction's hint first: it asks for a choice the train cannot wait for.
     add_hint_column(s, "ingame_panel", {"hint_left", "hint_right", "hint_stop_now", "hint_stop_engine", "hint_start_engine", "hint_speed",
@@ -219,8 +219,8 @@ void add_hud(Scene& s) {
                                               component("randomannocement", {{"announcement", json::array({"announcement_1", "announcement_2", "announcement_3"})}})});
     panel(s, "left_right_panel", "LeftRightPanel", "ingame_panel", false);
     // At the screen's sides, clear of the track ahead and of the hints between them.
-    button(s, "btn_left", "Left", "left_right_panel", -530, -60, json::array({click("hud", "ingamegui", "left_btn_pressed")}), 200, 150, "< LEFT TRACK");
-    button(s, "btn_right", "Right", "left_right_panel", 530, -60, json::array({click("hud", "ingamegui", "right_btn_pressed")}), 200, 150, "RIGHT TRACK >");
+    button(s, "btn_left", "Left", "left_right_panel", -530, -40, json::array({click("hud", "ingamegui", "left_btn_pressed")}), 200, 150, "< LEFT TRACK");
+    button(s, "btn_right", "Right", "left_right_panel", 530, -40, json::array({click("hud", "ingamegui", "right_btn_pressed")}), 200, 150, "RIGHT TRACK >");
 
     panel(s, "pause_panel", "PausePanel", "canvas", false, rgb(0, 0, 0, 0.6f));
     button(s, "btn_resume", "Resume", "pause_panel", -300, -130, json::array({click("hud", "ingamegui", "resume_btn_pressed")}), 280, thumb);
@@ -231,11 +231,11 @@ void add_hud(Scene& s) {
     help["components"] = json::array({rect(230, 0, 520, 560), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}, {"raycast_target", false}}),
                                       component("Text", {{"text", ""}, {"font_size", 24}, {"color", rgb(1, 1, 1)}})});
 
-    panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0, 0.3f, 0, 0.6f));
+    panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0.02f, 0.2f, 0.06f, 0.94f));
     button(s, "btn_next", "Next", "success_panel", 160, 250, json::array({click("hud", "ingamegui", "next_btn_pressed")}), 280, thumb);
     button(s, "btn_home_success", "Home", "success_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
 
-    panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.35f, 0, 0, 0.6f));
+    panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.25f, 0.03f, 0.03f, 0.94f));
     button(s, "btn_restart_fail", "Restart", "fail_panel", 160, 250, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
     button(s, "btn_home_fail", "Home", "fail_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
     add_report_texts(s);

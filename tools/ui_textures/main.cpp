@@ -46,13 +46,6 @@ Canvas lock() {
     return c;
 }
 
-Canvas locked() {
-    Canvas c(256, 192);
-    c.rect(2, 2, 254, 190, Rgba{0.3f, 0.3f, 0.32f, 1}, 20);
-    padlock(c, 128, 92, 110, Rgba{0.85f, 0.85f, 0.85f, 1});
-    return c;
-}
-
 Canvas coin() {
     Canvas c(128, 128);
     c.circle(64, 64, 60, dark_gold);
@@ -151,7 +144,6 @@ int main(int argc, char** argv) {
         {"button", button},
         {"bar", bar},
         {"lock", lock},
-        {"locked", locked},
         {"coin", coin},
         {"sound_on", [] { return sound(true); }},
         {"sound_off", [] { return sound(false); }},

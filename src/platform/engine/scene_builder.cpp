@@ -218,6 +218,7 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
             } else if (cycle) {
                 s.fault(where + ": field 'parent'", "'" + p.get<std::string>() + "' lies inside this object: a parent cycle");
             } else {
+                object->transform().forget_placement();
                 object->parent_ = it->second;
                 it->second->children_.push_back(object.get());
             }

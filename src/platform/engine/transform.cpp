@@ -7,7 +7,20 @@
 
 namespace engine {
 
+void Transform::keep(std::uint8_t what) const {
+    kept_ |= what;
+    for (const Transform* t = this; t && !t->kept_below_; t = t->parent()) t->kept_below_ = true;
+}
+
+void Transform::forget_placement() {
+    if (!kept_below_) return;
+    kept_below_ = false;
+    kept_ = 0;
+    for (GameObject* child : owner_.children_) child->transform().forget_placement();
+}
+
 void Transform::changed() {
+    forget_placement();
     if (watched_in_ == 0) return;
     World& world = owner_.world();
     if (watched_in_ == world.hierarchy_version()) world.transform_moved(*this);
@@ -28,6 +41,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     const Vector3 world_scale = lossy_scale();
     const bool was_active = owner_.active_in_hierarchy();
 
+    forget_placement();
     if (owner_.parent_) std::erase(owner_.parent_->children_, &owner_);
     owner_.parent_ = new_parent;
     if (new_parent) new_parent->children_.push_back(&owner_);
@@ -43,8 +57,11 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
 }
 
 Vector3 Transform::position() const {
+    if (kept_ & kept_position) return world_position_;
     const Transform* p = parent();
-    return p ? p->transform_point(local_position) : local_position;
+    world_position_ = p ? p->transform_point(local_position) : local_position;
+    keep(kept_position);
+    return world_position_;
 }
 
 void Transform::set_position(Vector3 world) {
@@ -53,11 +70,14 @@ void Transform::set_position(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
+    if (kept_ & kept_rotation) return world_rotation_;
     const Transform* p = parent();
-    if (!p) return local_rotation;
     // Most placements are plain (containers at the origin, unrotated children): skip the product.
-    if (local_rotation == Quaternion::identity()) return p->rotation();
-    return p->rotation() * local_rotation;
+    if (!p) world_rotation_ = local_rotation;
+    else if (local_rotation == Quaternion::identity()) world_rotation_ = p->rotation();
+    else world_rotation_ = p->rotation() * local_rotation;
+    keep(kept_rotation);
+    return world_rotation_;
 }
 
 void Transform::set_rotation(Quaternion world) {
@@ -66,8 +86,11 @@ void Transform::set_rotation(Quaternion world) {
 }
 
 Vector3 Transform::lossy_scale() const {
+    if (kept_ & kept_scale) return world_scale_;
     const Transform* p = parent();
-    return p ? p->lossy_scale().scaled(local_scale) : local_scale;
+    world_scale_ = p ? p->lossy_scale().scaled(local_scale) : local_scale;
+    keep(kept_scale);
+    return world_scale_;
 }
 
 Vector3 Transform::transform_point(Vector3 local) const {

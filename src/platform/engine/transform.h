@@ -82,13 +82,25 @@ public:
     /// The physics watches the transforms above its scenery for as long as the hierarchy stays as
     /// it was (`hierarchy_version`); a write to a watched transform is reported to it.
     void watch(std::uint64_t hierarchy_version) { watched_in_ = hierarchy_version; }
+    /// Drops the kept world placement of this transform and everything below it; the engine calls
+    /// it whenever it changes a parent.
+    void forget_placement();
 
 private:
     template <class> friend class Tracked;
     void changed();
+    void keep(std::uint8_t what) const;
 
     GameObject& owner_;
     std::uint64_t watched_in_ = 0;   // a hierarchy version; 0 when never watched
+    // The world placement, worked out by the same arithmetic as without keeping it, and kept until
+    // this transform or one above it is written or re-parented: a chain is walked once a change
+    // rather than at every read.
+    enum : std::uint8_t { kept_position = 1, kept_rotation = 2, kept_scale = 4 };
+    mutable Vector3 world_position_, world_scale_;
+    mutable Quaternion world_rotation_;
+    mutable std::uint8_t kept_ = 0;
+    mutable bool kept_below_ = false;   // this or something below keeps a value; so do all above
 };
 
 template <class T>

@@ -164,6 +164,7 @@ void World::adopt(const std::vector<std::shared_ptr<GameObject>>& staged, GameOb
     hierarchy_changed();
     for (auto& o : staged) {
         if (!o->parent_ && parent) {
+            o->transform().forget_placement();
             o->parent_ = parent;
             parent->children_.push_back(o.get());
         }
@@ -272,6 +273,7 @@ void World::remove_now(GameObject& object) {
     // pointer to a removed object.
     for (GameObject* o : subtree)
         if (o->parent_ && o->parent_->in_world_) std::erase(o->parent_->children_, o);
+    object.transform().forget_placement();
     object.parent_ = nullptr;
     forget_components(removed);
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->in_world_; });
