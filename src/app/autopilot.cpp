@@ -30,23 +30,13 @@ constexpr float zone_entry_speed = 1.0f;
 constexpr float speed_band = 0.25f;   // m/s either side of the wanted speed before acting
 constexpr const char* boarding_flag = "GameController.is_passenger_pick";
 
-/// Reads reflected fields of components the autopilot has no headers for.
-struct Fields : engine::SaveContext {
-    nlohmann::json reference(const engine::GameObject* o) override { return o ? nlohmann::json(o->path()) : nlohmann::json(nullptr); }
-};
-
+// The game's components are read by their field names: a missing field reads as false or empty.
 bool flag(const engine::Component& c, const char* name) {
-    const engine::FieldInfo* f = c.type().field(name);
-    if (!f) return false;
-    Fields ctx;
-    const auto v = f->write(c, ctx);
-    return v.is_boolean() && v.get<bool>();
+    const auto v = engine::field_value(c, name);
+    return v && v->is_boolean() && v->get<bool>();
 }
 
-engine::GameObject* target(const engine::Component& c, const char* name) {
-    const engine::FieldInfo* f = c.type().field(name);
-    return f && f->target ? f->target(c) : nullptr;
-}
+engine::GameObject* target(const engine::Component& c, const char* name) { return engine::field_target(c, name).value_or(nullptr); }
 
 bool active(const engine::GameObject* o) { return o && o->active_in_hierarchy(); }
 
@@ -168,12 +158,12 @@ bool Autopilot::choose_track(engine::World& world, engine::Component& hud) {
         const float d = engine::distance(z.component->game_object().transform().position(), at);
         if (d < best) best = d, zone = &z;
     }
-    if (!zone || zone->component.get() == junction_seen_) return false;
+    if (!zone || zone->component == junction_seen_) return false;
     const bool left = zone->safe_left;
     engine::GameObject* button = button_calling(buttons, left ? "left_btn_pressed" : "right_btn_pressed");
     if (!button) return false;
     if (world.ui().click(*button).empty()) {
-        junction_seen_ = zone->component.get();
+        junction_seen_ = zone->component;
         note(fmt::format("took the {} track at '{}'", left ? "left" : "right", zone->component->game_object().name));
     }
     return true;
@@ -194,25 +184,26 @@ void Autopilot::drive(engine::World& world) {
         // The start-the-engine hint stays up from an earlier stop, so the boarding flag tells.
         const bool boarded = engine::statics().has(boarding_flag) && engine::statics().get(boarding_flag) == true;
         if (boarded && stopping_at_) {
-            served_.insert(stopping_at_);
+            served_.push_back(stopping_at_);
             waiting_for_boarding_ = false;
             note(fmt::format("boarded at '{}'", stopping_at_->game_object().name));
-            stopping_at_ = nullptr;
+            stopping_at_.reset();
         } else {
             return;
         }
     }
 
     // The next stop zone not yet served, and speed signs close ahead.
-    const engine::Component* stop = nullptr;
+    engine::Ref<engine::Component> stop;
     Span stop_span{};
     float limit = cruise_kmh;
     for (const auto& z : zones_) {
         const engine::Component* c = z.component.get();
         if (!c || !c->is_active_and_enabled()) continue;
         const Span s = span_ahead(*c, nose, forward);
-        if (z.stop && !served_.count(c) && s.far_edge > 0 && (!stop || s.near_edge < stop_span.near_edge)) {
-            stop = c;
+        const bool served = std::find(served_.begin(), served_.end(), z.component) != served_.end();
+        if (z.stop && !served && s.far_edge > 0 && (!stop || s.near_edge < stop_span.near_edge)) {
+            stop = z.component;
             stop_span = s;
         }
         if (z.speed_sign && s.center > -60 && s.center < 200) limit = std::min(limit, sign_kmh);

@@ -6,7 +6,8 @@
 // side at each junction and stops at the drop station. A level it cannot win is a content fault.
 //
 // It reads the game's components by their registered names and fields, so it needs no game
-// headers and works in whatever level scene is loaded.
+// headers and works in whatever level scene is loaded. What it remembers across frames are weak
+// handles: a zone destroyed by a reload or a crash is simply gone.
 
 #include <set>
 #include <string>
@@ -59,9 +60,9 @@ private:
     std::string brake_key_ = "space";
     std::set<std::string> held_;
     std::string tapped_;                         // a key pressed last frame, released this frame
-    std::set<const engine::Component*> served_;  // stop zones whose boarding has finished
-    const engine::Component* stopping_at_ = nullptr;
-    const engine::Component* junction_seen_ = nullptr;
+    std::vector<engine::Ref<engine::Component>> served_;   // stop zones whose boarding has finished
+    engine::Ref<engine::Component> stopping_at_;
+    engine::Ref<engine::Component> junction_seen_;
     bool waiting_for_boarding_ = false;
     bool started_ = false;
     bool won_ = false;        // the level was won and next pressed

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/input.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
@@ -498,14 +500,10 @@ private:
             auto [type, field] = split_dot(c[1]);
             engine::Component* comp = first_of(type);
             if (!comp) { got = "no active " + type; return false; }
-            const engine::FieldInfo* f = comp->type().field(field);
-            if (!f) malformed(type + " has no field '" + field + "'");
-            struct Names : engine::SaveContext {
-                json reference(const engine::GameObject* o) override { return o ? json(o->path()) : json(nullptr); }
-            } names;
-            const json v = f->write(*comp, names);
-            got = show(v);
-            return same(v, value_like(v, c[2]));
+            const std::optional<json> v = engine::field_value(*comp, field);
+            if (!v) malformed(type + " has no field '" + field + "'");
+            got = show(*v);
+            return same(*v, value_like(*v, c[2]));
         }
         if (kind == "scene") {
             arity(c, 2);
@@ -543,9 +541,9 @@ private:
             auto [type, field] = split_dot(c[1]);
             engine::Component* comp = first_of(type);
             if (!comp) { got = "no active " + type; return false; }
-            const engine::FieldInfo* f = comp->type().field(field);
-            if (!f || !f->target) malformed(type + " has no reference field '" + field + "'");
-            engine::GameObject* o = f->target(*comp);
+            const std::optional<engine::GameObject*> target = engine::field_target(*comp, field);
+            if (!target) malformed(type + " has no reference field '" + field + "'");
+            engine::GameObject* o = *target;
             if (!o) { got = "an empty reference"; return false; }
             got = o->active_in_hierarchy() ? "active" : "inactive";
             return got == c[2];

@@ -1,6 +1,8 @@
 #include "level/explodMe.h"
 
 #include "level/explodOther.h"
+#include "level/ingamegui.h"
+#include "level/interactiveSoundManager.h"
 #include "platform/engine/world.h"
 
 namespace level {
@@ -21,7 +23,7 @@ void explodMe::destroyplayer() {
     invoke("ENDGame", 2.2f);
 }
 
-void explodMe::ENDGame() { call_by_name(gui_script, "gameFail"); }
+void explodMe::ENDGame() { gui_script->gameFail(); }
 
 void explodMe::reflect(engine::TypeInfo<explodMe>& t) {
     t.field("camera_change", &explodMe::camera_change)

@@ -11,11 +11,14 @@
 
 namespace level {
 
+class ingamegui;
+class interactiveSoundManager;
+
 class explodMe : public engine::Component {
 public:
     engine::Ref<CameraFollow> camera_change;          // found at start
-    engine::Ref<engine::Component> gui_script;        // found at start
-    engine::Ref<engine::Component> explosion_sound;   // found at start
+    engine::Ref<ingamegui> gui_script;                  // found at start
+    engine::Ref<interactiveSoundManager> explosion_sound;   // found at start
     std::vector<engine::Ref<engine::GameObject>> test;   // exploded; refilled when a crash starts
     engine::Ref<engine::GameObject> player;           // found at start: the object tagged "Player"
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "level/ingamegui.h"
+#include "level/interactiveSoundManager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/world.h"
@@ -10,38 +12,19 @@
 
 namespace level {
 
-namespace {
-
-engine::Ref<engine::Component> component_on_tagged(engine::World& world, std::string_view tag, std::string_view type) {
-    auto object = world.find_with_tag(tag);
-    if (!object) return {};
-    auto* c = object->find_component(type);
-    return c ? c->ref() : engine::Ref<engine::Component>{};
+engine::Ref<ingamegui> find_hud(engine::World& world) {
+    auto object = world.find_with_tag("ingamegui");
+    return object ? object->get_component<ingamegui>() : engine::Ref<ingamegui>{};
 }
 
-}  // namespace
-
-engine::Ref<engine::Component> find_hud(engine::World& world) { return component_on_tagged(world, "ingamegui", "ingamegui"); }
-
-engine::Ref<engine::Component> find_sound_player(engine::World& world) {
-    return component_on_tagged(world, "interactiveSound", "interactiveSoundManager");
+engine::Ref<interactiveSoundManager> find_sound_player(engine::World& world) {
+    auto object = world.find_with_tag("interactiveSound");
+    return object ? object->get_component<interactiveSoundManager>() : engine::Ref<interactiveSoundManager>{};
 }
 
 engine::Ref<CameraFollow> find_main_camera(engine::World& world) {
     auto camera = world.find_with_tag("MainCamera");
     return camera ? camera->get_component<CameraFollow>() : engine::Ref<CameraFollow>{};
-}
-
-engine::GameObject& hud_object(const engine::Ref<engine::Component>& hud, std::string_view field) {
-    const engine::FieldInfo* f = hud->type().field(field);
-    engine::GameObject* object = f && f->target ? f->target(*hud) : nullptr;
-    if (!object) throw engine::NullReferenceError("ingamegui." + std::string(field) + " is not set");
-    return *object;
-}
-
-void call_by_name(const engine::Ref<engine::Component>& target, std::string_view method) {
-    if (!target->call(method))
-        engine::log().error("game", std::string(target->type_name()) + " has no method " + std::string(method));
 }
 
 void keep_camera_out_of(engine::GameObject& train, const engine::Ref<CameraFollow>& camera) {
@@ -55,14 +38,14 @@ void keep_camera_out_of(engine::GameObject& train, const engine::Ref<CameraFollo
 }
 
 engine::Ref<engine::GameObject> crash_effects(engine::World& world, const engine::Ref<CameraFollow>& camera,
-                                              const engine::Ref<engine::Component>& sound, std::vector<engine::Ref<engine::GameObject>>& test) {
+                                              const engine::Ref<interactiveSoundManager>& sound, std::vector<engine::Ref<engine::GameObject>>& test) {
     // The outer view's anchor rides on the train; once the train is gone the camera stays where
     // it is, and the crash goes on to its explosion and fail screen.
     if (camera && camera->camera_pos1) camera->outer_camera();
     auto train = world.find_with_tag("Player");
     // Without a train the objects last assigned are exploded again.
     if (train) test = world.find_all_with_tag(explodable_tag);
-    call_by_name(sound, "explosion_play");
+    sound->explosion_play();
     explosion::explode(world, test);
     return train;
 }
@@ -94,7 +77,7 @@ void explodOther::destroyplayer() {
     invoke("ENDGame", 2.5f);
 }
 
-void explodOther::ENDGame() { call_by_name(gui_script, "gameFail"); }
+void explodOther::ENDGame() { gui_script->gameFail(); }
 
 void explodOther::reflect(engine::TypeInfo<explodOther>& t) {
     t.field("is_track_missing", &explodOther::is_track_missing)

@@ -5,8 +5,7 @@
 // its outer view, plays the explosion, breaks the explodable objects apart, removes the train
 // after 2.3 s and calls the HUD's gameFail after 2.5 s.
 //
-// The HUD ("ingamegui") and the sound player ("interactiveSoundManager") are reached through the
-// engine by their registered names and methods, so this file does not depend on their headers.
+// The HUD and the sound player are found by their tags once at start and called directly.
 
 #include <string_view>
 #include <vector>
@@ -21,21 +20,18 @@ class World;
 
 namespace level {
 
+class ingamegui;
+class interactiveSoundManager;
+
 /// The tag of the objects a crash breaks apart (the train and its wagons).
 inline constexpr std::string_view explodable_tag = "explodable";
 
-/// The "ingamegui" component on the object tagged "ingamegui", or empty.
-[[nodiscard]] engine::Ref<engine::Component> find_hud(engine::World& world);
-/// The "interactiveSoundManager" component on the object tagged "interactiveSound", or empty.
-[[nodiscard]] engine::Ref<engine::Component> find_sound_player(engine::World& world);
+/// The ingamegui on the object tagged "ingamegui", or empty.
+[[nodiscard]] engine::Ref<ingamegui> find_hud(engine::World& world);
+/// The interactiveSoundManager on the object tagged "interactiveSound", or empty.
+[[nodiscard]] engine::Ref<interactiveSoundManager> find_sound_player(engine::World& world);
 /// The CameraFollow on the object tagged "MainCamera", or empty.
 [[nodiscard]] engine::Ref<CameraFollow> find_main_camera(engine::World& world);
-/// The object in the HUD's object field `field`; throws NullReferenceError when the HUD or the
-/// object is missing.
-[[nodiscard]] engine::GameObject& hud_object(const engine::Ref<engine::Component>& hud, std::string_view field);
-/// Calls the registered no-argument method `method` of `target`; throws NullReferenceError when
-/// the target is missing and logs an error when it has no such method.
-void call_by_name(const engine::Ref<engine::Component>& target, std::string_view method);
 
 /// Moves the main camera out of `train`'s tree (keeping where it is), so that removing the train
 /// does not take the camera, which the crash's outer view parents to an anchor on the train.
@@ -45,7 +41,7 @@ void keep_camera_out_of(engine::GameObject& train, const engine::Ref<CameraFollo
 /// `test` refilled with every explodable object while a train exists; explosion sound; `test`
 /// exploded. Returns the train found, or empty.
 engine::Ref<engine::GameObject> crash_effects(engine::World& world, const engine::Ref<CameraFollow>& camera,
-                                              const engine::Ref<engine::Component>& sound, std::vector<engine::Ref<engine::GameObject>>& test);
+                                              const engine::Ref<interactiveSoundManager>& sound, std::vector<engine::Ref<engine::GameObject>>& test);
 
 class explodOther : public engine::Component {
 public:
@@ -54,8 +50,8 @@ public:
     bool is_single = false;          // the entering collider's object is removed 2 s later
     std::vector<engine::Ref<engine::GameObject>> test;   // exploded; refilled when a crash starts
     engine::Ref<CameraFollow> camera_change;             // found at start
-    engine::Ref<engine::Component> gui_script;           // found at start
-    engine::Ref<engine::Component> explosion_sound;      // found at start
+    engine::Ref<ingamegui> gui_script;                   // found at start
+    engine::Ref<interactiveSoundManager> explosion_sound;   // found at start
 
     /// Finds the camera, the HUD and the sound player by their tags.
     void start() override;
@@ -63,7 +59,7 @@ public:
     /// whether or not the hazards are armed.
     void on_trigger_enter(engine::Collider& other) override;
     /// Runs the crash sequence; each call runs its own, with its own gameFail.
-    void destroyplayer();
+    virtual void destroyplayer();
     /// The HUD's gameFail.
     void ENDGame();
 

@@ -47,13 +47,14 @@ public:
     void start() override;
 
     void off_all_panel();
-    void disable_all_control();
-    void enabale_all_control();
+    // The calls the station and crash zones make are virtual, so a test HUD can record them.
+    virtual void disable_all_control();
+    virtual void enabale_all_control();
     /// Advances the stop timer while is_stop and shows it as minutes and seconds; the text shows the
     /// value from before this call's advance.
     void Timer();
-    void GameWin();
-    void gameFail();
+    virtual void GameWin();
+    virtual void gameFail();
     void calculate_score();
     void left_btn_pressed();
     void right_btn_pressed();

@@ -18,8 +18,8 @@ public:
     void start() override;
     /// Plays `beep` once on `adsource`.
     void beep_play();
-    /// Plays `explosion_sound` once on `adsource`.
-    void explosion_play();
+    /// Plays `explosion_sound` once on `adsource`. Virtual, so a test sound player can count the crashes.
+    virtual void explosion_play();
 
     static void reflect(engine::TypeInfo<interactiveSoundManager>& t);
 };

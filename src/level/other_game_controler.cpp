@@ -1,6 +1,7 @@
 #include "level/other_game_controler.h"
 
 #include "level/explodOther.h"
+#include "level/ingamegui.h"
 #include "platform/engine/physics.h"
 
 namespace level {
@@ -12,7 +13,7 @@ void other_game_controler::start() {
 
 void other_game_controler::on_trigger_enter(engine::Collider& other) {
     if (!other.game_object().compare_tag("Player")) return;
-    hud_object(gui_script, "signal_object").set_active(true);
+    gui_script->signal_object->set_active(true);
     invoke("start_animation", 8);
 }
 

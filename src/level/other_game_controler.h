@@ -9,10 +9,12 @@
 
 namespace level {
 
+class ingamegui;
+
 class other_game_controler : public engine::Component, public state::other_game_controler_flags {
 public:
     engine::Ref<engine::Animator> siganal;        // off at start, on 8 s after the train arrives
-    engine::Ref<engine::Component> gui_script;    // the "ingamegui" on the object tagged "ingamegui"; found at start
+    engine::Ref<ingamegui> gui_script;            // the HUD on the object tagged "ingamegui"; found at start
 
     /// Switches the signal's animation off and finds the HUD.
     void start() override;

@@ -1,9 +1,10 @@
 #include "level/stationEntryExit.h"
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "level/explodOther.h"
+#include "level/ingamegui.h"
 #include "level/interactiveSoundManager.h"
 #include "level/traindoorandstaircontroller.h"
 #include "platform/engine/animator.h"
@@ -24,26 +25,6 @@ using C = state::GameController_flags;
 constexpr std::string_view front_marker = "font";
 constexpr std::string_view rear_marker = "back";
 
-// The object an object or component reference field of the HUD points to.
-engine::GameObject& hud(const engine::Ref<engine::Component>& gui, std::string_view field) {
-    engine::Component& c = *gui;
-    const engine::FieldInfo* f = c.type().field(field);
-    if (!f || !f->target) throw std::logic_error(std::string(c.type_name()) + " has no reference field '" + std::string(field) + "'");
-    engine::GameObject* target = f->target(c);
-    if (!target) throw engine::NullReferenceError(std::string(c.type_name()) + "." + std::string(field) + " is not set");
-    return *target;
-}
-
-engine::Animator& hud_animator(const engine::Ref<engine::Component>& gui, std::string_view field) {
-    auto animator = hud(gui, field).get_component<engine::Animator>();
-    if (!animator) throw engine::NullReferenceError(std::string(gui->type_name()) + "." + std::string(field) + " has no animator");
-    return *animator;
-}
-
-void hud_call(const engine::Ref<engine::Component>& gui, std::string_view method) {
-    if (!gui->call(method)) throw std::logic_error(std::string(gui->type_name()) + " has no method '" + std::string(method) + "'");
-}
-
 }  // namespace
 
 void stationEntryExit::start() {
@@ -53,11 +34,8 @@ void stationEntryExit::start() {
     // A partner missing from the scene leaves its reference empty; the step that needs it fails.
     auto& w = world();
     player = w.find_with_tag("Player");
-    beep = {};
-    if (auto sound = w.find_with_tag("interactiveSound")) beep = sound->get_component<interactiveSoundManager>();
-    gui_script = {};
-    if (auto gui = w.find_with_tag("ingamegui"))
-        if (auto* c = gui->find_component("ingamegui")) gui_script = c->ref();
+    beep = find_sound_player(w);
+    gui_script = find_hud(w);
 }
 
 rail::TrainController& stationEntryExit::train() const {
@@ -69,36 +47,36 @@ rail::TrainController& stationEntryExit::train() const {
 void stationEntryExit::on_trigger_enter(engine::Collider& other) {
     if (!other.game_object().compare_tag(front_marker)) return;
 
-    if (is_speed_sign) hud(gui_script, "speed_panel").set_active(true);
+    if (is_speed_sign) gui_script->speed_panel->set_active(true);
 
     if (is_change_track) {
         // Each junction states both sides, so a later junction is never decided by an earlier one.
-        if (is_left_track) hud(gui_script, "left_panel").set_active(true);
+        if (is_left_track) gui_script->left_panel->set_active(true);
         G::is_left_track = is_left_track;
-        if (is_right_track) hud(gui_script, "right_panel").set_active(true);
+        if (is_right_track) gui_script->right_panel->set_active(true);
         G::is_right_track = is_right_track;
-        hud(gui_script, "left_right_panel").set_active(true);
+        gui_script->left_right_panel->set_active(true);
     }
 
     if (is_train_check) {
-        hud_animator(gui_script, "camera_btn").set_enabled(true);
+        gui_script->camera_btn->set_enabled(true);
         light_bj->set_active(true);
         train_arive = true;
         // A second arrival starts a second chain beside the first.
         start_routine("starttime");
-        hud(gui_script, "annoncement_object").set_active(true);
-        hud(gui_script, "stop_engin_panel").set_active(true);
+        gui_script->annoncement_object->set_active(true);
+        gui_script->stop_engin_panel->set_active(true);
         train().honk();
     }
 
     if (stay_point) {
-        hud(gui_script, "stop_engin_now").set_active(true);
+        gui_script->stop_engin_now->set_active(true);
         train().engine_on = false;
-        hud_call(gui_script, "disable_all_control");
+        gui_script->disable_all_control();
         if (!call_destroy) {
             invoke("openstair", 2);
             invoke("start_game_now", 7);
-            hud(gui_script, "reverse_back").set_active(false);
+            gui_script->reverse_back->set_active(false);
         }
     }
 }
@@ -109,13 +87,13 @@ void stationEntryExit::on_trigger_exit(engine::Collider& other) {
 
     if (is_train_check && rear) {
         invoke("stop_beep", 6);
-        hud(gui_script, "stop_engin_panel").set_active(false);
+        gui_script->stop_engin_panel->set_active(false);
     }
     if (!stay_point) return;
-    if (rear) hud_animator(gui_script, "camera_btn").set_enabled(false);
+    if (rear) gui_script->camera_btn->set_enabled(false);
     if (front) {
         if (C::is_passenger_pick) {
-            hud_call(gui_script, "enabale_all_control");
+            gui_script->enabale_all_control();
             C::is_passenger_drop = false;
             C::is_passenger_pick = false;
         } else {
@@ -128,11 +106,9 @@ void stationEntryExit::on_trigger_exit(engine::Collider& other) {
 }
 
 void stationEntryExit::crash() {
-    if (auto* runner = world().find_object_of_type("explodOther"))
+    if (auto runner = world().find_object_of_type<explodOther>())
         // Guarded, so that a failing crash runner still leaves this zone marked.
-        world().guarded(runner, "destroyplayer", [runner] {
-            if (!runner->call("destroyplayer")) throw std::logic_error("explodOther has no method 'destroyplayer'");
-        });
+        world().guarded(runner.get(), "destroyplayer", [&runner] { runner->destroyplayer(); });
     else
         engine::log().error("game", "stationEntryExit on '" + game_object().path() + "': no explodOther in the scene to run the crash");
     call_destroy = true;
@@ -166,11 +142,11 @@ void stationEntryExit::openstair() {
 
 void stationEntryExit::start_game_now() {
     if (call_destroy || train().engine_on) return;
-    hud_call(gui_script, "enabale_all_control");
-    hud(gui_script, "engin_start_panel").set_active(true);
+    gui_script->enabale_all_control();
+    gui_script->engin_start_panel->set_active(true);
     player->get_component<traindoorandstaircontroller>()->close_off_door();
     C::is_passenger_pick = true;
-    hud(gui_script, "annoncement_object").set_active(false);
+    gui_script->annoncement_object->set_active(false);
     train_arive = false;
     light_bj->set_active(false);
     if (stop_passengers) stop_passengers->set_active(false);
@@ -178,7 +154,7 @@ void stationEntryExit::start_game_now() {
 
 void stationEntryExit::win() {
     if (call_destroy) return;
-    hud_call(gui_script, "GameWin");
+    gui_script->GameWin();
 }
 
 void stationEntryExit::stop_beep() { train_arive = false; }

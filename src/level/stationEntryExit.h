@@ -9,9 +9,8 @@
 //     (is_drop_point) is won 2 s after the doors opened.
 //   speed-sign zone (is_speed_sign) and junction zone (is_change_track): HUD hints.
 //
-// The HUD (object tagged "ingamegui") is reached through its registered fields and methods by
-// name, and the crash through the first explodOther of the scene, so a zone depends on their
-// names only.
+// The HUD (object tagged "ingamegui") is found once at start, and the crash runs through the
+// first explodOther of the scene.
 
 #include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"
@@ -22,6 +21,7 @@ class TrainController;
 
 namespace level {
 
+class ingamegui;
 class interactiveSoundManager;
 
 class stationEntryExit : public engine::Component {
@@ -41,7 +41,7 @@ public:
     bool call_destroy = false;     // this zone has started a crash: no doors, no boarding, no win
     engine::Ref<engine::GameObject> player;            // found at start: tag "Player"
     engine::Ref<interactiveSoundManager> beep;         // found at start: tag "interactiveSound"
-    engine::Ref<engine::Component> gui_script;         // found at start: the ingamegui of tag "ingamegui"
+    engine::Ref<ingamegui> gui_script;                 // found at start: the ingamegui of tag "ingamegui"
 
     void start() override;
     void on_trigger_enter(engine::Collider& other) override;

@@ -2,8 +2,7 @@
 // win, the arrival blink with its beeps, announcements, the train's doors, platform passengers,
 // junction and speed hints, and colliders that are neither marker.
 //
-// The HUD and the crash runner are stand-ins under their scene names, recording what the zones
-// ask of them.
+// The HUD and the crash runner are recording stand-ins derived from the real types.
 
 #include <gtest/gtest.h>
 
@@ -12,13 +11,16 @@
 #include <algorithm>
 #include <set>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
+#include "level/explodOther.h"
+#include "level/ingamegui.h"
 #include "level/interactiveSoundManager.h"
 #include "level/lightonoff.h"
 #include "level/randomannocement.h"
+#include "level/register_hazards.h"
+#include "level/register_hud.h"
 #include "level/register_stations.h"
 #include "level/stationEntryExit.h"
 #include "level/traindoorandstaircontroller.h"
@@ -48,16 +50,15 @@ struct Call {
     float t;
 };
 
-class HudStandIn : public engine::Component {
+// The real HUD, its own start left out (it needs a whole screen), recording what the zones ask of it.
+class HudStandIn : public level::ingamegui {
 public:
-    Ref<engine::Animator> camera_btn;
-    Ref<GameObject> speed_panel, left_panel, right_panel, left_right_panel, annoncement_object, stop_engin_panel, stop_engin_now,
-        reverse_back, engin_start_panel;
     std::vector<Call> calls;
 
-    void disable_all_control() { record("disable_all_control"); }
-    void enabale_all_control() { record("enabale_all_control"); }
-    void GameWin() {
+    void start() override {}
+    void disable_all_control() override { record("disable_all_control"); }
+    void enabale_all_control() override { record("enabale_all_control"); }
+    void GameWin() override {
         record("GameWin");
         world().time().set_time_scale(0);
     }
@@ -70,39 +71,19 @@ public:
         return -1;
     }
 
-    static void reflect(engine::TypeInfo<HudStandIn>& t) {
-        t.field("camera_btn", &HudStandIn::camera_btn)
-            .field("speed_panel", &HudStandIn::speed_panel)
-            .field("left_panel", &HudStandIn::left_panel)
-            .field("right_panel", &HudStandIn::right_panel)
-            .field("left_right_panel", &HudStandIn::left_right_panel)
-            .field("annoncement_object", &HudStandIn::annoncement_object)
-            .field("stop_engin_panel", &HudStandIn::stop_engin_panel)
-            .field("stop_engin_now", &HudStandIn::stop_engin_now)
-            .field("reverse_back", &HudStandIn::reverse_back)
-            .field("engin_start_panel", &HudStandIn::engin_start_panel)
-            .method("disable_all_control", &HudStandIn::disable_all_control)
-            .method("enabale_all_control", &HudStandIn::enabale_all_control)
-            .method("GameWin", &HudStandIn::GameWin);
-    }
+    static void reflect(engine::TypeInfo<HudStandIn>&) {}
 
 private:
     void record(std::string method) { calls.push_back({std::move(method), world().time().time()}); }
 };
 
-class CrashStandIn : public engine::Component {
+class CrashStandIn : public level::explodOther {
 public:
     std::vector<float> crashes;
-    void destroyplayer() { crashes.push_back(world().time().time()); }
-    static void reflect(engine::TypeInfo<CrashStandIn>& t) { t.method("destroyplayer", &CrashStandIn::destroyplayer); }
+    void start() override {}
+    void destroyplayer() override { crashes.push_back(world().time().time()); }
+    static void reflect(engine::TypeInfo<CrashStandIn>&) {}
 };
-
-// The stand-ins take the names "ingamegui" and "explodOther"; a process that registered the real
-// types first (the whole binary in one run) cannot host them. CTest runs each test on its own.
-template <class T>
-bool registered_as(const char* name) {
-    return engine::types().add<T>(name).type == std::type_index(typeid(T));
-}
 
 struct ZoneFlags {
     bool arrival = false, stop = false, pick_up = false, drop = false, speed = false, junction = false, left = false, right = false;
@@ -115,8 +96,10 @@ protected:
     void SetUp() override {
         rail::register_types();
         level::register_stations();
-        if (!registered_as<HudStandIn>("ingamegui") || !registered_as<CrashStandIn>("explodOther"))
-            GTEST_SKIP() << "the real ingamegui or explodOther is registered in this process";
+        level::register_hud();
+        level::register_hazards();
+        engine::types().add<HudStandIn, level::ingamegui>("HudStandIn");
+        engine::types().add<CrashStandIn, level::explodOther>("CrashStandIn");
         engine::log().set_terminal(false);
         engine::log().clear();
         G::is_left_track = G::is_right_track = false;
@@ -668,12 +651,14 @@ TEST_F(StationAnnouncements, NoClipsIsALoggedErrorAndNoPlay) {
 TEST(StationScene, EveryFieldLoadsFromSceneData) {
     rail::register_types();
     level::register_stations();
+    level::register_hud();
     engine::log().set_terminal(false);
     engine::log().clear();
     engine::World world;
     for (const char* name : {"beep", "explosion", "announcement_1", "announcement_2"}) world.assets().add_clip({name, 1});
     const auto scene = nlohmann::json::parse(R"({"name": "Stations", "objects": [
         {"id": "light", "name": "Light"},
+        {"id": "hud", "name": "HUD", "components": [{"type": "ingamegui"}]},
         {"id": "people", "name": "People", "active": false},
         {"id": "door", "name": "Door", "components": [{"type": "Animator"}]},
         {"id": "sound", "name": "Sound", "components": [{"type": "AudioSource"},
@@ -688,7 +673,7 @@ TEST(StationScene, EveryFieldLoadsFromSceneData) {
             "is_train_check": true, "stay_point": true, "is_start_point": true, "is_drop_point": true, "is_speed_sign": true,
             "is_change_track": true, "is_left_track": true, "is_right_track": true, "light_bj": {"ref": "light"},
             "stop_passengers": {"ref": "people"}, "is_change": true, "train_arive": true, "call_destroy": true,
-            "player": {"ref": "train"}, "beep": {"ref": "sound"}, "gui_script": {"ref": "sound"}}}]}
+            "player": {"ref": "train"}, "beep": {"ref": "sound"}, "gui_script": {"ref": "hud"}}}]}
     ]})");
     ASSERT_TRUE(world.scenes().load_data(engine::SceneData{"Stations", "stations.json", scene})) << engine::log().lines().back().text;
 

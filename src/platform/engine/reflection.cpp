@@ -61,6 +61,21 @@ TypeRegistry& types() {
     return registry;
 }
 
+std::optional<Json> field_value(const Component& c, std::string_view name) {
+    const FieldInfo* f = c.type().field(name);
+    if (!f) return std::nullopt;
+    struct ByPath : SaveContext {
+        Json reference(const GameObject* o) override { return o ? Json(o->path()) : Json(nullptr); }
+    } by_path;
+    return f->write(c, by_path);
+}
+
+std::optional<GameObject*> field_target(const Component& c, std::string_view name) {
+    const FieldInfo* f = c.type().field(name);
+    if (!f || !f->target) return std::nullopt;
+    return f->target(c);
+}
+
 int arg_int(const Value& v) {
     if (auto* i = v.get_if<int>()) return *i;
     throw ArgumentError("expected an integer argument, got " + v.to_string());

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -203,6 +204,18 @@ private:
 
 /// The process's component types.
 TypeRegistry& types();
+
+// Fields by name, for the callers that really only know a name (the autopilot, the headless
+// script). Components of one library reach each other through their types instead.
+
+/// The value of `c`'s field `name` (looked up on its type, then its bases) as scene JSON, with an
+/// object or component reference written as the referenced object's path, or null when empty or
+/// dead. std::nullopt when the type has no field of that name.
+[[nodiscard]] std::optional<Json> field_value(const Component& c, std::string_view name);
+/// The object `c`'s reference field `name` points to: nullptr when the reference is empty or dead,
+/// std::nullopt when the type has no object or component reference field of that name. The
+/// pointer is good for the current step only.
+[[nodiscard]] std::optional<GameObject*> field_target(const Component& c, std::string_view name);
 
 template <class T>
 const ComponentType& component_type() { return types().get<T>(); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,27 @@ protected:
         return o;
     }
 };
+
+// The name-based pair the autopilot and the headless script read scene components through.
+TEST_F(Finding, FieldsByNameGiveTheirValuesAndReferencedObjects) {
+    auto target = world.create_object("Target", world.create_object("Root").get());
+    auto p = probe("Box");
+    p->flag = true;
+    p->other = target;
+    p->peer = probe("Peer");
+    EXPECT_EQ(engine::field_value(*p, "flag"), nlohmann::json(true));
+    EXPECT_EQ(engine::field_value(*p, "other"), nlohmann::json("Root/Target")) << "a reference reads as the object's path";
+    EXPECT_EQ(engine::field_target(*p, "other"), std::optional<GameObject*>(target.get()));
+    EXPECT_EQ(engine::field_target(*p, "peer"), std::optional<GameObject*>(&p->peer->game_object())) << "a component reference";
+    EXPECT_EQ(engine::field_value(*p, "nope"), std::nullopt);
+    EXPECT_EQ(engine::field_target(*p, "nope"), std::nullopt);
+    EXPECT_EQ(engine::field_target(*p, "count"), std::nullopt) << "not a reference field";
+
+    world.destroy(p->peer->game_object());
+    frames(1);
+    EXPECT_EQ(engine::field_target(*p, "peer"), std::optional<GameObject*>(nullptr)) << "a dead reference";
+    EXPECT_EQ(engine::field_value(*p, "peer"), nlohmann::json(nullptr));
+}
 
 TEST_F(Finding, SendMessageCallsEveryComponentThatHasTheMethod) {
     auto o = world.create_object("Box");
