@@ -19,11 +19,12 @@ int main(int argc, char** argv) {
 
     app::HeadlessOptions headless;
     app::PlayOptions playing;
-    std::string play_script, frame_stats;
+    std::string play_script, frame_stats, ads;
     auto* play = cli.add_subcommand("play", "play the game (in a window when a display is available)");
     play->add_option("--data-dir", playing.game.data_dir, "folder of the saved progress");
     play->add_option("--seed", playing.game.seed, "random seed");
     play->add_option("--script", play_script, "script of commands and expectations that sets the window's frames");
+    play->add_option("--fps", playing.game.fps, "frames per second of game time in a script run (default 60)")->check(CLI::Range(1, 1000));
     play->add_option_function<std::string>(
             "--size",
             [&playing](const std::string& size) {
@@ -33,9 +34,10 @@ int main(int argc, char** argv) {
     play->add_option("--fps-cap", playing.window.fps_cap, "most frames a second without vsync (default 60, 0 = no cap)")
             ->check(CLI::Range(0, 1000));
     play->add_option("--frame-stats", frame_stats, "write the drawn frames' times (JSON) to this file at exit");
+    play->add_option("--ads", ads, "ad-network simulation profiles (JSON)");
 
     auto* run = cli.add_subcommand("headless", "run the game without a window");
-    std::string script, transcript, scene, ads;
+    std::string script, transcript, scene;
     double max_seconds = 0;
     run->add_option("--script", script, "script of commands and expectations");
     run->add_option("--data-dir", headless.data_dir, "folder of the saved progress, or 'none' to keep it in memory");

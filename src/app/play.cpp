@@ -36,7 +36,10 @@ int play_in_window(const PlayOptions& options, FrameStats& stats, std::ostream& 
         err << "trainsim: the start scene '" << start << "' failed to load\n";
         return 2;
     }
-    desktop::MainLoop loop(*world, options.window);
+    desktop::WindowOptions window = options.window;
+    if (window.screenshot_folder.empty())
+        window.screenshot_folder = options.game.data_dir.empty() || options.game.data_dir == "none" ? default_data_dir() : options.game.data_dir;
+    desktop::MainLoop loop(*world, window);
     if (!loop.open()) {
         engine::log().error("engine", "no window: " + loop.error());
         return 2;

@@ -89,7 +89,7 @@ Clip engine_loop() {
         for (int h = 1; h <= 7; ++h) tone += std::sin(2 * pi * rumble * h * t + h) / h;
         clip.samples[i] = envelope * (tone + 6.0 * noise[i]);
     }
-    normalise(clip, 0.7);
+    normalise(clip, 0.25);
     return clip;
 }
 

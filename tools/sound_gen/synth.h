@@ -7,7 +7,7 @@
 namespace tools {
 
 /// A diesel engine at idle, 4 s: a low firing rumble with its harmonics and some exhaust noise.
-/// The front end plays it faster as the train speeds up.
+/// Quiet, as it runs under every other sound; the front end plays it faster as the train speeds up.
 [[nodiscard]] Clip engine_loop();
 /// Eight bars of calm pads, bass and arpeggio at 100 beats per minute (19.2 s).
 [[nodiscard]] Clip menu_music();

@@ -34,7 +34,7 @@ void InputMapping::release_keys(engine::World& world) {
 }
 
 engine::Selectable* InputMapping::hovered(engine::World& world) const {
-    if (pointer_.x < 0) return nullptr;
+    if (pointer_.x < 0 || (pointers_.capture() && pointers_.capture()->blocks_game())) return nullptr;
     return world.ui().hit(world, pointer_);
 }
 

@@ -1,42 +1,69 @@
 #include "platform/desktop/main_loop.h"
 
-#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include <SDL.h>
 
+#include "platform/desktop/ad_overlay.h"
 #include "platform/desktop/audio_output.h"
+#include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/input_mapping.h"
-#include "platform/desktop/renderer3d.h"
-#include "platform/desktop/ui_renderer.h"
-#include "platform/desktop/window.h"
+#include "platform/desktop/screen.h"
+#include "platform/desktop/screenshot.h"
 #include "platform/engine/application.h"
-#include "platform/engine/ui.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 namespace desktop {
 
 namespace {
-constexpr const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 double seconds_between(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
+
+/// The window's own keys, taken before the game sees them.
+enum class WindowKey { none, stats, fullscreen, screenshot };
+
+WindowKey window_key(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return WindowKey::none;
+    switch (e.key.keysym.sym) {
+        case SDLK_F3: return WindowKey::stats;
+        case SDLK_F11: return WindowKey::fullscreen;
+        case SDLK_F12: return WindowKey::screenshot;
+        default: return WindowKey::none;
+    }
+}
+
+bool is_input(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: case SDL_WINDOWEVENT: return true;
+        default: return false;
+    }
+}
+
+// While the game is paused and the player does nothing, a few frames a second keep the screen
+// fresh without spending a core on drawing the same picture again.
+constexpr int idle_fps = 8;
+constexpr double idle_after = 0.5;   // seconds without input
+
 }  // namespace
 
 struct MainLoop::Parts {
-    Window window;
-    std::optional<Renderer3d> scene;
-    std::optional<UiRenderer> widgets;
+    Screen screen;
+    std::optional<AdOverlay> ads;   // before the input, which holds it as its pointer capture
     std::optional<InputMapping> input;
     std::optional<AudioOutput> audio;
+    std::optional<FramePacer> pacer;
     std::string clipboard;
-    Uint64 last = 0;
+    Uint64 last = 0, last_input = 0;
 };
 
 MainLoop::MainLoop(engine::World& world, WindowOptions options, Overlay overlay)
-    : world_(world), options_(options), overlay_(std::move(overlay)) {}
+    : world_(world), options_(std::move(options)), overlay_(std::move(overlay)) {}
 
 MainLoop::~MainLoop() { close(); }
 
@@ -44,63 +71,72 @@ bool MainLoop::open() {
     close();
     parts_ = std::make_unique<Parts>();
     Parts& p = *parts_;
-    if (!p.window.open("trainsim", options_.width, options_.height)) {
-        error_ = p.window.error();
+    if (!p.screen.open(options_.width, options_.height, error_)) {
         parts_.reset();
         return false;
     }
-    p.scene.emplace(p.window.renderer());
-    p.widgets.emplace(p.window.renderer(), font_file);
-    p.input.emplace(p.window);
+    Window& window = p.screen.window();
+    p.ads.emplace(world_);
+    p.input.emplace(window);
+    p.input->set_capture(&*p.ads);
     p.audio.emplace(world_.assets().root() / "audio");
-    const engine::Vector2 size = p.window.output_size();
-    world_.ui().set_screen(size.x, size.y);
+    p.pacer.emplace(options_.fps_cap, window.vsynced() ? window.frame_interval() : 0);
+    // A shown ad covers the widgets; the other layers draw over both.
+    p.screen.attach(world_, [this](engine::World& w, Painter& painter) {
+        parts_->ads->draw(painter);
+        if (overlay_) overlay_(w, painter);
+    }, &*p.input);
     p.clipboard = world_.application().clipboard;
-
-    world_.set_draw_callback([this](engine::World& w) {
-        Parts& parts = *parts_;
-        parts.scene->draw(w);
-        parts.widgets->draw(w, parts.input->hovered(w));
-        if (overlay_) overlay_(w, *parts.widgets);
-        parts.widgets->end_frame();
-    });
-    p.last = SDL_GetPerformanceCounter();
+    p.last = p.last_input = SDL_GetPerformanceCounter();
     return true;
 }
 
 void MainLoop::close() {
     if (!parts_) return;
     // The draw callback refers to the parts.
-    world_.set_draw_callback({});
+    parts_->screen.detach(world_);
     parts_.reset();
 }
 
 bool MainLoop::frame(std::optional<float> dt) {
     if (!parts_) return false;
     Parts& p = *parts_;
+    Window& window = p.screen.window();
+    bool shoot = false;
     SDL_Event event;
-    while (p.window.poll(event))
+    while (window.poll(event)) {
+        if (is_input(event)) p.last_input = SDL_GetPerformanceCounter();
+        switch (window_key(event)) {
+            case WindowKey::stats: p.screen.toggle_stats(); continue;
+            case WindowKey::fullscreen: window.toggle_fullscreen(); continue;
+            case WindowKey::screenshot: shoot = true; continue;
+            case WindowKey::none: break;
+        }
         if (!p.input->handle(event, world_)) return false;
+    }
 
     const Uint64 start = SDL_GetPerformanceCounter();
     const float real_dt = static_cast<float>(seconds_between(p.last, start));
     p.last = start;
     world_.step(dt.value_or(real_dt));
     p.audio->update(world_);
-    if (after_draw_) after_draw_(p.window);
-    p.window.present();
-    last_frame_seconds_ = seconds_between(start, SDL_GetPerformanceCounter());
+    if (after_draw_) after_draw_(window);
+    if (shoot) p.screen.screenshot(screenshot_name(options_.screenshot_folder));
+    window.present();
+    const Uint64 drawn = SDL_GetPerformanceCounter();
+    last_frame_seconds_ = seconds_between(start, drawn);
+    p.screen.record_frame(static_cast<double>(drawn) / static_cast<double>(SDL_GetPerformanceFrequency()), last_frame_seconds_);
     if (world_.application().clipboard != p.clipboard) {
         p.clipboard = world_.application().clipboard;
-        p.window.set_clipboard(p.clipboard);
+        window.set_clipboard(p.clipboard);
     }
 
-    // Vsync sets the pace where the driver honours it (present then waits); the cap covers the
-    // displays that do not, a virtual one for instance, so the loop waits instead of spinning.
-    if (options_.fps_cap > 0) {
-        const double interval = 1.0 / options_.fps_cap;
-        if (last_frame_seconds_ < interval) SDL_Delay(static_cast<Uint32>((interval - last_frame_seconds_) * 1000.0));
-    }
+    // A script sets the game's clock itself, so it is never slowed to the idle rate.
+    const bool idle = !dt && world_.time().time_scale() == 0 && seconds_between(p.last_input, drawn) > idle_after;
+    p.pacer->set_idle_rate(idle ? idle_fps : 0);
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (const double wait = p.pacer->wait(static_cast<double>(start) / ticks, static_cast<double>(drawn) / ticks); wait > 0)
+        SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000)));
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The desktop main loop: one world step per displayed frame, run one frame at a time by the caller
 // (the game's own loop, or a script that sets the game's pace).
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@ struct WindowOptions {
     int height = 720;
     /// Most frames a second when the display does not pace them (no vsync); 0 = no cap.
     int fps_cap = 60;
+    /// Where F12 saves its screenshots (the data folder); empty: the working folder.
+    std::filesystem::path screenshot_folder;
 };
 
 /// Runs after the world has drawn a frame and before it is shown: the window's pixels are that
@@ -44,7 +47,8 @@ public:
 
     /// One frame: pending events, a world step of `dt` seconds (the real time since the last
     /// frame when absent), drawing, the after-draw hook, present, then pacing. Returns false, with
-    /// nothing stepped, once the player closed the window or pressed Escape.
+    /// nothing stepped, once the player closed the window or pressed Escape. F3 shows the frame
+    /// times, F11 toggles fullscreen and F12 saves a screenshot into screenshot_folder.
     bool frame(std::optional<float> dt = std::nullopt);
     /// Seconds the last frame took from its start to its present; pacing waits are not counted.
     [[nodiscard]] double last_frame_seconds() const { return last_frame_seconds_; }

@@ -355,9 +355,9 @@ Ref<GameObject> SceneBuilder::clone(GameObject& original, GameObject* parent) {
     for (GameObject* o : order) {
         const Transform& t = o->transform();
         json rec = {{"id", ctx.local[o]}, {"name", o == &original ? o->name + "(Clone)" : o->name}, {"tag", o->tag}, {"active", o->active_self()},
-                    {"position", {t.local_position.x, t.local_position.y, t.local_position.z}},
+                    {"position", {t.local_position.get().x, t.local_position.get().y, t.local_position.get().z}},
                     {"rotation", FieldCodec<Quaternion>::write(t.local_rotation, ctx)},
-                    {"scale", {t.local_scale.x, t.local_scale.y, t.local_scale.z}}};
+                    {"scale", {t.local_scale.get().x, t.local_scale.get().y, t.local_scale.get().z}}};
         if (o != &original) rec["parent"] = ctx.local[o->parent()];
         json comps = json::array();
         for (auto& c : o->components()) {

@@ -47,7 +47,7 @@ void Scheduler::start(Component& owner, Routine routine, std::string_view name) 
     Run& r = *run;
     routines_.push_back(std::move(run));
     bool pending = false;
-    world_.guarded(&owner, "routine " + r.name, [&] { pending = advance(r); });
+    world_.guarded(&owner, "routine", [&] { pending = advance(r); }, r.name);
     if (!pending) r.stopped = true;
 }
 
@@ -130,7 +130,7 @@ void Scheduler::run_due() {
     });
     std::sort(firing_.begin(), firing_.end(), [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (std::size_t i = 0; i < firing_.size(); ++i) {
-        Call call = firing_[i];
+        const Call& call = firing_[i];
         auto owner = call.owner.lock();
         if (!owner || owner->destroyed()) continue;
         // A call cancelled by an earlier call of this batch must not fire.
@@ -153,20 +153,21 @@ void Scheduler::run_due() {
     firing_.clear();
 
     // Routines that came due. Routines started meanwhile are appended and are not resumed now.
+    // Destroyed components are only removed at the end of the frame, so a live weak handle means
+    // the owner stays valid for this loop without taking a reference.
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Run& run = *routines_[i];
         if (run.stopped) continue;
-        auto owner = run.owner.lock();
-        if (!owner || owner->destroyed()) {
+        if (run.owner.expired() || run.key->destroyed()) {
             run.stopped = true;
             continue;
         }
         bool is_ready = false;
-        world_.guarded(owner.get(), "routine " + run.name, [&] { is_ready = ready(run, run.routine); });
+        world_.guarded(run.key, "routine", [&] { is_ready = ready(run, run.routine); }, run.name);
         if (!is_ready) continue;
         bool pending = false;
-        world_.guarded(owner.get(), "routine " + run.name, [&] { pending = advance(run); });
+        world_.guarded(run.key, "routine", [&] { pending = advance(run); }, run.name);
         if (!pending) run.stopped = true;
     }
     std::erase_if(routines_, [](const std::unique_ptr<Run>& r) { return r->stopped; });

@@ -42,6 +42,7 @@ void register_engine_types() {
     t.add<AudioSource>("AudioSource");
     t.add<Animator>("Animator");
     t.add<Shape>("Shape");
+    t.add<Model, Shape>("Model");
     t.add<Camera>("Camera");
     t.add<NavAgent>("NavAgent");
 }
@@ -78,23 +79,25 @@ World::~World() {
     objects_.clear();
 }
 
-void World::guarded(const Component* c, std::string_view what, const std::function<void()>& fn) {
-    auto report = [&](std::string_view message) {
-        std::string object = "?";
-        try {
-            if (c) object = c->game_object().path();
-        } catch (...) {
-        }
-        log().error("engine", fmt::format("{} in {} on '{}': {}", what, c ? c->type_name() : "engine", object, message));
-    };
+void World::transform_moved(const Transform& t) { physics_->transform_moved(t); }
+
+void World::report_failure(const Component* c, std::string_view what, std::string_view name, std::exception_ptr error) {
+    std::string message;
     try {
-        fn();
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        report(e.what());
+        message = e.what();
     } catch (...) {
         // Not ours to understand, but it must not cross the frame either.
-        report("an exception of unknown type");
+        message = "an exception of unknown type";
     }
+    std::string object = "?";
+    try {
+        if (c) object = c->game_object().path();
+    } catch (...) {
+    }
+    const std::string label = name.empty() ? std::string(what) : fmt::format("{} {}", what, name);
+    log().error("engine", fmt::format("{} in {} on '{}': {}", label, c ? c->type_name() : "engine", object, message));
 }
 
 // Life cycle --------------------------------------------------------------------------------

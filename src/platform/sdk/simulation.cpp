@@ -9,6 +9,7 @@
 #include "platform/sdk/dispatcher.h"
 #include "platform/sdk/orvix/advertisement.h"
 #include "platform/sdk/profiles.h"
+#include "platform/sdk/screen.h"
 
 namespace sdk {
 
@@ -60,6 +61,7 @@ void reset() {
     admob::MobileAds::reset();
     audiencenetwork::AudienceNetworkAds::reset();
     orvix::Advertisement::reset();
+    clear_screen();
 }
 
 void set_event_sink(EventSink s) {

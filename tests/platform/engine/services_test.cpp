@@ -573,7 +573,7 @@ TEST(ServicesAssets, ShippedTablesLoadAndMaterialsAreShared) {
     EXPECT_EQ(horn->length, 2.0f);
     auto sky = assets.material("Sky_Grass");
     ASSERT_NE(sky, nullptr);
-    EXPECT_EQ(sky->main_texture, "grass");
+    EXPECT_EQ(sky->main_texture, "sky_grass");
     EXPECT_EQ(assets.material("Sky_Grass"), sky);
     EXPECT_EQ(assets.clip("no_such_clip"), nullptr);
 

@@ -111,6 +111,33 @@ TEST_F(Controls, EachPressedKeyActsOnce) {
     EXPECT_EQ(c.acceleration, 0);
 }
 
+TEST_F(Controls, WhileTheOnScreenControlsAreDownTheKeysCannotDriveButStillBrake) {
+    auto controls = world.create_object("Controls");
+    input->controls = controls;
+    tap("e");
+    hold("w", true);
+    ASSERT_TRUE(c.engine_on);
+    ASSERT_EQ(c.acceleration, 1);
+
+    controls->set_active(false);   // a stop zone locks the controls and cuts the engine
+    c.engine_on = false;
+    world.step(1.0f / 60);
+    EXPECT_EQ(c.acceleration, 0) << "the held forward key no longer pulls";
+    tap("e");
+    tap("d");
+    EXPECT_FALSE(c.engine_on);
+    EXPECT_EQ(c.max_speed, 80);
+    hold("space", true);
+    EXPECT_EQ(c.brake, 1);
+    tap("h");
+    EXPECT_TRUE(c.horn->is_playing());
+
+    controls->set_active(true);
+    tap("e");
+    EXPECT_TRUE(c.engine_on);
+    EXPECT_EQ(c.acceleration, 1) << "forward is still held";
+}
+
 TEST_F(Controls, SpeedKeysStayWithinZeroAndTheTopSpeed) {
     for (int i = 0; i < 6; ++i) tap("d");
     EXPECT_EQ(c.max_speed, input->top_speed);
