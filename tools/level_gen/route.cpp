@@ -113,7 +113,7 @@ public:
 
     void speed_sign(int kmh) {
         prop("Speed Sign " + std::to_string(kmh), pose_, 5, 2.5f, json::array({static_model("speed_board", vec(1.2f, 1.2f, 0.1f), {{"label", std::to_string(kmh)}})}));
-        zone("Speed Sign Zone", 10, json::array({component("stationEntryExit", {{"is_speed_sign", true}})}));
+        zone("Speed Sign Zone", 10, json::array({component("stationEntryExit", {{"is_speed_sign", true}}), component("speed_board", {{"limit_kmh", kmh}})}));
         straight(10);
     }
 
