@@ -81,6 +81,20 @@ public:
         return o;
     }
 
+    /// A crowd along the platform, in the passengers' own object so the doors show them all at once.
+    void waiting_people(const std::string& parent, const std::string& label) {
+        static const float coats[][3] = {{0.8f, 0.3f, 0.25f}, {0.2f, 0.4f, 0.75f}, {0.3f, 0.6f, 0.35f}, {0.85f, 0.7f, 0.2f}, {0.5f, 0.3f, 0.6f}};
+        for (int i = 0; i < 10; ++i) {
+            auto& person = s_.add(next_id("prop"), label + " Passenger " + std::to_string(i + 1), parent);
+            const float along = -16.0f + 3.4f * static_cast<float>(i);
+            const float across = (i % 2 == 0) ? -1.2f : 1.0f;
+            person["position"] = vec(across, 0.35f, along);
+            person["rotation"] = vec(0, (i % 3 == 0) ? 90.0f : -90.0f, 0);   // facing the track, a few turned away
+            const auto& c = coats[i % 5];
+            person["components"] = json::array({model("pedestrian", vec(0.5f, 1.7f, 0.5f), {{"color", rgb(c[0], c[1], c[2])}})});
+        }
+    }
+
     void station(bool drop) {
         ++stations_;
         const std::string label = std::string(drop ? "Drop Station " : "Station ") + std::to_string(stations_);
@@ -89,9 +103,10 @@ public:
         light["active"] = false;   // lit by the arrival zone while the train comes in
         const std::string light_id = light["id"];
         // The passengers come out when the doors open; the lamps light while the train is alongside.
-        auto& passengers = prop(label + " Passengers", platform.ahead(40), 6, 1, json::array({shape("cylinder", vec(6, 1.8f, 20), rgb(0.9f, 0.5f, 0.2f))}));
+        auto& passengers = prop(label + " Passengers", platform.ahead(40), 6, 1, json::array());
         passengers["active"] = false;
         const std::string passengers_id = passengers["id"];
+        waiting_people(passengers_id, label);
         auto& lamps = prop(label + " Platform Lamps", platform.ahead(40), 7, 4, json::array({shape("box", vec(0.3f, 0.3f, 70), rgb(1, 0.95f, 0.7f))}));
         lamps["active"] = false;
         const std::string lamps_id = lamps["id"];

@@ -72,7 +72,9 @@ engine::Camera* Renderer3d::drawing_camera(engine::World& world) {
 
 void Renderer3d::set_look(const Look& look, const engine::MaterialRef& material, Color paint, bool lamps_on) {
     const std::string& texture = look.texture == material_texture ? (material ? material->main_texture : std::string()) : look.texture;
-    glBindTexture(GL_TEXTURE_2D, textures_.get(texture));
+    // A plain part skips the texture lookup, which is much of a software rasteriser's work.
+    glUniform1i(scene_.uniform("u_textured"), texture.empty() ? 0 : 1);
+    if (!texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(texture));
     const int mode = look.kind == Look::Kind::lamp ? 2 : look.kind == Look::Kind::painted ? 1 : 0;
     glUniform1i(scene_.uniform("u_mode"), mode);
     glUniform4f(scene_.uniform("u_paint"), paint.r, paint.g, paint.b, 1);

@@ -45,6 +45,7 @@ in vec2 v_uv;
 in vec3 v_color;
 uniform sampler2D u_texture;
 uniform int u_mode;
+uniform bool u_textured;
 uniform vec3 u_eye;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
@@ -54,7 +55,7 @@ void main() {
     float fog = 1.0 - exp2(-1.4427 * depth * depth);
     vec3 color = v_color;
     if (u_mode == 2) fog *= 0.5;
-    else color *= texture(u_texture, v_uv).rgb;
+    else if (u_textured) color *= texture(u_texture, v_uv).rgb;
     o_color = vec4(mix(color, u_fog_color, fog), 1.0);
 }
 )";
