@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,16 @@ TEST_P(MalformedFiles, CheckReportsTheFaultOnceAndALoadRefusesIt) {
         } catch (const Pelmora::SO::AdSequenceError& e) {
             EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
         }
+        // The ad service's own first read, from a component's start-up, logs the same message.
+        const char* shipped = std::getenv("TRAINSIM_ASSETS");
+        const std::string restore = shipped ? shipped : "";
+        setenv("TRAINSIM_ASSETS", assets.c_str(), 1);
+        Pelmora::SO::AdSequence::SetInstance(nullptr);
+        EXPECT_EQ(Pelmora::SO::AdSequence::Instance(), nullptr);
+        EXPECT_TRUE(engine::log().contains(row.message));
+        if (shipped) setenv("TRAINSIM_ASSETS", restore.c_str(), 1);
+        else unsetenv("TRAINSIM_ASSETS");
+        Pelmora::SO::AdSequence::SetInstance(nullptr);
     }
 }
 

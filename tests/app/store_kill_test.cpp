@@ -56,6 +56,14 @@ Progress transcribed(const fs::path& transcript) {
     return out;
 }
 
+/// True once the run's transcript holds a write to the store.
+bool writing(const fs::path& transcript) {
+    std::ifstream in(transcript);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"kind\":\"pref\"") != std::string::npos) return true;
+    return false;
+}
+
 /// Integrity check and the progress keys, read with a connection of our own.
 Progress stored(const fs::path& file, std::string& integrity) {
     Progress out;
@@ -82,7 +90,7 @@ TEST(StoreUnderKill, RandomKillsDuringACampaignLoseNoCommittedProgress) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::mt19937 random(20251226);
-    std::uniform_int_distribution<int> moment_ms(300, 2500);
+    std::uniform_int_distribution<int> moment_ms(0, 2000);
     Progress committed;   // the least each key must hold from now on
     int writes_seen = 0;
     constexpr int kills = 5;
@@ -90,6 +98,8 @@ TEST(StoreUnderKill, RandomKillsDuringACampaignLoseNoCommittedProgress) {
         const fs::path transcript = folder / ("run" + std::to_string(run) + ".jsonl");
         const pid_t game = start_game(folder / "data", transcript);
         ASSERT_GT(game, 0);
+        // Kill at a random moment once the run has begun writing (a loaded machine starts slowly).
+        for (int waited = 0; waited < 600 && !writing(transcript); ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::this_thread::sleep_for(std::chrono::milliseconds(moment_ms(random)));
         kill(game, SIGKILL);
         int status = 0;
