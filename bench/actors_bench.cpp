@@ -43,7 +43,8 @@ void level_frames(benchmark::State& state, bool with_traffic) {
         // Rows beside the track; the cars measure their distance to the train.
         state::GameController_flags::is_start_game = true;
         for (int i = 0; i < actors_of_each_kind; ++i) {
-            const float along = 10.0f * static_cast<float>(i % 50), side = 15.0f + 10.0f * static_cast<float>(i / 50);
+            const int row = i / 50, column = i % 50;
+            const float along = 10.0f * static_cast<float>(column), side = 15.0f + 10.0f * static_cast<float>(row);
             auto c = world.instantiate(car, {side, 0, along});
             c->get_component_in_children<actors::moving_car>()->player = train->game_object().ref();
             world.instantiate(walker, {-side, 0, along});

@@ -63,8 +63,7 @@ std::string show(const json& j) { return j.is_string() ? "\"" + j.get<std::strin
 
 class Runner {
 public:
-    Runner(const HeadlessOptions& options, const RunnerHooks& hooks, std::ostream& out, std::ostream& err)
-        : options_(options), hooks_(hooks), out_(out), err_(err) {}
+    Runner(const HeadlessOptions& options, const RunnerHooks& hooks, std::ostream& err) : options_(options), hooks_(hooks), err_(err) {}
 
     int run() {
         const int status = run_frames();
@@ -493,7 +492,6 @@ private:
 
     const HeadlessOptions& options_;
     const RunnerHooks& hooks_;
-    std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<engine::World> world_;
     std::shared_ptr<std::ofstream> transcript_;
@@ -506,8 +504,9 @@ private:
 
 }  // namespace
 
-int run_headless(const HeadlessOptions& options, const RunnerHooks& hooks, std::ostream& out, std::ostream& err) {
-    Runner runner(options, hooks, out, err);
+int run_headless(const HeadlessOptions& options, const RunnerHooks& hooks, std::ostream& /*out: a run prints only its faults*/,
+                 std::ostream& err) {
+    Runner runner(options, hooks, err);
     return runner.run();
 }
 

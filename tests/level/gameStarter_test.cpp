@@ -38,7 +38,7 @@ public:
     static void reflect(engine::TypeInfo<Mover>& t) { t.method("ping", &Mover::ping); }
 };
 
-Vector3 start_position_of(int level) { return {10.0f * level, 0, 100}; }
+Vector3 start_position_of(int level) { return {10.0f * static_cast<float>(level), 0, 100}; }
 
 // What a test scene leaves out or changes.
 struct SceneConfig {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <typeindex>
@@ -581,7 +582,7 @@ protected:
         for (const char* name : {"announcement_1", "announcement_2", "announcement_3"}) player->announcement.push_back(world.assets().clip(name));
     }
     void run_for(float seconds) {
-        const int frames = static_cast<int>(seconds / frame + 0.5f);
+        const auto frames = std::lround(seconds / frame);
         for (int i = 0; i < frames; ++i) world.step(frame);
     }
     engine::World world;

@@ -27,7 +27,7 @@ void panel(Scene& s, const std::string& id, const std::string& name, const std::
 }
 
 /// A labelled button; `extra` components follow the button's image.
-void button(Scene& s, const std::string& id, const std::string& name, const std::string& parent, float x, float y, json extra,
+void button(Scene& s, const std::string& id, const std::string& name, const std::string& parent, float x, float y, const json& extra,
             float w = 120, float h = 70) {
     auto& b = s.add(id, name, parent);
     b["components"] = json::array({rect(x, y, w, h), component("Image", {{"color", rgb(0.1f, 0.1f, 0.1f, 0.7f)}})});

@@ -55,7 +55,7 @@ public:
     }
 
     /// A trigger zone `length` metres long starting here, across the track.
-    json& zone(const std::string& name, float length, json components, const std::string& parent = {}, float width = 10) {
+    json& zone(const std::string& name, float length, const json& components, const std::string& parent = {}, float width = 10) {
         const Pose mid = pose_.ahead(length / 2);
         auto& z = s_.add(next_id("zone"), name, parent.empty() ? level_id_ : parent);
         z["position"] = vec(mid.x, 2, mid.z);
@@ -191,9 +191,8 @@ public:
         }
     }
 
-    Pose start_pose_;
-
 private:
+    Pose start_pose_;
     std::string next_id(const std::string& kind) { return level_id_ + "_" + kind + std::to_string(++counter_); }
 
     void open_piece(std::string id = {}, std::optional<Pose> from = std::nullopt) {

@@ -21,7 +21,7 @@ int tiles_along(float metres) { return std::clamp(static_cast<int>(std::ceil(std
 void add_tiled(Mesh& mesh, Vector3 origin, Vector3 u, Vector3 v, int nu, int nv) {
     for (int i = 0; i < nu; ++i)
         for (int j = 0; j < nv; ++j) {
-            const Vector3 a = origin + u * (static_cast<float>(i) / nu) + v * (static_cast<float>(j) / nv);
+            const Vector3 a = origin + u * (static_cast<float>(i) / static_cast<float>(nu)) + v * (static_cast<float>(j) / static_cast<float>(nv));
             const Vector3 du = u / static_cast<float>(nu), dv = v / static_cast<float>(nv);
             mesh.faces.push_back({{a, a + du, a + du + dv, a + dv}});
         }

@@ -141,9 +141,10 @@ void World::on_active_changed(GameObject& root) {
 }
 
 void World::attach_component(GameObject&, std::shared_ptr<Component> c) {
-    components_.push_back(c);
+    Component& added = *c;
+    components_.push_back(std::move(c));
     hierarchy_changed();
-    refresh(*c);
+    refresh(added);
 }
 
 Ref<GameObject> World::create_object(std::string name, GameObject* parent) {

@@ -22,7 +22,7 @@ using nlohmann::json;
 
 json probe_component(json fields = json::object()) { return {{"type", "Probe"}, {"fields", fields}}; }
 
-json object(std::string id, json extra = json::object()) {
+json object(std::string id, const json& extra = json::object()) {
     json o = {{"id", id}, {"name", id}, {"components", {probe_component({{"trace_frames", true}})}}};
     o.update(extra);
     return o;

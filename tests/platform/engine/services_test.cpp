@@ -505,6 +505,7 @@ TEST(ServicesMainThreadQueue, RunsWorkFromManyThreadsInPostingOrder) {
     constexpr int threads = 4, per_thread = 500;
     std::vector<std::pair<int, int>> ran;   // touched only by run_pending on this thread
     std::vector<std::thread> posters;
+    posters.reserve(threads);
     for (int t = 0; t < threads; ++t)
         posters.emplace_back([&, t] {
             for (int i = 0; i < per_thread; ++i) queue.post([&ran, t, i] { ran.emplace_back(t, i); });

@@ -75,7 +75,7 @@ TEST_F(OrvixSim, RewardedViewerGivesTheShowResult) {
         {sdk::Viewer::fail, "finish rewardedVideo 0"},
     };
     for (const auto& [viewer, last] : cases) {
-        set("rewarded", [&](sdk::Profile& p) { p.viewer = viewer; });
+        set("rewarded", [viewer = viewer](sdk::Profile& p) { p.viewer = viewer; });
         Advertisement::load("rewardedVideo");
         settle();
         Advertisement::show("rewardedVideo");
