@@ -13,6 +13,8 @@
 
 namespace {
 
+using engine::Vector3;
+
 constexpr int kUpdaters = 2000;
 constexpr int kZones = 200;
 constexpr float kZoneSpacing = 10;   // metres
@@ -23,7 +25,9 @@ class Bobber : public engine::Component {
 public:
     void update() override {
         auto& t = transform();
-        t.local_position.y = t.local_position.y > 1 ? 0 : t.local_position.y + 0.01f;
+        Vector3 p = t.local_position;
+        p.y = p.y > 1 ? 0 : p.y + 0.01f;
+        t.local_position = p;
     }
     static void reflect(engine::TypeInfo<Bobber>&) {}
 };
@@ -34,7 +38,9 @@ public:
     float speed = 40;   // m/s
     void update() override {
         auto& t = transform();
-        t.local_position.x = std::fmod(t.local_position.x + speed * delta_time(), kLineLength);
+        Vector3 p = t.local_position;
+        p.x = std::fmod(p.x + speed * delta_time(), kLineLength);
+        t.local_position = p;
     }
     static void reflect(engine::TypeInfo<Runner>&) {}
 };

@@ -1,6 +1,7 @@
 #include "actors/wallkingPerson.h"
 
 #include "platform/engine/errors.h"
+#include "platform/engine/world.h"
 #include "platform/math/vector.h"
 
 namespace actors {
@@ -16,18 +17,40 @@ void wallkingPerson::on_enable() {
     transform().set_rotation(temp->transform().rotation());
 }
 
+void wallkingPerson::on_disable() {
+    if (game_object().active_in_hierarchy()) return;   // only disabled: the walk goes on
+    steps_due_.clear();
+    walking_ = false;
+}
+
 void wallkingPerson::update() {
     // A frame without game time (start panel, pause) schedules nothing: its steps would stand still
     // with the clock, pile up for as long as it stays stopped, and all run in the same frame once
     // it goes again, throwing the pedestrian far along its loop.
     if (delta_time() <= 0) return;
-    // A short name: the scheduler labels each of the half dozen pending steps with it every frame,
-    // and a label this short needs no allocation.
-    start_routine(walk_step(), "step");
+    steps_due_.push_back(world().time().precise_time() + static_cast<double>(step_delay));
+    if (!walking_) start_routine(walk(), "walk");
+}
+
+engine::Routine wallkingPerson::walk() {
+    walking_ = true;
+    while (!steps_due_.empty()) {
+        co_await engine::next_frame();
+        while (!steps_due_.empty() && world().time().reached(steps_due_.front())) {
+            steps_due_.pop_front();
+            // Each step fails alone, as a routine of its own would.
+            world().guarded(this, "routine", [this] { step(); }, "step");
+        }
+    }
+    walking_ = false;
 }
 
 engine::Routine wallkingPerson::walk_step() {
     co_await engine::wait_seconds(step_delay);
+    step();
+}
+
+void wallkingPerson::step() {
     auto& t = transform();
     const engine::Vector3 goal = temp->transform().position();
     t.set_position(engine::move_towards(t.position(), goal, speed * delta_time()));

@@ -83,6 +83,8 @@ void PelmoraAdsMediation::Initialize() {
         Logs::ShowLog("Hide Ads are true. So, not initialization Pelmora.", LogType::Info);
         return;
     }
+    // Adapters keep the consent they are initialised with, so an earlier answer goes first.
+    if (!isInitialized) ApplyStoredConsent();
     if (!InitPelmora()) return;
     engine::Ref<PelmoraAdsMediation> self = ref_as<PelmoraAdsMediation>();
     world().scenes().add_loaded_listener([self](const std::string& scene) {
@@ -278,6 +280,15 @@ void PelmoraAdsMediation::DefaultConsent() {
     if (!config) return;
     config->consent = Base::NetworkType::Consent::Default;
     Logs::ShowLog("Consent Default", LogType::Info);
+}
+
+void PelmoraAdsMediation::ApplyStoredConsent() {
+    if (!StoredConsent) return;
+    switch (StoredConsent(world())) {
+        case Base::NetworkType::Consent::Granted: GrantConsent(); break;
+        case Base::NetworkType::Consent::Revoked: RevokeConsent(); break;
+        case Base::NetworkType::Consent::Default: break;
+    }
 }
 
 void PelmoraAdsMediation::OnAdLoaded() {

@@ -36,6 +36,10 @@ public:
 
     /// The live service; empty until the first service object starts.
     static inline engine::Ref<PelmoraAdsMediation> Instance;
+    /// The player's consent answer as the game keeps it between starts, read by the first
+    /// Initialize of each service object before any network is initialised; Default (or no
+    /// function) keeps the configuration's consent.
+    static inline std::function<Base::NetworkType::Consent(engine::World&)> StoredConsent;
 
     /// Runs `fn` on Instance; with no live service logs an error and does nothing. Game code calls
     /// the service through this.
@@ -67,6 +71,8 @@ public:
 
 private:
     void DefaultConsent();
+    /// Grants or revokes as StoredConsent answers.
+    void ApplyStoredConsent();
     /// False when the registry was already filled (a repeated initialisation).
     bool InitPelmora();
     void InitializeAds(const std::function<void()>& onComplete);

@@ -32,6 +32,25 @@ void record_ad_calls(RunnerHooks& hooks) {
     };
 }
 
+void pace_ads_by_game_clock(RunnerHooks& hooks) {
+    auto before = hooks.before_start;
+    hooks.before_start = [before](engine::World& world) {
+        sdk::use_game_clock(true);
+        if (before) before(world);
+    };
+    auto every = hooks.every_frame;
+    hooks.every_frame = [every](engine::World& world) {
+        sdk::advance_game_clock(world.time().unscaled_delta_time());
+        if (every) every(world);
+    };
+    auto after = hooks.after_run;
+    hooks.after_run = [after](engine::World& world) {
+        if (after) after(world);
+        sdk::shutdown();
+        sdk::use_game_clock(false);
+    };
+}
+
 void stop_ad_simulation() { sdk::shutdown(); }
 
 }  // namespace app

@@ -17,6 +17,10 @@ bool configure_ad_simulation(const std::optional<std::filesystem::path>& profile
 /// Adds to `hooks` the recording of every simulator call into the world's transcript.
 void record_ad_calls(RunnerHooks& hooks);
 
+/// Adds to `hooks` the simulators' game clock: their delays run on the frames' unscaled time, and
+/// every answer due within a frame is delivered before the next frame starts.
+void pace_ads_by_game_clock(RunnerHooks& hooks);
+
 /// Joins the simulators' thread; call before the process exits.
 void stop_ad_simulation();
 

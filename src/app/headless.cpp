@@ -1,16 +1,19 @@
 #include "app/headless.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "app/frame_driver.h"
 #include "app/script.h"
 #include "platform/engine/log.h"
 #include "platform/engine/application.h"
@@ -34,9 +37,15 @@ std::unique_ptr<engine::World> make_world(const HeadlessOptions& options, bool h
     engine::WorldOptions wo;
     wo.seed = options.seed;
     wo.headless = headless;
-    wo.repeatable_loading = headless;
+    wo.repeatable_loading = headless || options.script.has_value();
     if (options.data_dir != "none") wo.prefs_file = (options.data_dir.empty() ? default_data_dir() : options.data_dir) / "prefs.sqlite3";
     return std::make_unique<engine::World>(wo);
+}
+
+FrameResult StepDriver::frame(engine::World& world, float dt, const std::filesystem::path* picture) {
+    if (picture) return {true, "no window to take a picture of"};
+    world.step(dt);
+    return {};
 }
 
 namespace {
@@ -55,25 +64,28 @@ bool parse_float(const std::string& s, float& out) {
 
 bool parse_int(const std::string& s, long long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
+    return !s.empty() && end && *end == '\0' && errno != ERANGE;
 }
 
 std::string show(const json& j) { return j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump(); }
 
 class Runner {
 public:
-    Runner(const HeadlessOptions& options, const RunnerHooks& hooks, std::ostream& err) : options_(options), hooks_(hooks), err_(err) {}
+    Runner(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& err)
+        : options_(options), hooks_(hooks), driver_(driver), err_(err) {}
 
     int run() {
         const int status = run_frames();
         if (world_ && hooks_.after_run) hooks_.after_run(*world_);
+        if (world_ && driver_started_) driver_.stop(*world_);
         return status;
     }
 
 private:
     int run_frames() {
-        world_ = make_world(options_);
+        world_ = make_world(options_, !driver_.windowed());
         open_transcript();
         autopilot_on_ = options_.autopilot;
         if (hooks_.before_start) hooks_.before_start(*world_);
@@ -88,14 +100,20 @@ private:
             }
         }
 
+        if (const std::string error = driver_.start(*world_); !error.empty()) {
+            err_ << program() << ": " << error << "\n";
+            return 2;
+        }
+        driver_started_ = true;
+
         auto& scenes = world_->scenes();
         std::string start = options_.scene.value_or(scenes.build_list().empty() ? std::string() : scenes.build_list().front());
         if (start.empty()) {
-            err_ << "headless: no start scene (the build list is empty and --scene was not given)\n";
+            err_ << program() << ": no start scene (the build list is empty and --scene was not given)\n";
             return 2;
         }
         if (!scenes.load_now(start)) {
-            err_ << "headless: the start scene '" << start << "' failed to load\n";
+            err_ << program() << ": the start scene '" << start << "' failed to load\n";
             return 2;
         }
 
@@ -120,12 +138,16 @@ private:
     // Frames --------------------------------------------------------------------------------
     float frame_time() const { return 1.0f / static_cast<float>(options_.fps > 0 ? options_.fps : 60); }
 
-    void frame() {
+    /// One frame through the driver; with `picture`, that frame is written to it as a PNG.
+    void frame(const std::filesystem::path* picture = nullptr) {
         if (autopilot_on_) autopilot_.step(*world_);
-        world_->step(frame_time());
+        const FrameResult result = driver_.frame(*world_, frame_time(), picture);
+        if (!result.window_open) throw Stop{1, fmt::format("{}: the window was closed before the script ended", location())};
+        if (!result.picture_error.empty()) throw Stop{2, fmt::format("{}: {}", location(), result.picture_error)};
         elapsed_ += frame_time();
         if (hooks_.every_frame) hooks_.every_frame(*world_);
-        if (options_.max_seconds && elapsed_ > *options_.max_seconds)
+        // Without a script --max-seconds is the length of the run, not a limit it can break.
+        if (options_.script && options_.max_seconds && elapsed_ > *options_.max_seconds)
             throw Stop{1, fmt::format("{}: the run passed --max-seconds {}", script_name(), *options_.max_seconds)};
     }
 
@@ -139,7 +161,7 @@ private:
         if (!options_.transcript) return;
         transcript_ = std::make_shared<std::ofstream>(*options_.transcript);
         if (!*transcript_) {
-            err_ << "headless: cannot write the transcript " << options_.transcript->string() << "\n";
+            err_ << program() << ": cannot write the transcript " << options_.transcript->string() << "\n";
             transcript_.reset();
             return;
         }
@@ -163,8 +185,11 @@ public:
 
 private:
     // Commands ------------------------------------------------------------------------------
-    std::string script_name() const { return options_.script ? options_.script->string() : "headless"; }
+    const char* program() const { return driver_.windowed() ? "play" : "headless"; }
+    std::string script_name() const { return options_.script ? options_.script->string() : program(); }
     std::string where() const { return fmt::format("{}:{}", script_name(), line_->number); }
+    /// The script line being run, or the script (or program) between lines.
+    std::string location() const { return line_ ? where() : script_name(); }
 
     [[noreturn]] void malformed(const std::string& what) const { throw Stop{2, where() + ": " + what + ": " + line_->text}; }
     [[noreturn]] void failed(const std::string& expected, const std::string& got) const {
@@ -250,6 +275,12 @@ private:
             if (w[1] != "on" && w[1] != "off") malformed("'autopilot' takes on or off");
             if (w[1] == "off" && autopilot_on_) autopilot_.release(*world_);
             autopilot_on_ = w[1] == "on";
+        } else if (cmd == "screenshot") {
+            need(2);
+            if (!driver_.windowed())
+                malformed("'screenshot' needs a window; run the script with trainsim play --script");
+            const std::filesystem::path file = w[1];
+            frame(&file);
         } else if (cmd == "expect") {
             std::vector<std::string> cond(w.begin() + 1, w.end());
             if (cond.empty()) malformed("'expect' needs a condition");
@@ -319,6 +350,8 @@ private:
             if (w[3] == "int") {
                 long long i = 0;
                 if (!parse_int(w[4], i)) malformed("'" + w[4] + "' is not an integer");
+                if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+                    malformed("'" + w[4] + "' does not fit a stored integer (32 bits)");
                 prefs.set_int(w[2], static_cast<int>(i));
             } else if (w[3] == "float") {
                 prefs.set_float(w[2], number(w[4]));
@@ -492,6 +525,8 @@ private:
 
     const HeadlessOptions& options_;
     const RunnerHooks& hooks_;
+    FrameDriver& driver_;
+    bool driver_started_ = false;
     std::ostream& err_;
     std::unique_ptr<engine::World> world_;
     std::shared_ptr<std::ofstream> transcript_;
@@ -504,10 +539,15 @@ private:
 
 }  // namespace
 
-int run_headless(const HeadlessOptions& options, const RunnerHooks& hooks, std::ostream& /*out: a run prints only its faults*/,
-                 std::ostream& err) {
-    Runner runner(options, hooks, err);
+int run_frames(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver,
+               std::ostream& /*out: a run prints only its faults*/, std::ostream& err) {
+    Runner runner(options, hooks, driver, err);
     return runner.run();
+}
+
+int run_headless(const HeadlessOptions& options, const RunnerHooks& hooks, std::ostream& out, std::ostream& err) {
+    StepDriver driver;
+    return run_frames(options, hooks, driver, out, err);
 }
 
 }  // namespace app

@@ -16,6 +16,8 @@ class World;
 
 namespace app {
 
+class FrameDriver;
+
 struct HeadlessOptions {
     std::optional<std::filesystem::path> script;
     /// Folder of the preferences store; "none" keeps preferences in memory.
@@ -41,8 +43,13 @@ struct RunnerHooks {
 std::filesystem::path default_data_dir();
 
 /// The world a run plays in: seeded, with its preferences in the data folder (or in memory for
-/// "none"). `headless` false lets links reach the desktop.
+/// "none"). `headless` false lets links reach the desktop. Headless and scripted runs load scenes
+/// repeatably, since they step a fixed frame time.
 std::unique_ptr<engine::World> make_world(const HeadlessOptions& options, bool headless = true);
+
+/// Runs the game's frames through `driver`: the script's commands, or without a script
+/// --max-seconds of frames. Exit status as for run_headless.
+int run_frames(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& out, std::ostream& err);
 
 /// Runs headless. Exit status: 0 when every expectation held, 1 at the first that did not,
 /// 2 for a script that cannot be read, a malformed command or a start scene that fails.

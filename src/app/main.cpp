@@ -21,12 +21,26 @@ int run(int argc, char** argv) {
     cli.require_subcommand(1);
 
     app::HeadlessOptions headless;
+    app::PlayOptions playing;
+    std::string play_script, frame_stats, ads;
     auto* play = cli.add_subcommand("play", "play the game (in a window when a display is available)");
-    play->add_option("--data-dir", headless.data_dir, "folder of the saved progress");
-    play->add_option("--seed", headless.seed, "random seed");
+    play->add_option("--data-dir", playing.game.data_dir, "folder of the saved progress");
+    play->add_option("--seed", playing.game.seed, "random seed");
+    play->add_option("--script", play_script, "script of commands and expectations that sets the window's frames");
+    play->add_option("--fps", playing.game.fps, "frames per second of game time in a script run (default 60)")->check(CLI::Range(1, 1000));
+    play->add_option_function<std::string>(
+            "--size",
+            [&playing](const std::string& size) {
+                if (!app::parse_window_size(size, playing.window)) throw CLI::ValidationError("--size", "'" + size + "' is not WIDTHxHEIGHT");
+            },
+            "window size in pixels, WIDTHxHEIGHT (default 1280x720)");
+    play->add_option("--fps-cap", playing.window.fps_cap, "most frames a second without vsync (default 60, 0 = no cap)")
+            ->check(CLI::Range(0, 1000));
+    play->add_option("--frame-stats", frame_stats, "write the drawn frames' times (JSON) to this file at exit");
+    play->add_option("--ads", ads, "ad-network simulation profiles (JSON)");
 
     auto* run = cli.add_subcommand("headless", "run the game without a window");
-    std::string script, transcript, scene, ads;
+    std::string script, transcript, scene;
     double max_seconds = 0;
     run->add_option("--script", script, "script of commands and expectations");
     run->add_option("--data-dir", headless.data_dir, "folder of the saved progress, or 'none' to keep it in memory");
@@ -49,16 +63,20 @@ int run(int argc, char** argv) {
     app::register_resource_checks();
     if (*check) return app::run_check(engine::AssetDatabase::default_root(), std::cout);
     std::string error;
-    if (!app::configure_ad_simulation(ads.empty() ? std::nullopt : std::optional<std::filesystem::path>(ads), headless.seed, error)) {
+    const std::uint64_t seed = *play ? playing.game.seed : headless.seed;
+    if (!app::configure_ad_simulation(ads.empty() ? std::nullopt : std::optional<std::filesystem::path>(ads), seed, error)) {
         std::cerr << "trainsim: " << error << "\n";
         return 2;
     }
     if (*play) {
-        const int status = app::run_play(headless, std::cout, std::cerr);
+        if (!play_script.empty()) playing.game.script = play_script;
+        if (!frame_stats.empty()) playing.frame_stats = frame_stats;
+        const int status = app::run_play(playing, hooks, std::cout, std::cerr);
         app::stop_ad_simulation();
         return status;
     }
 
+    app::pace_ads_by_game_clock(hooks);
     if (!script.empty()) headless.script = script;
     if (!transcript.empty()) headless.transcript = transcript;
     if (!scene.empty()) headless.scene = scene;

@@ -1,12 +1,17 @@
 #include "app/play.h"
 
+#include <charconv>
 #include <ostream>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "app/ad_simulation.h"
+#include "app/frame_stats.h"
+#include "app/window_driver.h"
 #include "platform/desktop/main_loop.h"
 #include "platform/desktop/window.h"
+#include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
@@ -17,9 +22,10 @@ namespace app {
 
 namespace {
 
-/// The start scene (build index 0) in a window, with the same world as a headless run.
-int play_in_window(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
-    auto world = make_world(options, /*headless=*/false);
+/// The start scene (build index 0) in a window at the real pace, with the same world as a
+/// headless run.
+int play_in_window(const PlayOptions& options, FrameStats& stats, std::ostream& out, std::ostream& err) {
+    auto world = make_world(options.game, /*headless=*/false);
     auto& scenes = world->scenes();
     if (scenes.build_list().empty()) {
         err << "trainsim: no start scene (the build list is empty)\n";
@@ -30,18 +36,41 @@ int play_in_window(const HeadlessOptions& options, std::ostream& out, std::ostre
         err << "trainsim: the start scene '" << start << "' failed to load\n";
         return 2;
     }
+    desktop::WindowOptions window = options.window;
+    if (window.screenshot_folder.empty())
+        window.screenshot_folder = options.game.data_dir.empty() || options.game.data_dir == "none" ? default_data_dir() : options.game.data_dir;
+    desktop::MainLoop loop(*world, window);
+    if (!loop.open()) {
+        engine::log().error("engine", "no window: " + loop.error());
+        return 2;
+    }
     out << "trainsim: playing in a window (Escape or closing the window ends the game)" << std::endl;
-    return desktop::run_window(*world, [] { return true; });
+    while (!world->application().quit_requested() && loop.frame()) stats.add(loop.last_frame_seconds());
+    return 0;
 }
 
 }  // namespace
 
-int run_play(HeadlessOptions options, std::ostream& out, std::ostream& err) {
-    if (desktop::display_available()) return play_in_window(options, out, err);
-    out << "trainsim: no display to open a window on; playing headless\n";
+bool parse_window_size(const std::string& text, desktop::WindowOptions& options) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto number = [](std::string_view s, int& out) {
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && end == s.data() + s.size() && out > 0 && out <= 16384;
+    };
+    int width = 0, height = 0;
+    if (!number(std::string_view(text).substr(0, x), width) || !number(std::string_view(text).substr(x + 1), height)) return false;
+    options.width = width;
+    options.height = height;
+    return true;
+}
 
-    // The autoplay script presses the buttons a player would press.
-    options.script = engine::AssetDatabase::default_root() / "scripts" / "play.script";
+namespace {
+
+/// Without a display: the autoplay script presses the buttons a player would press, and what
+/// happens is told as it happens.
+int autoplay_headless(HeadlessOptions game, std::ostream& out, std::ostream& err) {
+    game.script = engine::AssetDatabase::default_root() / "scripts" / "play.script";
     engine::log().set_terminal(false);
     RunnerHooks hooks;
     int log_sink = 0;
@@ -61,8 +90,33 @@ int run_play(HeadlessOptions options, std::ostream& out, std::ostream& err) {
         engine::log().remove_sink(log_sink);
         out << fmt::format("trainsim: {} coins, levels open up to {}\n", world.prefs().get_int("coins"), world.prefs().get_int("unlock_level"));
     };
-    const int status = run_headless(options, hooks, out, err);
+    pace_ads_by_game_clock(hooks);
+    const int status = run_headless(game, hooks, out, err);
     out << (status == 0 ? "trainsim: the run ended as expected\n" : "trainsim: the run did not end as expected\n");
+    return status;
+}
+
+int play(const PlayOptions& options, const RunnerHooks& script_hooks, FrameStats& stats, std::ostream& out, std::ostream& err) {
+    if (desktop::display_available()) {
+        if (!options.game.script) return play_in_window(options, stats, out, err);
+        WindowDriver driver(options.window, &stats);
+        return run_frames(options.game, script_hooks, driver, out, err);
+    }
+    out << "trainsim: no display to open a window on; playing headless\n";
+    if (options.game.script) return run_headless(options.game, script_hooks, out, err);
+    return autoplay_headless(options.game, out, err);
+}
+
+}  // namespace
+
+int run_play(const PlayOptions& options, const RunnerHooks& script_hooks, std::ostream& out, std::ostream& err) {
+    FrameStats stats;
+    const int status = play(options, script_hooks, stats, out, err);
+    if (!options.frame_stats) return status;
+    if (const std::string error = stats.write(*options.frame_stats); !error.empty()) {
+        err << "trainsim: " << error << "\n";
+        return status == 0 ? 2 : status;
+    }
     return status;
 }
 

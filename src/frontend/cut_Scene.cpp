@@ -1,5 +1,6 @@
 #include "frontend/cut_Scene.h"
 
+#include "ads/Ads.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "state/pref_keys.h"
@@ -38,11 +39,21 @@ void cut_Scene::check_panel() {
 }
 
 void cut_Scene::gdpr_btn_yes_no(int n) {
-    if (n == 1)
+    if (n == 1) {
         state::keys::GDPR_CONSENT.set(world().prefs(), 1);
-    else if (n == 0)
+        Pelmora::Ads().GrantConsent();
+    } else if (n == 0) {
         state::keys::GDPR_CONSENT.set(world().prefs(), 0);
+        Pelmora::Ads().RevokeConsent();
+    }
     start_loading();
+}
+
+Pelmora::Base::NetworkType::Consent cut_Scene::stored_consent(engine::World& world) {
+    using Pelmora::Base::NetworkType::Consent;
+    const auto& prefs = world.prefs();
+    const bool said_no = state::keys::GDPR_CONSENT.present(prefs) && state::keys::GDPR_CONSENT.get(prefs) == 0;
+    return said_no ? Consent::Revoked : Consent::Default;
 }
 
 void cut_Scene::start_loading() {

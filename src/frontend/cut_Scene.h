@@ -4,6 +4,7 @@
 // "GDPR_CONSENT", shows the loading panel, which replaces the intro with the menu scene whether or
 // not the intro has finished.
 
+#include "ads/so/NetworkType.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"
 
@@ -27,8 +28,12 @@ public:
     void set_gpr_playerPref();
     /// Shows the prompt while "GDPR_CONSENT" is 1, else the loading panel.
     void check_panel();
-    /// 1 yes, 0 no; any other value stores nothing. Either way the loading starts.
+    /// 1 yes, 0 no; any other value stores nothing. Yes grants and no revokes the ad service's
+    /// consent. Either way the loading starts.
     void gdpr_btn_yes_no(int n);
+    /// The consent that the stored answer gives the ad service at a later start: a "no" kept in
+    /// "GDPR_CONSENT" revokes it; otherwise the default stands, as the prompt asks again.
+    [[nodiscard]] static Pelmora::Base::NetworkType::Consent stored_consent(engine::World& world);
     void start_loading();
     /// Loads the menu scene at once, not in the background.
     void Next_Level();

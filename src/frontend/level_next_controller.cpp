@@ -39,7 +39,17 @@ void level_next_controller::active_panel() {
     show(false);
 }
 
+void level_next_controller::follow_shown_page() {
+    // The mode buttons show their own group of pages, so the arrows go on from whichever page is up.
+    for (long long i = 1; i < static_cast<long long>(Panels.size()); ++i)
+        if (Panels[static_cast<std::size_t>(i)] && Panels[static_cast<std::size_t>(i)]->active_self()) {
+            count = static_cast<int>(i);
+            return;
+        }
+}
+
 void level_next_controller::next_btn() {
+    follow_shown_page();
     off_pages();
     count = count + 1;
     if (count == static_cast<long long>(Panels.size())) count = 1;
@@ -47,6 +57,7 @@ void level_next_controller::next_btn() {
 }
 
 void level_next_controller::pre_btn() {
+    follow_shown_page();
     off_pages();
     count = count - 1;
     if (count <= 0) count = static_cast<int>(Panels.size()) - 1;

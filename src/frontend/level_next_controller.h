@@ -27,6 +27,8 @@ public:
     static void reflect(engine::TypeInfo<level_next_controller>& t);
 
 private:
+    /// `count` := the page that is shown, when one is.
+    void follow_shown_page();
     void off_pages();
     void show(bool from_prev_side);
 };

@@ -14,6 +14,9 @@ void mission_selection::on_enable() {
         if (button)
             if (auto animator = button->get_component<engine::Animator>()) animator->set_enabled(false);
     active_mode();
+    // The unlock-all offers follow what is unlocked on every way to this panel (a return through
+    // the level's next button too). Looked up by name: the menu is the main menu's component.
+    if (engine::Component* menu = world().find_object_of_type("MainMenu")) menu->call("off_add_btns");
 }
 
 void mission_selection::active_mode() {

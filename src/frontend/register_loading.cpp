@@ -1,5 +1,6 @@
 #include "frontend/register_loading.h"
 
+#include "ads/PelmoraAdsMediation.h"
 #include "frontend/Loading.h"
 #include "frontend/cut_Scene.h"
 #include "frontend/start_ads.h"
@@ -12,6 +13,8 @@ void register_loading() {
     t.add<Loading>("Loading");
     t.add<cut_Scene>("cut_Scene");
     t.add<start_ads>("start_ads");
+    // The consent prompt's stored answer reaches the ad networks before they are initialised.
+    Pelmora::PelmoraAdsMediation::StoredConsent = [](engine::World& world) { return cut_Scene::stored_consent(world); };
 }
 
 }  // namespace frontend

@@ -14,8 +14,10 @@ void explodMe::start() {
 
 void explodMe::destroyplayer() {
     crash_effects(world(), camera_change, explosion_sound, test);
-    keep_camera_out_of(*player, camera_change);
-    world().destroy(*player, 2.3f);
+    if (player) {
+        keep_camera_out_of(*player, camera_change);
+        world().destroy(*player, 2.3f);
+    }
     invoke("ENDGame", 2.2f);
 }
 

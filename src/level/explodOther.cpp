@@ -56,7 +56,9 @@ void keep_camera_out_of(engine::GameObject& train, const engine::Ref<CameraFollo
 
 engine::Ref<engine::GameObject> crash_effects(engine::World& world, const engine::Ref<CameraFollow>& camera,
                                               const engine::Ref<engine::Component>& sound, std::vector<engine::Ref<engine::GameObject>>& test) {
-    camera->outer_camera();
+    // The outer view's anchor rides on the train; once the train is gone the camera stays where
+    // it is, and the crash goes on to its explosion and fail screen.
+    if (camera && camera->camera_pos1) camera->outer_camera();
     auto train = world.find_with_tag("Player");
     // Without a train the objects last assigned are exploded again.
     if (train) test = world.find_all_with_tag(explodable_tag);

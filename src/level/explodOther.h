@@ -41,8 +41,9 @@ void call_by_name(const engine::Ref<engine::Component>& target, std::string_view
 /// does not take the camera, which the crash's outer view parents to an anchor on the train.
 void keep_camera_out_of(engine::GameObject& train, const engine::Ref<CameraFollow>& camera);
 
-/// The first four steps of every crash: outer camera view; `test` refilled with every explodable
-/// object while a train exists; explosion sound; `test` exploded. Returns the train found, or empty.
+/// The first four steps of every crash: outer camera view (skipped while its anchor is gone);
+/// `test` refilled with every explodable object while a train exists; explosion sound; `test`
+/// exploded. Returns the train found, or empty.
 engine::Ref<engine::GameObject> crash_effects(engine::World& world, const engine::Ref<CameraFollow>& camera,
                                               const engine::Ref<engine::Component>& sound, std::vector<engine::Ref<engine::GameObject>>& test);
 

@@ -1,10 +1,17 @@
 #pragma once
 // Every key the game keeps in the preferences store, declared once with its type and the default
 // its first writer stores when the key is absent. Reads go through these constants so that a key is
-// never read as the other type (the store reads that as absent, i.e. 0).
+// never read as the other type.
+//
+// A stored value the game cannot use — the other type, or below a key's lowest valid value — is
+// treated as missing: it reads as the key's default, and the key's first writer stores the default
+// again with one warning. A row the store cannot read at all is left alone and reads as the default.
+// Volumes are used clamped to 0..1.
 
 #include <array>
+#include <cfloat>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -16,38 +23,45 @@ namespace state {
 struct IntPref {
     std::string_view name;
     std::optional<int> default_value;   // empty: no writer ever stores one
+    std::optional<int> lowest = {};     // a stored value below this is unusable
 
-    /// The stored value; 0 when absent.
+    /// The stored value; 0 when absent, the default when unusable or unreadable.
     [[nodiscard]] int get(const engine::Preferences& prefs) const;
     /// Stores and commits at once.
     void set(engine::Preferences& prefs, int value) const;
     [[nodiscard]] bool present(const engine::Preferences& prefs) const;
-    /// Stores the default when the key is absent and has one; true when it wrote.
+    /// Stores the default when the key has one and is absent or unusable (with a warning); an
+    /// unreadable row is left alone. True when it wrote.
     bool store_default_if_absent(engine::Preferences& prefs) const;
+    /// Why the stored value cannot be used ("a float (2.5), expected an integer"); empty when it can.
+    [[nodiscard]] std::string unusable(const engine::Preferences& prefs) const;
 };
 
 struct FloatPref {
     std::string_view name;
     std::optional<float> default_value;
+    float lowest = -FLT_MAX, highest = FLT_MAX;   // reads are clamped to this range
 
-    /// The stored value; 0 when absent.
+    /// The stored value clamped to lowest..highest; 0 when absent, the default when unusable.
     [[nodiscard]] float get(const engine::Preferences& prefs) const;
     void set(engine::Preferences& prefs, float value) const;
     [[nodiscard]] bool present(const engine::Preferences& prefs) const;
+    /// As IntPref::store_default_if_absent.
     bool store_default_if_absent(engine::Preferences& prefs) const;
+    [[nodiscard]] std::string unusable(const engine::Preferences& prefs) const;
 };
 
 namespace keys {
 // Progress.
 inline constexpr IntPref coins{"coins", 10};
 inline constexpr IntPref everything{"everything", 0};
-inline constexpr IntPref unlock_level{"unlock_level", 1};   // highest playable level; 16 after the last win
-inline constexpr IntPref mode{"mode", 1};                   // number of open modes, 1 to 3
+inline constexpr IntPref unlock_level{"unlock_level", 1, 1};   // highest playable level; 16 after the last win
+inline constexpr IntPref mode{"mode", 1, 1};                   // number of open modes, 1 to 3
 // Settings.
 inline constexpr IntPref control{"control", 0};             // 0 buttons, 1 sliders
 inline constexpr IntPref ADSUNLOCK{"ADSUNLOCK", 0};         // 1 = ads switched off
-inline constexpr FloatPref sound_value{"sound_value", 1.0f};
-inline constexpr FloatPref music_value{"music_value", 1.0f};
+inline constexpr FloatPref sound_value{"sound_value", 1.0f, 0.0f, 1.0f};
+inline constexpr FloatPref music_value{"music_value", 1.0f, 0.0f, 1.0f};
 inline constexpr IntPref GDPR_CONSENT{"GDPR_CONSENT", 1};   // the intro asks while this is 1
 // Kept for stored data; nothing reads it.
 inline constexpr IntPref gun_no{"gun_no", 1};

@@ -33,6 +33,7 @@
 #include "platform/engine/preferences.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
+#include "platform/sdk/orvix/advertisement.h"
 #include "platform/sdk/simulation.h"
 
 namespace {
@@ -107,6 +108,7 @@ protected:
             if (!details.contains("op")) return;
             std::lock_guard lock(ops_mutex);
             ops.push_back(network + " " + details["op"].get<std::string>());
+            if (network == "admob" && details.contains("extras")) admob_extras.push_back(details["extras"]);
         });
     }
     void TearDown() override {
@@ -180,6 +182,7 @@ protected:
     std::unique_ptr<engine::World> world;
     std::mutex ops_mutex;
     std::vector<std::string> ops;   // every call the game made into a network simulator
+    std::vector<json> admob_extras;  // the extras of every AdMob request
 };
 
 TEST_F(IntroScene, LoadsFromTheShippedAssetsWiredToTheMenuAtBuildIndexOne) {
@@ -215,6 +218,8 @@ struct ConsentCase {
     int value;
     int stored;           // "GDPR_CONSENT" after the answer
     bool asked_again;     // the next start shows the prompt
+    NT::Consent answered;     // the ad service's consent after the answer
+    NT::Consent next_start;   // the consent the networks are initialised with at the next start
 };
 
 void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
@@ -236,12 +241,28 @@ TEST_P(IntroConsent, TheAnswerDecidesWhetherTheNextStartAsks) {
     else
         world->find_object_of_type<frontend::cut_Scene>()->gdpr_btn_yes_no(c.value);
     EXPECT_EQ(world->prefs().get_int("GDPR_CONSENT", -1), c.stored);
+    EXPECT_EQ(config->consent, c.answered);
     EXPECT_TRUE(loading_shown());
     ASSERT_TRUE(loading()->operation) << "the panel began loading";
     expect_menu_reached();
 
+    {
+        std::lock_guard lock(ops_mutex);
+        admob_extras.clear();
+    }
     launch();
+    EXPECT_EQ(config->consent, c.next_start) << "applied before the networks were initialised";
     frames(1);
+    ASSERT_TRUE(sdk::drain(std::chrono::seconds(5)));
+    {
+        std::lock_guard lock(ops_mutex);
+        ASSERT_FALSE(admob_extras.empty());
+        for (const auto& extras : admob_extras) EXPECT_EQ(extras.contains("npa"), c.next_start == NT::Consent::Revoked) << extras.dump();
+    }
+    const auto orvix = sdk::orvix::Advertisement::last_meta_data();
+    if (c.next_start == NT::Consent::Revoked) {
+        EXPECT_EQ(orvix.values().at("consent"), "false");
+    }
     EXPECT_EQ(world->prefs().get_int("GDPR_CONSENT", -1), c.stored) << "the answer is kept";
     if (c.asked_again) {
         EXPECT_TRUE(prompt_shown());
@@ -254,9 +275,9 @@ TEST_P(IntroConsent, TheAnswerDecidesWhetherTheNextStartAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IntroAnswers, IntroConsent,
-                         ::testing::Values(ConsentCase{"No", "Panels/gdpr_panel/No", 0, 0, false},
-                                           ConsentCase{"Yes", "Panels/gdpr_panel/Yes", 1, 1, true},
-                                           ConsentCase{"OtherValue", nullptr, 2, 1, true}),
+                         ::testing::Values(ConsentCase{"No", "Panels/gdpr_panel/No", 0, 0, false, NT::Consent::Revoked, NT::Consent::Revoked},
+                                           ConsentCase{"Yes", "Panels/gdpr_panel/Yes", 1, 1, true, NT::Consent::Granted, NT::Consent::Default},
+                                           ConsentCase{"OtherValue", nullptr, 2, 1, true, NT::Consent::Default, NT::Consent::Default}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IntroScene, TheIntroSequenceRunsOnGameTimeBesideThePrompt) {

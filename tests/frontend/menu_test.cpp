@@ -576,6 +576,41 @@ TEST_F(MenuScene, BackThroughNextTheSceneOpensOnTheModePanel) {
     EXPECT_EQ(screens(), Names{"MainPanel"});
 }
 
+TEST_F(MenuScene, BackThroughNextWithEveryLevelOpenTheUnlockAllLevelsOfferIsHidden) {
+    state::keys::unlock_level.set(prefs(), 15);
+    state::keys::mode.set(prefs(), 3);
+    G::is_level_selection = true;
+    open_shipped();
+    EXPECT_EQ(screens(), Names{"MissionPanel"});
+    EXPECT_FALSE(world->find_path("Canvas/LevelPanel/UnlockAllLevels")->active_self());
+}
+
+TEST_F(MenuScene, LevelPageArrowsGoOnFromThePageTheModeButtonShowedAndWrap) {
+    state::keys::unlock_level.set(prefs(), 15);   // the pages alone would open on page 3
+    state::keys::mode.set(prefs(), 3);
+    open_shipped();
+    press("Canvas/MainPanel/Play");
+    const auto page = [&] {
+        Names out;
+        for (const char* p : {"Page1", "Page2", "Page3"})
+            if (on(std::string("Canvas/LevelPanel/") + p)) out.push_back(p);
+        return out;
+    };
+    struct Step {
+        const char* press;
+        const char* shown;
+    };
+    const Step steps[] = {{"Canvas/MissionPanel/Mode1", "Page1"}, {"Canvas/LevelPanel/Next", "Page2"}, {"Canvas/LevelPanel/Next", "Page3"},
+                          {"Canvas/LevelPanel/Next", "Page1"},    {"Canvas/LevelPanel/Prev", "Page3"}, {"Canvas/LevelPanel/Back", nullptr},
+                          {"Canvas/MissionPanel/Mode2", "Page2"}, {"Canvas/LevelPanel/Prev", "Page1"}};
+    for (const auto& step : steps) {
+        press(step.press);
+        if (step.shown) {
+            EXPECT_EQ(page(), Names{step.shown}) << "after " << step.press;
+        }
+    }
+}
+
 TEST_F(MenuScene, SettingsAndControlsButtonsChangeTheStoredSettings) {
     open_shipped();
     press("Canvas/MainPanel/Settings");
@@ -610,8 +645,10 @@ TEST_F(MenuScene, SettingsAndControlsButtonsChangeTheStoredSettings) {
 
 TEST_F(MenuScene, TheVehicleScreenOpensFromTheMainPanelAndItsChoicesLeadToTheModePanel) {
     open_shipped();
+    const int clicks_before = clicks();
     press("Canvas/MainPanel/Vehicles");
     EXPECT_EQ(screens(), Names{"CharacterPanel"});
+    EXPECT_EQ(clicks() - clicks_before, 1);
     EXPECT_TRUE(on("Canvas/CharacterPanel/CharacterPage/Card1/Unlocked"));
     EXPECT_EQ(world->find_path("Canvas/CharacterPanel/Coins")->get_component<engine::Text>()->text, "10");
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
@@ -225,7 +226,8 @@ TEST_P(SelectionPages, OpenOnThePageOfTheHighestOpenLevel) {
     load();
     object("Levels")->set_active(true);
     expect_page(GetParam().page, false, __LINE__);
-    EXPECT_NEAR(pages().value, GetParam().unlock_level / 5.0f, 1e-6);
+    // A stored level below 1 reads as the first-start value 1.
+    EXPECT_NEAR(pages().value, std::max(GetParam().unlock_level, 1) / 5.0f, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(SelectionUnlock, SelectionPages,

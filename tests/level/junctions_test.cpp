@@ -403,6 +403,36 @@ TEST_F(CrashTest, WithoutATrainExplodesTheObjectsLastAssigned) {
     EXPECT_EQ(hud->fails.size(), 1u);
 }
 
+TEST_F(CrashTest, AfterTheTrainIsGoneBothCrashesStillExplodeTheObjectsLastAssignedAndFail) {
+    auto runner = zone<level::explodOther>("Runner", {0, 0, 500});
+    auto me = world.create_object("Crash On Train")->add_component<level::explodMe>();
+    auto debris = world.create_object("Debris");
+    debris->add_component<engine::Shape>();
+    frame();
+    // The train and the camera anchors riding on it are gone, as after an earlier crash.
+    level::keep_camera_out_of(*train, cam);
+    world.destroy(*train);
+    frame();
+    ASSERT_FALSE(cam->camera_pos1);
+    for (const std::function<void()>& crash : {std::function<void()>([&] {
+                                                   runner->test = {debris};
+                                                   runner->destroyplayer();
+                                               }),
+                                               std::function<void()>([&] {
+                                                   me->test = {debris};
+                                                   me->destroyplayer();
+                                               })}) {
+        const auto fails = hud->fails.size();
+        debris->get_component<engine::Shape>()->set_enabled(true);
+        crash();
+        EXPECT_FALSE(debris->get_component<engine::Shape>()->enabled()) << "exploded";
+        frames_for(3);
+        EXPECT_EQ(hud->fails.size(), fails + 1);
+    }
+    EXPECT_EQ(sound->explosions, 2);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
 TEST_F(CrashTest, FailScreenWaitsWhilePaused) {
     auto runner = zone<level::explodOther>("Runner", {0, 0, 500});
     frame();

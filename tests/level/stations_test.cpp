@@ -203,12 +203,12 @@ protected:
         step(2);
     }
     void step(int frames) {
-        for (int i = 0; i < frames; ++i) world.step(frame);
+        for (int i = 0; i < frames; ++i) world.step(frame_time);
     }
     /// Runs frames until `t` seconds of game time have passed since `from`, or gives up after
     /// twice as many frames (time stopped by a time scale of 0).
     void run_until(float from, float t) {
-        for (int i = 0, most = static_cast<int>(2 * t / frame) + 2; i < most && world.time().time() < from + t; ++i) world.step(frame);
+        for (int i = 0, most = static_cast<int>(2 * t / frame_time) + 2; i < most && world.time().time() < from + t; ++i) world.step(frame_time);
     }
     [[nodiscard]] float now() const { return world.time().time(); }
 
@@ -236,6 +236,7 @@ protected:
     }
 
     static constexpr Vector3 away{500, 0, 0};
+    float frame_time = frame;   // seconds a frame
     engine::World world;
     Ref<HudStandIn> hud;
     Ref<level::interactiveSoundManager> sound;
@@ -404,12 +405,7 @@ TEST_F(Stations, ArrivalBlinksWithABeepEverySecondUntil6sAfterTheRearLeaves) {
     // The step started before stop_beep still runs; none starts after it.
     const auto beeps = plays_of("beep");
     ASSERT_FALSE(beeps.empty());
-    // Each step starts the next at the frame it ran in, so a step may lag up to a frame per step.
-    for (std::size_t i = 0; i < beeps.size(); ++i) {
-        const float due = 0.5f + static_cast<float>(i);
-        EXPECT_GE(beeps[i] - t0, due - 1e-3f) << "beep " << i;
-        EXPECT_LE(beeps[i] - t0, due + static_cast<float>(2 * i + 1) * frame) << "beep " << i;
-    }
+    for (std::size_t i = 0; i < beeps.size(); ++i) EXPECT_NEAR(beeps[i] - t0, 0.5f + static_cast<float>(i), 1e-3f) << "beep " << i;
     EXPECT_LE(beeps.back(), rear_left + 6 + 0.5 + 0.05);
     EXPECT_GT(beeps.back(), rear_left + 6 - 1);
     EXPECT_FALSE(z->train_arive);
@@ -417,6 +413,33 @@ TEST_F(Stations, ArrivalBlinksWithABeepEverySecondUntil6sAfterTheRearLeaves) {
     EXPECT_EQ(plays_of("horn").size(), 1u);
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
+
+// The blink's period does not drift with the frame rate: every step comes due on its frame.
+class StationsAtFrameRate : public Stations, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StationsAtFrameRate, TheLightTogglesEveryHalfSecondAndBeepsEverySecond) {
+    frame_time = 1.0f / static_cast<float>(GetParam());
+    auto z = zone({.arrival = true});
+    step(1);
+    move(front, z->transform().position());
+    const float t0 = plays_of("horn").at(0);
+    std::vector<float> toggles;
+    bool on = z->light_bj->active_self();
+    while (now() < t0 + 6.2f) {
+        step(1);
+        if (z->light_bj->active_self() != on) toggles.push_back(now() - t0);
+        on = z->light_bj->active_self();
+    }
+    // On at the entry; the first step (at 0.5 s) beeps and leaves it on, then it toggles each step.
+    ASSERT_EQ(toggles.size(), 11u);
+    for (std::size_t i = 0; i < toggles.size(); ++i) EXPECT_NEAR(toggles[i], 1.0f + 0.5f * static_cast<float>(i), 1e-3f) << "toggle " << i;
+    const auto beeps = plays_of("beep");
+    ASSERT_EQ(beeps.size(), 6u);
+    for (std::size_t i = 0; i < beeps.size(); ++i) EXPECT_NEAR(beeps[i] - t0, 0.5f + static_cast<float>(i), 1e-3f) << "beep " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationsAtFrameRate, ::testing::Values(30, 60, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 TEST_F(Stations, ASecondArrivalStartsASecondBlinkChain) {
     auto z = zone({.arrival = true});
@@ -582,9 +605,10 @@ protected:
         for (const char* name : {"announcement_1", "announcement_2", "announcement_3"}) player->announcement.push_back(world.assets().clip(name));
     }
     void run_for(float seconds) {
-        const auto frames = std::lround(seconds / frame);
-        for (int i = 0; i < frames; ++i) world.step(frame);
+        const auto frames = std::lround(seconds / frame_time);
+        for (int i = 0; i < frames; ++i) world.step(frame_time);
     }
+    float frame_time = frame;
     engine::World world;
     Ref<GameObject> speaker;
     Ref<level::randomannocement> player;
@@ -601,9 +625,7 @@ TEST_F(StationAnnouncements, ARandomOneEvery4sWhileActiveAndNoneAfter) {
     ASSERT_EQ(plays.size(), 10u);
     std::set<std::string> heard;
     for (std::size_t i = 0; i < plays.size(); ++i) {
-        const float due = 4.0f * static_cast<float>(i + 1);
-        EXPECT_GE(plays[i].t - on, due - 1e-3f) << "play " << i;
-        EXPECT_LE(plays[i].t - on, due + static_cast<float>(i + 1) * frame) << "play " << i;
+        EXPECT_NEAR(plays[i].t - on, 4.0f * static_cast<float>(i + 1), 1e-3f) << "play " << i;
         heard.insert(plays[i].clip);
     }
     EXPECT_GE(heard.size(), 2u);
@@ -618,6 +640,22 @@ TEST_F(StationAnnouncements, ARandomOneEvery4sWhileActiveAndNoneAfter) {
     ASSERT_EQ(world.audio().plays().size(), 11u);
     EXPECT_NEAR(world.audio().plays().back().t - again, 4, 0.1);
 }
+
+class StationAnnouncementsAtFrameRate : public StationAnnouncements, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StationAnnouncementsAtFrameRate, EveryFourSecondsExactly) {
+    frame_time = 1.0f / static_cast<float>(GetParam());
+    run_for(1);
+    const float on = world.time().time();
+    speaker->set_active(true);
+    run_for(40.5f);
+    const auto plays = world.audio().plays();
+    ASSERT_EQ(plays.size(), 10u);
+    for (std::size_t i = 0; i < plays.size(); ++i) EXPECT_NEAR(plays[i].t - on, 4.0f * static_cast<float>(i + 1), 1e-3f) << "play " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationAnnouncementsAtFrameRate, ::testing::Values(30, 60, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 TEST_F(StationAnnouncements, NoClipsIsALoggedErrorAndNoPlay) {
     player->announcement.clear();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "route.h"
+#include "scenery.h"
 #include "scene_writer.h"
 
 namespace tools {
@@ -48,6 +49,9 @@ void hint(Scene& s, const std::string& id, const std::string& name, const std::s
                                    component("Text", {{"text", text}, {"font_size", 26}, {"color", rgb(1, 0.9f, 0.3f)}})});
 }
 
+/// Makes the object's audio source follow the sound setting and fall silent in a paused level.
+json sound_setting() { return component("Audio_pause", {{"is_sound", true}}); }
+
 void add_train(Scene& s) {
     auto& train = s.add("train", "Train");
     train["tag"] = "Player";
@@ -55,14 +59,17 @@ void add_train(Scene& s) {
         component("Rigidbody"),
         component("BoxCollider", {{"center", vec(0, 2, 0)}, {"size", vec(3, 3, 20)}}),
         component("AudioSource", {{"clip", "horn"}}),
+        sound_setting(),
         component("DoorsController", {{"right_cabin_door", ref_to("cabin_door")}}),
-        component("PlayerInput"),
+        // The keyboard drives the train only while the HUD's driving controls are up.
+        component("PlayerInput", {{"controls", ref_to("controls")}}),
         component("TrainController", {{"max_speed", 60},
                                       {"left_sensor", ref_to("sensor_left")},
                                       {"right_sensor", ref_to("sensor_right")},
                                       {"wagons", json::array({ref_to("wagon1"), ref_to("wagon2")})},
                                       {"horn", ref_to("train")},
                                       {"bell", ref_to("bell")},
+                                      {"engine_sound", ref_to("engine_sound")},
                                       {"doors_controller", ref_to("train")},
                                       {"external_lights", json::array({ref_to("headlight")})},
                                       {"internal_lights", json::array({ref_to("cabin_light")})}}),
@@ -72,23 +79,21 @@ void add_train(Scene& s) {
     });
     auto& body = s.add("loco_body", "Locomotive Body", "train");
     body["tag"] = "explodable";
-    body["components"].push_back(shape("box", vec(3, 3.5f, 20), rgb(0.75f, 0.12f, 0.1f)));
+    body["components"].push_back(model("locomotive", vec(3, 3.5f, 20), {{"color", rgb(0.75f, 0.12f, 0.1f)}}));
     body["position"] = vec(0, 2, 0);
 
-    // Camera anchors of the inner, outer, top and station views.
-    const std::pair<const char*, json> views[] = {{"view_inner", vec(0, 2.6f, 8.5f)}, {"view_outer", vec(0, 9, -30)},
-                                                  {"view_top", vec(0, 45, -10)},      {"view_station", vec(14, 4, 0)}};
-    for (const auto& [id, at] : views) {
-        auto& v = s.add(id, id, "train");
-        v["position"] = at;
-    }
+    // Camera anchors of the inner, outer, top and station views; they ride with the train, and
+    // the main camera's offsets (below) say where each view sits.
+    for (const char* id : {"view_inner", "view_outer", "view_top", "view_station"}) s.add(id, id, "train");
     for (const auto& [id, name, x, flag] : {std::tuple{"sensor_left", "Left Sensor", -0.7f, "left"}, std::tuple{"sensor_right", "Right Sensor", 0.7f, "right"}}) {
         auto& o = s.add(id, name, "train");
         o["position"] = vec(x, 0.3f, 8);
         o["components"].push_back(component("RailSensor", {{flag, true}}));
     }
     auto& bell = s.add("bell", "Bell", "train");
-    bell["components"].push_back(component("AudioSource", {{"clip", "bell"}, {"loop", true}}));
+    bell["components"] = json::array({component("AudioSource", {{"clip", "bell"}, {"loop", true}}), sound_setting()});
+    auto& engine = s.add("engine_sound", "Engine Sound", "train");
+    engine["components"] = json::array({component("AudioSource", {{"clip", "engine_loop"}, {"loop", true}}), sound_setting()});
     auto& door = s.add("cabin_door", "Right Cabin Door", "train");
     door["position"] = vec(1.5f, 1.5f, 8);
     door["components"].push_back(shape("box", vec(0.1f, 2, 1), rgb(0.2f, 0.2f, 0.25f)));
@@ -99,10 +104,10 @@ void add_train(Scene& s) {
     }
     auto& head = s.add("headlight", "Headlight", "train");
     head["position"] = vec(0, 2, 10);
-    head["components"].push_back(component("TrainLight"));
+    head["components"] = json::array({component("TrainLight"), model("headlamp", vec(2.4f, 0.4f, 0.2f), {{"lit_by", "TrainLight"}})});
     auto& cabin = s.add("cabin_light", "Cabin Light", "train");
     cabin["position"] = vec(0, 3, 6);
-    cabin["components"].push_back(component("TrainLight"));
+    cabin["components"] = json::array({component("TrainLight"), model("cabin_lamp", vec(0.8f, 0.1f, 0.3f), {{"lit_by", "TrainLight"}})});
     // The front and rear markers the station zones react to.
     auto& front = s.add("front_marker", "Front Marker", "train");
     front["tag"] = "font";
@@ -112,8 +117,11 @@ void add_train(Scene& s) {
         const std::string id = "wagon" + std::to_string(i);
         auto& wagon = s.add(id, "Wagon " + std::to_string(i), "train");
         wagon["tag"] = "explodable";
-        wagon["components"] = json::array({component("Wagon", {{"offset", 22.0f * static_cast<float>(i)}}),
-                                           shape("box", vec(3, 3.5f, 20), rgb(0.2f, 0.35f, 0.7f))});
+        wagon["components"] = json::array({component("Wagon", {{"offset", 22.0f * static_cast<float>(i)}})});
+        // The wagon rides on the rails; its body stands on its wheels like the locomotive's.
+        auto& wagon_body = s.add(id + "_body", "Wagon Body", id);
+        wagon_body["position"] = vec(0, 2, 0);
+        wagon_body["components"].push_back(model("wagon", vec(3, 3.5f, 20), {{"color", rgb(0.2f, 0.35f, 0.7f)}}));
     }
     auto& back = s.add("back_marker", "Back Marker", "wagon2");
     back["tag"] = "back";
@@ -200,7 +208,7 @@ void add_hud(Scene& s) {
     hint(s, "hint_right", "RightHint", "Take the right track");
     auto& announcement = s.add("announcement", "Announcement", "ingame_panel");
     announcement["active"] = false;
-    announcement["components"] = json::array({component("AudioSource"),
+    announcement["components"] = json::array({component("AudioSource"), sound_setting(),
                                               component("randomannocement", {{"announcement", json::array({"announcement_1", "announcement_2", "announcement_3"})}})});
     panel(s, "left_right_panel", "LeftRightPanel", "ingame_panel", false);
     button(s, "btn_left", "Left", "left_right_panel", -200, 0, json::array({click("hud", "ingamegui", "left_btn_pressed")}), 160, 90);
@@ -255,6 +263,9 @@ void add_hud(Scene& s) {
                                                         {"left_destroy", ref_to("left_hazards")}}));
 }
 
+/// Fog on from the start; the level's starter picks the environment's sky and fog colour.
+json render_settings() { return {{"fog", true}, {"skybox", "Sky_Grass"}, {"fog_color", rgb(0.74f, 0.77f, 0.77f)}}; }
+
 }  // namespace
 
 json level_scene(const std::filesystem::path& assets) {
@@ -263,16 +274,25 @@ json level_scene(const std::filesystem::path& assets) {
     camera["tag"] = "MainCamera";
     camera["position"] = vec(0, 12, 20);
     camera["rotation"] = vec(25, 0, 0);
+    // Offsets from the train: inner, top and station along the train's own axes, outer along the
+    // world's (it turns to face the train). Inner sits in the driver's cab at the front, outer
+    // behind and above, top high above and behind, station beside the track.
     camera["components"] = json::array({component("Camera", {{"depth", 1}, {"far_clip", 2000}}),
+                                        component("AudioSource"),
+                                        component("playfx", {{"click_sound", "click"}}),
                                         component("CameraFollow", {{"camera_pos", ref_to("view_inner")},
                                                                    {"camera_pos1", ref_to("view_outer")},
                                                                    {"camera_pos2", ref_to("view_top")},
-                                                                   {"camera_pos3", ref_to("view_station")}})});
+                                                                   {"camera_pos3", ref_to("view_station")},
+                                                                   {"x", 0}, {"y", 3.2f}, {"z", 8.5f},
+                                                                   {"x1", 0}, {"y1", 10}, {"z1", -35},
+                                                                   {"x2", 0}, {"y2", 30}, {"z2", -80},
+                                                                   {"x3", 9}, {"y3", 3}, {"z3", -25}})});
     auto& manager = s.add("manager", "GameManager");
     manager["components"].push_back(component("GameManager_1"));
     auto& sound = s.add("sound", "Sound");
     sound["tag"] = "interactiveSound";
-    sound["components"] = json::array({component("AudioSource"), component("interactiveSoundManager", {{"explosion_sound", "explosion"}, {"beep", "beep"}})});
+    sound["components"] = json::array({component("AudioSource"), sound_setting(), component("interactiveSoundManager", {{"explosion_sound", "explosion"}, {"beep", "beep"}})});
     // Crash runner for the stop zones: the first crash zone in the scene.
     auto& runner = s.add("crash_runner", "Crash Runner");
     runner["components"].push_back(component("explodOther"));
@@ -317,7 +337,7 @@ json level_scene(const std::filesystem::path& assets) {
                                                               {"desert", "desert"},
                                                               {"material_change", json::array({"Ground", "Track"})},
                                                               {"sky_box", json::array({"Sky_Grass", "Sky_Snow", "Sky_Desert"})}}));
-    return {{"name", "Level"}, {"objects", s.to_json()}};
+    return {{"name", "Level"}, {"render", render_settings()}, {"objects", s.to_json()}};
 }
 
 }  // namespace tools

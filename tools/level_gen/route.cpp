@@ -1,5 +1,7 @@
 #include "route.h"
 
+#include "scenery.h"
+
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -82,32 +84,37 @@ public:
         auto& light = prop(label + " Light", platform, 7, 5, json::array({shape("sphere", vec(0.8f, 0.8f, 0.8f), rgb(1, 0.8f, 0.1f))}));
         light["active"] = false;   // lit by the arrival zone while the train comes in
         const std::string light_id = light["id"];
+        // The passengers come out when the doors open; the lamps light while the train is alongside.
         auto& passengers = prop(label + " Passengers", platform.ahead(40), 6, 1, json::array({shape("cylinder", vec(6, 1.8f, 20), rgb(0.9f, 0.5f, 0.2f))}));
         passengers["active"] = false;
         const std::string passengers_id = passengers["id"];
-        prop(label + " Platform", platform.ahead(40), 5, 0.5f, json::array({shape("box", vec(5, 1, 80), rgb(0.6f, 0.6f, 0.62f))}));
+        auto& lamps = prop(label + " Platform Lamps", platform.ahead(40), 7, 4, json::array({shape("box", vec(0.3f, 0.3f, 70), rgb(1, 0.95f, 0.7f))}));
+        lamps["active"] = false;
+        const std::string lamps_id = lamps["id"];
+        prop(label + " Platform", platform.ahead(40), 5, 0.5f, json::array({static_model("platform", vec(5, 1, 80))}));
+        stop_marker(label, platform.ahead(40));
 
         zone(label + " Arrival", 30, json::array({component("stationEntryExit", {{"is_train_check", true}, {"light_bj", ref_to(light_id)}, {"stop_passengers", ref_to(passengers_id)}})}));
         straight(110);
-        zone(label + " Platform Start", 4, json::array({component("lightonoff", {{"is_font", true}, {"passeneger", ref_to(passengers_id)}})}));
+        zone(label + " Platform Start", 4, json::array({component("lightonoff", {{"is_font", true}, {"passeneger", ref_to(lamps_id)}})}));
         straight(20);
         zone(label + " Stop", 40, json::array({component("stationEntryExit", {{"stay_point", true},
                                                                                {drop ? "is_drop_point" : "is_start_point", true},
                                                                                {"light_bj", ref_to(light_id)},
                                                                                {"stop_passengers", ref_to(passengers_id)}})}));
         straight(60);
-        zone(label + " Platform End", 4, json::array({component("lightonoff", {{"is_back", true}, {"passeneger", ref_to(passengers_id)}})}));
+        zone(label + " Platform End", 4, json::array({component("lightonoff", {{"is_back", true}, {"passeneger", ref_to(lamps_id)}})}));
         straight(30);
     }
 
     void speed_sign(int kmh) {
-        prop("Speed Sign " + std::to_string(kmh), pose_, 5, 2.5f, json::array({shape("box", vec(1.2f, 1.2f, 0.1f), rgb(0.95f, 0.95f, 0.95f))}));
+        prop("Speed Sign " + std::to_string(kmh), pose_, 5, 2.5f, json::array({static_model("speed_board", vec(1.2f, 1.2f, 0.1f), {{"label", std::to_string(kmh)}})}));
         zone("Speed Sign Zone", 10, json::array({component("stationEntryExit", {{"is_speed_sign", true}})}));
         straight(10);
     }
 
     void signal() {
-        auto& post = prop("Signal", pose_.ahead(20), 4, 3, json::array({shape("box", vec(0.5f, 6, 0.5f), rgb(0.15f, 0.15f, 0.15f)), component("Animator")}));
+        auto& post = prop("Signal", pose_.ahead(20), 4, 3, json::array({model("signal", vec(0.5f, 6, 0.5f), {{"lit_by", "Animator"}}), component("Animator")}));
         const std::string post_id = post["id"];
         zone("Signal Zone", 10, json::array({component("other_game_controler", {{"siganal", ref_to(post_id)}})}));
         straight(10);
@@ -121,6 +128,7 @@ public:
         straight(150);
 
         const Pose split = pose_;
+        prop("Junction Points", split, 0, 0, json::array({static_model("points", vec(4, 1, 8))}));
         const std::string left_guide = "guide_l" + tag, right_guide = "guide_r" + tag;
         for (const auto& [id, parent] : {std::pair{left_guide, shared_.left_guides}, std::pair{right_guide, shared_.right_guides}}) {
             auto& g = s_.add(id, "Guide " + tag, parent);
@@ -132,6 +140,7 @@ public:
 
         // The wrong branch: out to its side and on to a dead end, with its hazard on the way.
         const float out = safe_left ? branch_turn : -branch_turn;
+        on_branch_ = true;
         open_piece(safe_left ? right_piece : left_piece, split);
         curve(out, 60);
         curve(-out, 60);
@@ -141,6 +150,7 @@ public:
         close_piece(nullptr);
 
         // The safe branch carries the rest of the route.
+        on_branch_ = false;
         open_piece(safe_left ? left_piece : right_piece, split);
         curve(-out, 60);
         curve(out, 60);
@@ -178,21 +188,34 @@ public:
 
     void environment() {
         // Trees for the grass look and drifts for snow and desert, along the whole route.
+        // One group per level under each environment set, so each level's scenery is drawn as one batch.
+        const std::string trees = level_id_ + "_trees", drifts = level_id_ + "_drifts";
+        s_.add(trees, "Trees", shared_.grass);
+        s_.add(drifts, "Drifts", shared_.snow);
         for (std::size_t i = 0; i < all_points_.size(); i += 3) {
             const Pose& p = all_points_[i];
             const float side = (i / 3) % 2 == 0 ? -1.0f : 1.0f;
             const Pose t = p.aside(side * 30);
-            auto& tree = s_.add(next_id("tree"), "Tree", shared_.grass);
+            auto& tree = s_.add(next_id("tree"), "Tree", trees);
             tree["position"] = vec(t.x, 3, t.z);
-            tree["components"].push_back(shape("cylinder", vec(2, 6, 2), rgb(0.2f, 0.5f, 0.2f)));
-            auto& drift = s_.add(next_id("drift"), "Drift", shared_.snow);
+            tree["components"].push_back(static_model("tree", vec(2, 6, 2)));
+            auto& drift = s_.add(next_id("drift"), "Drift", drifts);
             drift["position"] = vec(t.x, 1, t.z);
-            drift["components"].push_back(shape("box", vec(8, 2, 6), rgb(0.93f, 0.95f, 0.97f)));
+            drift["components"].push_back(static_model("drift", vec(8, 2, 6), {{"material", "Ground"}}));
         }
     }
 
+    /// The town along the main line.
+    void town() { add_town(s_, level_id_, level_id_ + "_", main_line_, level_); }
+
 private:
     Pose start_pose_;
+
+    /// The stop zone's marker on the platform edge: the zone runs 20 m to 60 m along the platform.
+    void stop_marker(const std::string& label, const Pose& platform_middle) {
+        prop(label + " Stop Marker", platform_middle, 3.05f, 1.0f, json::array({static_model("stop_marker", vec(0.5f, 0.05f, 40))}));
+    }
+
     std::string next_id(const std::string& kind) { return level_id_ + "_" + kind + std::to_string(++counter_); }
 
     void open_piece(std::string id = {}, std::optional<Pose> from = std::nullopt) {
@@ -225,9 +248,11 @@ private:
             rails["position"] = vec((a.x + b.x) / 2, -0.05f, (a.z + b.z) / 2);
             rails["rotation"] = vec(0, std::atan2(dx, dz) * 180 / pi, 0);
             rails["components"] = json::array({component("BoxCollider", {{"size", vec(2.4f, 0.1f, length + 0.2f)}}),
-                                               shape("box", vec(2.4f, 0.1f, length + 0.2f), rgb(0.35f, 0.3f, 0.28f))});
+                                               static_model("track", vec(2.4f, 0.1f, length + 0.2f), {{"material", "Track"}})});
         }
         for (auto& p : points_) all_points_.push_back(p);
+        if (!on_branch_)
+            for (auto& p : points_) main_line_.push_back({p.x, p.z, p.heading});
         out_.piece_ids.push_back(piece_id_);
     }
 
@@ -238,6 +263,8 @@ private:
     Pose pose_;
     std::string piece_id_;
     std::vector<Pose> points_, all_points_;
+    std::vector<LinePoint> main_line_;
+    bool on_branch_ = false;
     RouteOutput out_;
     float travelled_ = 0;
     int counter_ = 0, pieces_ = 0, stations_ = 0, junctions_ = 0;
@@ -264,6 +291,7 @@ RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, 
     auto out = b.finish();
     b.environment();
     b.traffic();
+    b.town();
     return out;
 }
 

@@ -1,12 +1,11 @@
 #include "ads/so/AdSequence.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "ads/base/Validator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
+#include "platform/engine/strict_json.h"
 #include "platform/engine/world.h"
 
 namespace Pelmora::SO {
@@ -34,6 +33,8 @@ AdSequence* AdSequence::Instance() {
             h.config = LoadFile(ResourceFile());
         } catch (const AdSequenceError& e) {
             engine::log().error("ads", e.what());
+        } catch (const std::exception& e) {
+            engine::log().error("ads", ResourceFile().string() + ": " + e.what());
         }
     }
     return h.config.get();
@@ -50,11 +51,13 @@ std::filesystem::path AdSequence::ResourceFile() {
 }
 
 std::shared_ptr<AdSequence> AdSequence::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AdSequenceError(std::string(databaseName) + ": cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string text;
+    try {
+        text = engine::strict_json::read_text(file);
+    } catch (const engine::StrictJsonError& e) {
+        throw AdSequenceError(std::string(databaseName) + ": " + e.what());
+    }
+    return Parse(text, file.string());
 }
 
 void AdSequence::OpenUrl(engine::World& world, const std::string& url) {

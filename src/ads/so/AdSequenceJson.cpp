@@ -1,11 +1,14 @@
 // Strict reading of the configuration file: the first fault refuses the whole file with one
 // message naming the field, so a typo never silently becomes a default.
 
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <utility>
 
 #include "ads/so/AdSequence.h"
+#include "platform/engine/strict_json.h"
 
 namespace Pelmora::SO {
 
@@ -66,7 +69,9 @@ public:
 
     float number(const json& j, const std::string& path) const {
         if (!j.is_number()) fail(path, "expected a number, got " + kind_of(j));
-        return j.get<float>();
+        const double v = j.get<double>();
+        if (!(std::abs(v) <= std::numeric_limits<float>::max())) fail(path, "the number " + j.dump() + " does not fit");
+        return static_cast<float>(v);
     }
 
     engine::Sprite picture(const json& j, const std::string& path) const {
@@ -238,9 +243,9 @@ std::shared_ptr<AdSequence> AdSequence::FromJson(const json& j, std::string_view
 std::shared_ptr<AdSequence> AdSequence::Parse(std::string_view text, std::string_view source) {
     json j;
     try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw AdSequenceError(std::string(source) + ": malformed JSON: " + e.what());
+        j = engine::strict_json::parse(text, source);
+    } catch (const engine::StrictJsonError& e) {
+        throw AdSequenceError(e.what());
     }
     return FromJson(j, source);
 }

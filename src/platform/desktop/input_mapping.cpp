@@ -1,7 +1,5 @@
 #include "platform/desktop/input_mapping.h"
 
-#include <algorithm>
-
 #include <SDL.h>
 
 #include "platform/desktop/key_names.h"
@@ -15,6 +13,11 @@ namespace desktop {
 
 namespace {
 constexpr const char* source = "keyboard";
+}
+
+InputMapping::InputMapping(Window& window) : window_(window) {
+    // Fingers arrive as finger events; the mouse events SDL would make of them come twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 }
 
 void InputMapping::key(const std::string& name, bool down, engine::World& world) {
@@ -31,17 +34,13 @@ void InputMapping::release_keys(engine::World& world) {
 }
 
 engine::Selectable* InputMapping::hovered(engine::World& world) const {
-    if (pointer_.x < 0) return nullptr;
+    if (pointer_.x < 0 || (pointers_.capture() && pointers_.capture()->blocks_game())) return nullptr;
     return world.ui().hit(world, pointer_);
 }
 
-void InputMapping::drag(engine::World& world) {
-    auto* slider = dynamic_cast<engine::Slider*>(dragged_.get());
-    if (!slider || !slider->interactable || !slider->game_object().active_in_hierarchy()) return;
-    const engine::Rect r = world.ui().screen_rect(slider->game_object());
-    if (r.width <= 0) return;
-    const float t = std::clamp((pointer_.x - r.x) / r.width, 0.0f, 1.0f);
-    slider->set_value(slider->min_value + t * (slider->max_value - slider->min_value));
+engine::Vector2 InputMapping::finger_position(float x, float y) const {
+    const engine::Vector2 size = window_.output_size();
+    return {x * size.x, y * size.y};
 }
 
 bool InputMapping::handle(const SDL_Event& event, engine::World& world) {
@@ -51,29 +50,32 @@ bool InputMapping::handle(const SDL_Event& event, engine::World& world) {
         case SDL_KEYUP: {
             if (event.key.repeat) break;
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return false;
+            if (event.type == SDL_KEYDOWN && pointers_.capture() && pointers_.capture()->blocks_game()) break;
             key(engine_key_name(SDL_GetKeyName(event.key.keysym.sym)), event.type == SDL_KEYDOWN, world);
             break;
         }
         case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             pointer_ = window_.to_pixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-            if (dragged_) drag(world);
+            pointers_.move(0, pointer_);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (event.button.button != SDL_BUTTON_LEFT) break;
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
             pointer_ = window_.to_pixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            if (event.type == SDL_MOUSEBUTTONDOWN) {
-                world.ui().pointer_down(pointer_);
-                // The engine's slider takes no position, so the front end moves it.
-                engine::Selectable* hit = hovered(world);
-                dragged_ = dynamic_cast<engine::Slider*>(hit) ? hit->ref() : engine::Ref<engine::Component>{};
-                drag(world);
-            } else {
-                world.ui().pointer_up(pointer_);
-                dragged_ = {};
-            }
+            if (event.type == SDL_MOUSEBUTTONDOWN) pointers_.press(0, pointer_, world);
+            else pointers_.release(0, pointer_, world);
             break;
         }
+        case SDL_FINGERDOWN:
+            pointers_.press(fingers_.touch(event.tfinger.fingerId), finger_position(event.tfinger.x, event.tfinger.y), world);
+            break;
+        case SDL_FINGERMOTION:
+            if (auto pointer = fingers_.find(event.tfinger.fingerId)) pointers_.move(*pointer, finger_position(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (auto pointer = fingers_.lift(event.tfinger.fingerId)) pointers_.release(*pointer, finger_position(event.tfinger.x, event.tfinger.y), world);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 const engine::Vector2 size = window_.output_size();

@@ -1,10 +1,15 @@
 #pragma once
-// SDL events into the engine: keys to the input system by name, the left mouse button to the
-// user interface in screen pixels, window size to the interface's screen, and slider drags.
+// SDL events into the engine: keys to the input system by name, the left mouse button and each
+// finger to the user interface in screen pixels (one pointer each, so fingers press widgets
+// independently), window size to the interface's screen, and slider drags. A pointer capture
+// over the game (the ads) sees presses first; while it blocks the game, the game gets no presses
+// and no key downs, only the releases of what it already held.
 
 #include <set>
 #include <string>
 
+#include "platform/desktop/finger_input.h"
+#include "platform/desktop/pointer_router.h"
 #include "platform/engine/ref.h"
 #include "platform/math/vector.h"
 
@@ -22,7 +27,9 @@ class Window;
 
 class InputMapping {
 public:
-    explicit InputMapping(Window& window) : window_(window) {}
+    explicit InputMapping(Window& window);
+    /// `capture` (may be null) must outlive the mapping.
+    void set_capture(PointerCapture* capture) { pointers_.set_capture(capture); }
     /// Hands one event to the world. Returns false when the player asked to leave (window closed
     /// or Escape).
     bool handle(const SDL_Event& event, engine::World& world);
@@ -34,12 +41,13 @@ public:
 private:
     void key(const std::string& name, bool down, engine::World& world);
     void release_keys(engine::World& world);
-    void drag(engine::World& world);
+    [[nodiscard]] engine::Vector2 finger_position(float x, float y) const;
 
     Window& window_;
-    engine::Vector2 pointer_{-1, -1};
+    PointerRouter pointers_;
+    FingerPointers fingers_;
+    engine::Vector2 pointer_{-1, -1};     // the mouse
     std::set<std::string> held_;          // keys this mapping pressed, released when focus goes
-    engine::Ref<engine::Component> dragged_;   // the slider under a held button
 };
 
 }  // namespace desktop

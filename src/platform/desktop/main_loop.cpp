@@ -1,71 +1,143 @@
 #include "platform/desktop/main_loop.h"
 
-#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
 
+#include "platform/desktop/ad_overlay.h"
+#include "platform/desktop/audio_output.h"
+#include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/input_mapping.h"
-#include "platform/desktop/renderer3d.h"
-#include "platform/desktop/ui_renderer.h"
-#include "platform/desktop/window.h"
+#include "platform/desktop/screen.h"
+#include "platform/desktop/screenshot.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
-#include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 
 namespace desktop {
 
 namespace {
-constexpr const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+double seconds_between(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-int run_window(engine::World& world, const std::function<bool()>& keep_running, const Overlay& overlay) {
-    Window window;
-    if (!window.open("trainsim", 1280, 720)) {
-        engine::log().error("engine", "no window: " + window.error());
-        return 2;
+/// The window's own keys, taken before the game sees them.
+enum class WindowKey { none, stats, fullscreen, screenshot };
+
+WindowKey window_key(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return WindowKey::none;
+    switch (e.key.keysym.sym) {
+        case SDLK_F3: return WindowKey::stats;
+        case SDLK_F11: return WindowKey::fullscreen;
+        case SDLK_F12: return WindowKey::screenshot;
+        default: return WindowKey::none;
     }
-    Renderer3d scene(window.renderer());
-    UiRenderer widgets(window.renderer(), font_file);
-    InputMapping input(window);
-    const engine::Vector2 size = window.output_size();
-    world.ui().set_screen(size.x, size.y);
+}
 
-    world.set_draw_callback([&](engine::World& w) {
-        scene.draw(w);
-        widgets.draw(w, input.hovered(w));
-        if (overlay) overlay(w, widgets);
-        widgets.end_frame();
-    });
+bool is_input(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: case SDL_WINDOWEVENT: return true;
+        default: return false;
+    }
+}
 
-    const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double interval = window.frame_interval();
-    Uint64 last = SDL_GetPerformanceCounter();
-    std::string clipboard = world.application().clipboard;
-    bool running = true;
-    while (running && !world.application().quit_requested()) {
-        SDL_Event event;
-        while (running && window.poll(event)) running = input.handle(event, world);
-        if (!running || (keep_running && !keep_running())) break;
+// While the game is paused and the player does nothing, a few frames a second keep the screen
+// fresh without spending a core on drawing the same picture again.
+constexpr int idle_fps = 8;
+constexpr double idle_after = 0.5;   // seconds without input
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(now - last) / ticks_per_second);
-        last = now;
-        world.step(dt);
-        window.present();
-        if (world.application().clipboard != clipboard) {
-            clipboard = world.application().clipboard;
-            window.set_clipboard(clipboard);
+}  // namespace
+
+struct MainLoop::Parts {
+    Screen screen;
+    std::optional<AdOverlay> ads;   // before the input, which holds it as its pointer capture
+    std::optional<InputMapping> input;
+    std::optional<AudioOutput> audio;
+    std::optional<FramePacer> pacer;
+    std::string clipboard;
+    Uint64 last = 0, last_input = 0;
+};
+
+MainLoop::MainLoop(engine::World& world, WindowOptions options, Overlay overlay)
+    : world_(world), options_(std::move(options)), overlay_(std::move(overlay)) {}
+
+MainLoop::~MainLoop() { close(); }
+
+bool MainLoop::open() {
+    close();
+    parts_ = std::make_unique<Parts>();
+    Parts& p = *parts_;
+    if (!p.screen.open(options_.width, options_.height, error_)) {
+        parts_.reset();
+        return false;
+    }
+    Window& window = p.screen.window();
+    p.ads.emplace(world_);
+    p.input.emplace(window);
+    p.input->set_capture(&*p.ads);
+    p.audio.emplace(world_.assets().root() / "audio");
+    p.pacer.emplace(options_.fps_cap, window.vsynced() ? window.frame_interval() : 0);
+    // A shown ad covers the widgets; the other layers draw over both.
+    p.screen.attach(world_, [this](engine::World& w, Painter& painter) {
+        parts_->ads->draw(painter);
+        if (overlay_) overlay_(w, painter);
+    }, &*p.input);
+    p.clipboard = world_.application().clipboard;
+    p.last = p.last_input = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void MainLoop::close() {
+    if (!parts_) return;
+    // The draw callback refers to the parts.
+    parts_->screen.detach(world_);
+    parts_.reset();
+}
+
+bool MainLoop::frame(std::optional<float> dt) {
+    if (!parts_) return false;
+    Parts& p = *parts_;
+    Window& window = p.screen.window();
+    bool shoot = false;
+    SDL_Event event;
+    while (window.poll(event)) {
+        if (is_input(event)) p.last_input = SDL_GetPerformanceCounter();
+        switch (window_key(event)) {
+            case WindowKey::stats: p.screen.toggle_stats(); continue;
+            case WindowKey::fullscreen: window.toggle_fullscreen(); continue;
+            case WindowKey::screenshot: shoot = true; continue;
+            case WindowKey::none: break;
         }
-        // Vsync sets the pace. A frame far shorter than the display's means the driver ignores it
-        // (a virtual display), so wait out the rest instead of spinning.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks_per_second;
-        if (spent < interval / 2) SDL_Delay(static_cast<Uint32>(std::max(0.0, (interval - spent) * 1000.0)));
+        if (!p.input->handle(event, world_)) return false;
     }
-    // The callback refers to this loop's locals.
-    world.set_draw_callback({});
-    return 0;
+
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const float real_dt = static_cast<float>(seconds_between(p.last, start));
+    p.last = start;
+    world_.step(dt.value_or(real_dt));
+    p.audio->update(world_);
+    if (after_draw_) after_draw_(window);
+    if (shoot) p.screen.screenshot(screenshot_name(options_.screenshot_folder));
+    window.present();
+    const Uint64 drawn = SDL_GetPerformanceCounter();
+    last_frame_seconds_ = seconds_between(start, drawn);
+    p.screen.record_frame(static_cast<double>(drawn) / static_cast<double>(SDL_GetPerformanceFrequency()), last_frame_seconds_);
+    if (world_.application().clipboard != p.clipboard) {
+        p.clipboard = world_.application().clipboard;
+        window.set_clipboard(p.clipboard);
+    }
+
+    // A script sets the game's clock itself, so it is never slowed to the idle rate.
+    const bool idle = !dt && world_.time().time_scale() == 0 && seconds_between(p.last_input, drawn) > idle_after;
+    p.pacer->set_idle_rate(idle ? idle_fps : 0);
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (const double wait = p.pacer->wait(static_cast<double>(start) / ticks, static_cast<double>(drawn) / ticks); wait > 0)
+        SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000)));
+    return true;
 }
 
 }  // namespace desktop

@@ -1,7 +1,12 @@
 #pragma once
-// The desktop main loop: one world step per displayed frame, with the real time between frames.
+// The desktop main loop: one world step per displayed frame, run one frame at a time by the caller
+// (the game's own loop, or a script that sets the game's pace).
 
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/desktop/painter.h"
 
@@ -11,9 +16,57 @@ class World;
 
 namespace desktop {
 
-/// Opens a window on `world` and steps it at the display's pace until the window is closed,
-/// Escape is pressed, the game quits or `keep_running` says no. Returns 0 then, or 2 (with the
-/// reason logged) when no window can be opened. `overlay` draws over the widgets every frame.
-int run_window(engine::World& world, const std::function<bool()>& keep_running, const Overlay& overlay = {});
+class Window;
+
+/// How the window opens and how fast frames may come.
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    /// Most frames a second when the display does not pace them (no vsync); 0 = no cap.
+    int fps_cap = 60;
+    /// Where F12 saves its screenshots (the data folder); empty: the working folder.
+    std::filesystem::path screenshot_folder;
+};
+
+/// Runs after the world has drawn a frame and before it is shown: the window's pixels are that
+/// frame's, widgets and overlay included.
+using AfterDraw = std::function<void(Window&)>;
+
+class MainLoop {
+public:
+    /// `world` must outlive the loop.
+    MainLoop(engine::World& world, WindowOptions options, Overlay overlay = {});
+    ~MainLoop();
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+
+    /// Opens the window and starts drawing `world` into it. False, with the reason in error(),
+    /// when no window can be opened.
+    bool open();
+    [[nodiscard]] const std::string& error() const { return error_; }
+
+    /// One frame: pending events, a world step of `dt` seconds (the real time since the last
+    /// frame when absent), drawing, the after-draw hook, present, then pacing. Returns false, with
+    /// nothing stepped, once the player closed the window or pressed Escape. F3 shows the frame
+    /// times, F11 toggles fullscreen and F12 saves a screenshot into screenshot_folder.
+    bool frame(std::optional<float> dt = std::nullopt);
+    /// Seconds the last frame took from its start to its present; pacing waits are not counted.
+    [[nodiscard]] double last_frame_seconds() const { return last_frame_seconds_; }
+    void set_after_draw(AfterDraw hook) { after_draw_ = std::move(hook); }
+
+    /// Stops drawing the world and closes the window (also done by the destructor).
+    void close();
+
+private:
+    struct Parts;   // window, renderers and input, kept out of this header
+
+    engine::World& world_;
+    WindowOptions options_;
+    Overlay overlay_;
+    AfterDraw after_draw_;
+    std::unique_ptr<Parts> parts_;
+    std::string error_;
+    double last_frame_seconds_ = 0;
+};
 
 }  // namespace desktop

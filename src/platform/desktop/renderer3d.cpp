@@ -1,13 +1,16 @@
 #include "platform/desktop/renderer3d.h"
 
 #include <algorithm>
-#include <cmath>
+#include <map>
+#include <vector>
 
-#include <SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
-#include "platform/desktop/mesh.h"
-#include "platform/desktop/projection.h"
-#include "platform/desktop/shading.h"
+#include "platform/desktop/gl/texture_cache.h"
+#include "platform/desktop/models/model_library.h"
+#include "platform/desktop/scene_shaders.h"
+#include "platform/desktop/sky_look.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/render.h"
 #include "platform/engine/world.h"
@@ -19,82 +22,39 @@ using engine::Vector3;
 
 namespace {
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-SDL_Color to_sdl(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+const Vector3 toward_sun = Vector3{-0.45f, 0.8f, -0.4f}.normalized();
 
-struct Polygon {
-    float distance;   // sort key: mean distance of the corners from the eye
-    std::vector<SDL_Vertex> corners;
-};
+glm::vec3 to_glm(Vector3 v) { return {v.x, v.y, v.z}; }
 
-struct Frame {
-    View view;
-    bool fog = false;
-    Color fog_color;
-    std::vector<Polygon> polygons;
-};
-
-Vector3 centroid(const std::vector<Vector3>& points) {
-    Vector3 sum;
-    for (const auto& p : points) sum += p;
-    return sum / static_cast<float>(points.size());
-}
-
-/// Unit normal of a polygon from its first corners; zero for a degenerate one.
-Vector3 face_normal(const std::vector<Vector3>& p) {
-    for (std::size_t i = 2; i < p.size(); ++i) {
-        const Vector3 n = engine::cross(p[1] - p[0], p[i] - p[0]);
-        if (n.sqr_magnitude() > 1e-12f) return n.normalized();
-    }
-    return {};
-}
-
-void add_shape(Frame& frame, const engine::Shape& shape) {
-    const engine::Transform& tr = shape.transform();
-    const Mesh mesh = shape_mesh(shape.kind, shape.size, tr.lossy_scale());
-    const Vector3 centre = tr.position();
-    const Vector3 eye = frame.view.position;
-    const Color base = shape.material ? material_color(shape.material->name) : shape.color;
-    std::vector<Vector3> world;
-    std::vector<Vector3> camera;
-    for (const Face& face : mesh.faces) {
-        world.clear();
-        for (const auto& c : face.corners) world.push_back(tr.transform_point(c));
-        Vector3 normal = face_normal(world);
-        if (normal == Vector3{}) continue;
-        const Vector3 middle = centroid(world);
-        // Convex shapes: the outward side is the one away from the shape's centre.
-        if (mesh.closed && engine::dot(normal, middle - centre) < 0) normal = -normal;
-        const bool facing_away = engine::dot(normal, middle - eye) > 0;
-        if (facing_away) {
-            if (mesh.closed) continue;
-            normal = -normal;   // the underside of a plane, lit as its own face
-        }
-        camera.clear();
-        bool within_far = false;
-        for (const auto& w : world) {
-            camera.push_back(frame.view.to_camera(w));
-            within_far = within_far || camera.back().z <= frame.view.far_clip;
-        }
-        if (!within_far) continue;
-        const std::vector<Vector3> visible = clip_near(camera, frame.view.near_clip);
-        if (visible.empty()) continue;
-
-        const Color lit = shade(base, normal);
-        Polygon poly{0, {}};
-        for (const auto& c : visible) {
-            const float d = c.magnitude();
-            poly.distance += d;
-            const engine::Vector2 s = frame.view.to_screen(c);
-            const Color col = frame.fog ? blend(lit, frame.fog_color, fog_amount(d)) : lit;
-            poly.corners.push_back({{s.x, s.y}, to_sdl(col), {0, 0}});
-        }
-        poly.distance /= static_cast<float>(visible.size());
-        frame.polygons.push_back(std::move(poly));
-    }
+/// Object to world: the engine's own rotation of the axes, so both agree on every convention.
+glm::mat4 placement(Vector3 position, engine::Quaternion rotation, Vector3 scale) {
+    glm::mat4 m(1);
+    m[0] = glm::vec4(to_glm(rotation * Vector3::right() * scale.x), 0);
+    m[1] = glm::vec4(to_glm(rotation * Vector3::up() * scale.y), 0);
+    m[2] = glm::vec4(to_glm(rotation * Vector3::forward() * scale.z), 0);
+    m[3] = glm::vec4(to_glm(position), 1);
+    return m;
 }
 
 }  // namespace
+
+struct Renderer3d::Frame {
+    glm::mat4 view_projection;
+    Vector3 eye;
+    float far_clip;
+    Color fog_color;
+    float fog_density;
+    SkyLook sky;
+    std::string sky_texture;
+};
+
+Renderer3d::~Renderer3d() {
+    if (empty_vertex_array_) glDeleteVertexArrays(1, &empty_vertex_array_);
+}
+
+bool Renderer3d::init(std::string& error) {
+    return scene_.build(shaders::scene_vertex, shaders::scene_fragment, error) && sky_.build(shaders::sky_vertex, shaders::sky_fragment, error);
+}
 
 engine::Camera* Renderer3d::drawing_camera(engine::World& world) {
     engine::Camera* best = nullptr;
@@ -106,40 +66,131 @@ engine::Camera* Renderer3d::drawing_camera(engine::World& world) {
     return best;
 }
 
-void Renderer3d::draw(engine::World& world) {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+void Renderer3d::set_look(const Look& look, const engine::MaterialRef& material, Color paint, bool lamps_on) {
+    const std::string& texture = look.texture == material_texture ? (material ? material->main_texture : std::string()) : look.texture;
+    glBindTexture(GL_TEXTURE_2D, textures_.get(texture));
+    const int mode = look.kind == Look::Kind::lamp ? 2 : look.kind == Look::Kind::painted ? 1 : 0;
+    glUniform1i(scene_.uniform("u_mode"), mode);
+    glUniform4f(scene_.uniform("u_paint"), paint.r, paint.g, paint.b, 1);
+    const Color emit = look.lamp(lamps_on);
+    glUniform4f(scene_.uniform("u_emit"), emit.r, emit.g, emit.b, 1);
+}
+
+void Renderer3d::draw_shape(const engine::Shape& shape, const Frame& f) {
+    const auto& t = shape.transform();
+    const Vector3 scale = t.lossy_scale();
+    const float radius = shape.size.scaled(scale).magnitude();
+    if (engine::distance(t.position(), f.eye) - radius > f.far_clip) return;
+    const auto& parts = models_.gpu_parts(shape);
+    if (parts.empty()) return;
+    const glm::mat4 model = placement(t.position(), t.rotation(), scale);
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(scene_.uniform("u_model"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(scene_.uniform("u_normal_matrix"), 1, GL_FALSE, glm::value_ptr(normal));
+    const auto* as_model = dynamic_cast<const engine::Model*>(&shape);
+    const bool lit = as_model && as_model->lamps_lit();
+    for (const auto& part : parts) {
+        set_look(part.look, shape.material, shape.color, lit);
+        part.mesh.draw();
+        ++draw_calls_;
+    }
+}
+
+void Renderer3d::draw_batch(const Batch& batch, const Frame& f) {
+    if (engine::distance(batch.centre, f.eye) - batch.radius > f.far_clip) return;
+    const glm::mat4 model = glm::translate(glm::mat4(1), to_glm(batch.origin));
+    const glm::mat3 normal(1);
+    glUniformMatrix4fv(scene_.uniform("u_model"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(scene_.uniform("u_normal_matrix"), 1, GL_FALSE, glm::value_ptr(normal));
+    for (const auto& part : batch.parts) {
+        set_look(part.look, part.material, {1, 1, 1, 1}, false);
+        part.mesh.draw();
+        ++draw_calls_;
+    }
+}
+
+void Renderer3d::draw_sky(engine::World&, const Frame& f) {
+    sky_.use();
+    const glm::mat4 inverse = glm::inverse(f.view_projection);
+    glUniformMatrix4fv(sky_.uniform("u_inverse_view_projection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(sky_.uniform("u_eye"), f.eye.x, f.eye.y, f.eye.z);
+    glUniform3f(sky_.uniform("u_fog_color"), f.fog_color.r, f.fog_color.g, f.fog_color.b);
+    glUniform1f(sky_.uniform("u_haze"), f.fog_density > 0 ? f.sky.haze : 60);
+    glUniform1i(sky_.uniform("u_sky"), 0);
+    glBindTexture(GL_TEXTURE_2D, textures_.get(f.sky_texture));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    // The core profile draws nothing without a vertex array, even one without attributes.
+    if (!empty_vertex_array_) glGenVertexArrays(1, &empty_vertex_array_);
+    glBindVertexArray(empty_vertex_array_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    ++draw_calls_;
+}
+
+void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
+    draw_calls_ = 0;
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
     const engine::RenderSettings& settings = world.render_settings();
     engine::Camera* camera = drawing_camera(world);
-    // With fog on, the horizon melts into the fog colour, so the sky takes it too.
-    const Color sky = settings.fog ? settings.fog_color : camera ? camera->background : Color{0.1f, 0.1f, 0.1f, 1};
-    const SDL_Color clear = to_sdl(sky);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
+    const Color clear = settings.fog ? settings.fog_color : camera ? camera->background : Color{0.1f, 0.1f, 0.1f, 1};
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera || width <= 0 || height <= 0) return;
 
-    Frame frame;
-    const engine::Transform& eye = camera->transform();
-    frame.view = View{eye.position(), eye.rotation(), camera->field_of_view, std::max(camera->near_clip, 0.01f), camera->far_clip,
-                      static_cast<float>(width), static_cast<float>(height)};
-    frame.fog = settings.fog;
-    frame.fog_color = settings.fog_color;
+    Frame f;
+    const engine::Transform& ct = camera->transform();
+    std::optional<Pose> followed;
+    if (auto* player = world.find_with_tag("Player").get(); player && player->active_in_hierarchy())
+        followed = Pose{player->transform().position(), player->transform().rotation()};
+    const Pose eye = smoother_.update({ct.position(), ct.rotation()}, followed, dt);
+    f.eye = eye.position;
+    f.far_clip = camera->far_clip;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const glm::mat4 projection = glm::perspective(glm::radians(camera->field_of_view), aspect, std::max(camera->near_clip, 0.01f), camera->far_clip);
+    const glm::mat4 view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(placement(eye.position, eye.rotation, Vector3::one()));
+    f.view_projection = projection * view;
+    f.sky_texture = settings.skybox ? settings.skybox->main_texture : std::string();
+    f.sky = sky_look(f.sky_texture);
+    f.fog_color = settings.fog ? settings.fog_color : camera->background;
+    f.fog_density = settings.fog ? f.sky.fog_density : 0;
+
+    if (settings.skybox) draw_sky(world, f);
+
+    scene_.use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The engine's space is left-handed; seen through the mirrored view, outward faces wind clockwise.
+    glFrontFace(GL_CW);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(scene_.uniform("u_texture"), 0);
+    glUniformMatrix4fv(scene_.uniform("u_view_projection"), 1, GL_FALSE, glm::value_ptr(f.view_projection));
+    glUniform3f(scene_.uniform("u_eye"), f.eye.x, f.eye.y, f.eye.z);
+    glUniform3f(scene_.uniform("u_sun_direction"), toward_sun.x, toward_sun.y, toward_sun.z);
+    glUniform3f(scene_.uniform("u_sun_color"), 0.62f, 0.6f, 0.55f);
+    glUniform3f(scene_.uniform("u_ambient"), 0.5f, 0.52f, 0.56f);
+    glUniform3f(scene_.uniform("u_fog_color"), f.fog_color.r, f.fog_color.g, f.fog_color.b);
+    glUniform1f(scene_.uniform("u_fog_density"), f.fog_density);
+
+    batches_.begin_frame();
+    std::map<engine::GameObject*, std::vector<const engine::Model*>> statics;
     for (engine::GameObject* o : world.scene_order()) {
         if (!o->active_in_hierarchy()) continue;
-        for (auto& shape : o->get_components<engine::Shape>())
-            if (shape->is_active_and_enabled()) add_shape(frame, *shape);
-    }
-
-    std::stable_sort(frame.polygons.begin(), frame.polygons.end(), [](const Polygon& a, const Polygon& b) { return a.distance > b.distance; });
-    std::vector<SDL_Vertex> triangles;
-    for (const Polygon& p : frame.polygons)
-        for (std::size_t i = 1; i + 1 < p.corners.size(); ++i) {
-            triangles.push_back(p.corners[0]);
-            triangles.push_back(p.corners[i]);
-            triangles.push_back(p.corners[i + 1]);
+        for (auto& shape : o->get_components<engine::Shape>()) {
+            if (!shape->is_active_and_enabled()) continue;
+            auto* model = dynamic_cast<const engine::Model*>(shape.get());
+            if (model && model->is_static && o->parent()) statics[o->parent()].push_back(model);
+            else draw_shape(*shape, f);
         }
-    // One call keeps the triangles in list order, which is the far-to-near order.
-    if (!triangles.empty()) SDL_RenderGeometry(renderer_, nullptr, triangles.data(), static_cast<int>(triangles.size()), nullptr, 0);
+    }
+    for (auto& [parent, members] : statics) batches_.offer(*parent, std::move(members), models_);
+    for (const Batch* batch : batches_.draw_list()) draw_batch(*batch, f);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace desktop

@@ -1,29 +1,60 @@
 #pragma once
-// Draws the scene's shapes from the enabled camera with the highest depth: flat-shaded polygons
-// sorted far to near (painter's algorithm), fogged by distance, over the sky colour.
+// Draws the scene from the enabled camera with the highest depth in OpenGL: the sky from the
+// render settings' sky material, then every active shape and model lit by one sun and an
+// ambient term, with distance fog in the fog colour when the settings turn fog on. Static models
+// are drawn in batches (see StaticBatches).
 
-#include <vector>
+#include <optional>
+#include <string>
 
-struct SDL_Renderer;
+#include "platform/desktop/camera_smoother.h"
+#include "platform/desktop/gl/shader.h"
+#include "platform/desktop/model_cache.h"
+#include "platform/desktop/static_batches.h"
 
 namespace engine {
 class Camera;
+class Shape;
 class World;
 }  // namespace engine
 
 namespace desktop {
 
+namespace gl {
+class TextureCache;
+}
+
 class Renderer3d {
 public:
-    explicit Renderer3d(SDL_Renderer* renderer) : renderer_(renderer) {}
-    /// Clears to the sky and draws every shape of an active object.
-    void draw(engine::World& world);
+    explicit Renderer3d(gl::TextureCache& textures) : textures_(textures) {}
+    ~Renderer3d();
+    Renderer3d(const Renderer3d&) = delete;
+    Renderer3d& operator=(const Renderer3d&) = delete;
+    /// Compiles the shaders; false with the reason in `error` when the driver refuses them.
+    bool init(std::string& error);
+    /// Draws the world into the current framebuffer of `width` x `height` pixels, `dt` unscaled
+    /// seconds after the last frame (for the camera's easing).
+    void draw(engine::World& world, int width, int height, float dt);
+    /// Draw calls issued by the last draw().
+    [[nodiscard]] int draw_calls() const { return draw_calls_; }
 
     /// The enabled camera on an active object with the highest depth (the first of equals), or null.
     [[nodiscard]] static engine::Camera* drawing_camera(engine::World& world);
 
 private:
-    SDL_Renderer* renderer_;
+    struct Frame;
+    void draw_sky(engine::World& world, const Frame& f);
+    void draw_shape(const engine::Shape& shape, const Frame& f);
+    void draw_batch(const Batch& batch, const Frame& f);
+    void set_look(const Look& look, const engine::MaterialRef& material, engine::Color paint, bool lamps_on);
+
+    gl::TextureCache& textures_;
+    gl::Shader scene_, sky_;
+    ModelCache models_;
+    StaticBatches batches_;
+    CameraSmoother smoother_;
+    int draw_calls_ = 0;
+    GLuint empty_vertex_array_ = 0;
 };
 
 }  // namespace desktop

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -18,19 +19,12 @@ using engine::Rect;
 
 namespace {
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
-SDL_FRect to_sdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
-
 Color lighter(Color c) { return {c.r + (1 - c.r) * 0.6f, c.g + (1 - c.g) * 0.6f, c.b + (1 - c.b) * 0.6f, 1}; }
-
-unsigned packed(Color c) {
-    return static_cast<unsigned>(byte(c.r)) << 24 | static_cast<unsigned>(byte(c.g)) << 16 | static_cast<unsigned>(byte(c.b)) << 8 | byte(c.a);
-}
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, std::filesystem::path font_file) : renderer_(renderer), font_file_(std::move(font_file)) {
+UiRenderer::UiRenderer(std::filesystem::path font_file, std::filesystem::path sprites)
+    : sprites_(std::move(sprites)), font_file_(std::move(font_file)) {
     ttf_started_ = TTF_Init() == 0;
     if (!ttf_started_) {
         engine::log().warning("ui", std::string("text is not drawn: ") + TTF_GetError());
@@ -39,22 +33,22 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, std::filesystem::path font_file) 
 }
 
 UiRenderer::~UiRenderer() {
-    for (auto& [key, r] : texts_) SDL_DestroyTexture(r.texture);
+    for (auto& [key, r] : texts_) glDeleteTextures(1, &r.texture);
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
     if (ttf_started_) TTF_Quit();
 }
 
-engine::Vector2 UiRenderer::screen() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+void UiRenderer::begin(float width, float height) {
+    width_ = width;
+    height_ = height;
+    quads_.begin(width, height);
 }
 
-void UiRenderer::fill(const Rect& r, Color c) {
-    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
-    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    const SDL_FRect f = to_sdl(r);
-    SDL_RenderFillRectF(renderer_, &f);
+void UiRenderer::fill(const Rect& r, Color c) { quads_.add(r, c); }
+
+void UiRenderer::image(const Rect& r, std::string_view sprite, Color c) {
+    if (!sprite.empty() && sprites_.has(sprite)) quads_.add(r, c, sprites_.get(sprite));
+    else fill(r, c);
 }
 
 void UiRenderer::outline(const Rect& r, Color c, float thickness) {
@@ -84,31 +78,37 @@ void UiRenderer::text(const Rect& r, std::string_view text, float pixels, Color 
     if (text.empty() || c.a <= 0) return;
     const int size = std::clamp(static_cast<int>(std::lround(pixels)), 4, 400);
     const int wrap = std::max(0, static_cast<int>(r.width));
-    TextKey key{std::string(text), size, wrap, packed(c)};
+    TextKey key{std::string(text), size, wrap};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TTF_Font* f = font(size);
         if (!f) return;
-        const SDL_Color colour{byte(c.r), byte(c.g), byte(c.b), 255};
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, std::get<0>(key).c_str(), colour, static_cast<Uint32>(wrap));
+        // Rendered white once; the colour is the quad's tint.
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
         if (!surface) return;
-        Rendered rendered{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, true};
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(surface);
-        if (!rendered.texture) return;
-        SDL_SetTextureAlphaMod(rendered.texture, byte(c.a));
+        if (!rgba) return;
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+        for (int y = 0; y < rgba->h; ++y)
+            std::copy_n(static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rgba->w * 4,
+                        pixels.data() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+        Rendered rendered{gl::TextureCache::from_pixels(pixels.data(), rgba->w, rgba->h, false), rgba->w, rgba->h, true};
+        SDL_FreeSurface(rgba);
         it = texts_.emplace(std::move(key), rendered).first;
     }
     Rendered& t = it->second;
     t.used = true;
-    const SDL_FRect at{r.x + (r.width - static_cast<float>(t.width)) / 2, r.y + (r.height - static_cast<float>(t.height)) / 2,
-                       static_cast<float>(t.width), static_cast<float>(t.height)};
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &at);
+    const Rect at{std::round(r.x + (r.width - static_cast<float>(t.width)) / 2), std::round(r.y + (r.height - static_cast<float>(t.height)) / 2),
+                  static_cast<float>(t.width), static_cast<float>(t.height)};
+    quads_.add(at, c, t.texture);
 }
 
 void UiRenderer::end_frame() {
+    quads_.flush();
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
-            SDL_DestroyTexture(it->second.texture);
+            glDeleteTextures(1, &it->second.texture);
             it = texts_.erase(it);
         } else {
             it->second.used = false;
@@ -124,7 +124,11 @@ void UiRenderer::draw_object(engine::World& world, engine::GameObject& object, c
         if (!component->is_active_and_enabled()) continue;
         engine::Component* c = component.get();
         if (auto* image = dynamic_cast<engine::Image*>(c)) {
-            fill({r.x, r.y, r.width * image->fill_amount(), r.height}, image->color);
+            // A partly filled image shows the left part of its sprite, not a squeezed whole one.
+            const float amount = image->fill_amount();
+            const Rect part{r.x, r.y, r.width * amount, r.height};
+            if (!image->sprite.empty() && sprites_.has(image->sprite.name)) quads_.add(part, image->color, sprites_.get(image->sprite.name), 0, 0, amount, 1);
+            else fill(part, image->color);
         } else if (auto* raw = dynamic_cast<engine::RawImage*>(c)) {
             fill(r, raw->color);
         } else if (auto* label = dynamic_cast<engine::Text*>(c)) {

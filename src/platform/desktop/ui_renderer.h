@@ -1,7 +1,8 @@
 #pragma once
 // Draws the active widgets in hierarchy order (later ones on top) at their screen rectangles:
-// images and raw images as filled rectangles, text with a TrueType font, sliders as a track and a
-// knob, toggles as a box, and a light frame round the button under the pointer.
+// images as their sprite (assets/textures/ui/NAME.png) or a coloured rectangle, raw images as
+// rectangles, text with a TrueType font rendered into textures, sliders as a track and a knob,
+// toggles as a box, and a light frame round the button under the pointer.
 
 #include <filesystem>
 #include <map>
@@ -9,10 +10,12 @@
 #include <string_view>
 #include <tuple>
 
+#include <epoxy/gl.h>
+
+#include "platform/desktop/gl/quad_batch.h"
+#include "platform/desktop/gl/texture_cache.h"
 #include "platform/desktop/painter.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct _TTF_Font;
 
 namespace engine {
@@ -25,36 +28,43 @@ namespace desktop {
 
 class UiRenderer : public Painter {
 public:
-    /// Without the font file, text is left out (logged once).
-    UiRenderer(SDL_Renderer* renderer, std::filesystem::path font_file);
+    /// Without the font file, text is left out (logged once). Sprites come from `sprites`.
+    UiRenderer(std::filesystem::path font_file, std::filesystem::path sprites);
     ~UiRenderer() override;
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
+    bool init(std::string& error) { return quads_.init(error); }
+    /// Starts a frame on a screen of `width` x `height` pixels.
+    void begin(float width, float height);
     /// Draws every widget; `hovered` (may be null) gets the hover frame.
     void draw(engine::World& world, const engine::Selectable* hovered);
-    /// Frees text images not drawn since the last call (once per frame).
+    /// Sends what is drawn and frees text images not drawn since the last call (once per frame).
     void end_frame();
+    [[nodiscard]] int draw_calls() const { return quads_.draw_calls(); }
 
-    [[nodiscard]] engine::Vector2 screen() const override;
+    [[nodiscard]] engine::Vector2 screen() const override { return {width_, height_}; }
     void fill(const engine::Rect& r, engine::Color c) override;
     void outline(const engine::Rect& r, engine::Color c, float thickness = 2) override;
     void text(const engine::Rect& r, std::string_view text, float pixels, engine::Color c) override;
+    void image(const engine::Rect& r, std::string_view sprite, engine::Color c) override;
 
 private:
     _TTF_Font* font(int pixels);
     void draw_object(engine::World& world, engine::GameObject& object, const engine::Selectable* hovered);
 
     struct Rendered {
-        SDL_Texture* texture = nullptr;
+        GLuint texture = 0;
         int width = 0, height = 0;
         bool used = true;
     };
-    // text, pixel size, wrap width, colour as 0xRRGGBBAA
-    using TextKey = std::tuple<std::string, int, int, unsigned>;
+    // text, pixel size, wrap width
+    using TextKey = std::tuple<std::string, int, int>;
 
-    SDL_Renderer* renderer_;
+    gl::QuadBatch quads_;
+    gl::TextureCache sprites_;
     std::filesystem::path font_file_;
+    float width_ = 1280, height_ = 720;
     bool ttf_started_ = false;
     bool font_missing_ = false;
     std::map<int, _TTF_Font*> fonts_;

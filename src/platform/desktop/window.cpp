@@ -1,8 +1,10 @@
 #include "platform/desktop/window.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace desktop {
 
@@ -21,7 +23,7 @@ bool display_available() {
 }
 
 Window::~Window() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -32,19 +34,23 @@ bool Window::open(const std::string& title, int width, int height) {
         return false;
     }
     video_started_ = true;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error_ = std::string("SDL window: ") + SDL_GetError();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    // Without a GPU driver the software renderer still draws everything we need.
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        error_ = std::string("SDL renderer: ") + SDL_GetError();
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error_ = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
         return false;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    vsynced_ = SDL_GL_SetSwapInterval(1) == 0;
     return true;
 }
 
@@ -52,7 +58,7 @@ bool Window::poll(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
 
 engine::Vector2 Window::output_size() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GL_GetDrawableSize(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -64,13 +70,42 @@ engine::Vector2 Window::to_pixels(float x, float y) const {
     return {x * out.x / static_cast<float>(ww), y * out.y / static_cast<float>(wh)};
 }
 
-void Window::present() { SDL_RenderPresent(renderer_); }
+void Window::present() { SDL_GL_SwapWindow(window_); }
+
+Image Window::read_pixels() {
+    Image p;
+    const engine::Vector2 size = output_size();
+    p.width = static_cast<int>(size.x);
+    p.height = static_cast<int>(size.y);
+    if (p.width <= 0 || p.height <= 0) {
+        error_ = "the window has no drawing surface";
+        p = {};
+        return p;
+    }
+    const std::size_t row = static_cast<std::size_t>(p.width) * 4;
+    std::vector<std::uint8_t> bottom_up(row * static_cast<std::size_t>(p.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+    // GL counts rows from the bottom; pictures start at the top.
+    p.rgba.resize(bottom_up.size());
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(p.rgba.data() + static_cast<std::size_t>(y) * row, bottom_up.data() + static_cast<std::size_t>(p.height - 1 - y) * row, row);
+    // The alpha left by blending says nothing about the screen, which is opaque.
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+    return p;
+}
 
 double Window::frame_interval() const {
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
     return 1.0 / 60.0;
+}
+
+void Window::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Window::set_clipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }

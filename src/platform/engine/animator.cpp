@@ -12,8 +12,11 @@ void FieldCodec<AnimatorState>::read(AnimatorState& v, const nlohmann::json& j, 
             out.parameter = value.get<std::string>();
             has_parameter = true;
         } else if (key == "length") {
-            if (!value.is_number()) throw FieldError("\"length\": expected a number, got " + json_kind(value));
-            out.length = value.get<float>();
+            try {
+                out.length = read_number(value, "a number");
+            } catch (const FieldError& e) {
+                throw FieldError(std::string("\"length\": ") + e.what());
+            }
         } else {
             throw FieldError("unknown key \"" + key + "\" in an animator state (expected \"parameter\" and \"length\")");
         }

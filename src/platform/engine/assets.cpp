@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+
+#include "platform/engine/codec.h"
+#include "platform/engine/strict_json.h"
 
 namespace engine {
 
@@ -18,16 +20,14 @@ using nlohmann::json;
     throw std::runtime_error("malformed asset file " + file.string() + ": " + why);
 }
 
-/// The parsed file, or nothing when there is no such file.
+/// The parsed file, or nothing when there is no such file (a folder in its place is a fault).
 std::optional<json> read_json(const fs::path& file) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read asset file " + file.string());
+    if (!fs::exists(file, ec)) return std::nullopt;
     try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        malformed(file, e.what());
+        return strict_json::read_file(file);
+    } catch (const StrictJsonError& e) {
+        throw std::runtime_error(e.what());
     }
 }
 
@@ -69,9 +69,12 @@ AssetDatabase::AssetDatabase(std::filesystem::path root) : root_(std::move(root)
             if (!entry.is_object()) malformed(clips_file, "an entry is not an object: " + entry.dump());
             AudioClip clip;
             clip.name = entry_text(entry, clips_file, "name", true);
-            if (!entry.contains("length") || !entry["length"].is_number())
-                malformed(clips_file, "\"length\" must be a number: " + entry.dump());
-            clip.length = entry["length"].get<float>();
+            if (!entry.contains("length")) malformed(clips_file, "clip '" + clip.name + "' has no \"length\"");
+            try {
+                clip.length = read_number(entry["length"], "a number");
+            } catch (const FieldError& e) {
+                malformed(clips_file, "clip '" + clip.name + "': field 'length': " + e.what());
+            }
             add_clip(std::move(clip));
         }
     }

@@ -17,6 +17,7 @@ void AudioSource::play() {
     if (!clip) return;
     World& w = world();
     playing_ = true;
+    ++play_count_;
     started_at_ = w.time().time();
     w.audio().record(w, {game_object().path(), clip->name, audible(volume, mute), false, loop, started_at_});
 }
@@ -47,6 +48,7 @@ void AudioSource::reflect(TypeInfo<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("play_on_awake", &AudioSource::play_on_awake)
         .field("mute", &AudioSource::mute)
+        .field("pitch", &AudioSource::pitch)
         .method("play", &AudioSource::play)
         .method("stop", &AudioSource::stop);
 }

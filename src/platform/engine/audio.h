@@ -27,6 +27,7 @@ public:
     bool loop = false;
     bool play_on_awake = false;
     bool mute = false;
+    float pitch = 1;      // playback rate: 1 as recorded, 2 an octave up
 
     /// Plays `clip` from the start (recorded even when muted).
     void play();
@@ -36,6 +37,8 @@ public:
     [[nodiscard]] bool is_playing() const;
     /// Plays `c` once over whatever plays, at volume * scale.
     void play_one_shot(const ClipRef& c, float volume_scale = 1);
+    /// How often play() started the clip; a front end restarts its sound when this changes.
+    [[nodiscard]] unsigned play_count() const { return play_count_; }
 
     void on_enable() override;
     void on_disable() override { stop(); }
@@ -45,6 +48,7 @@ private:
     bool playing_ = false;
     bool auto_played_ = false;
     float started_at_ = 0;
+    unsigned play_count_ = 0;
 };
 
 class Audio {

@@ -1,5 +1,9 @@
 #include "platform/engine/codec.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "platform/engine/reflection.h"
 
 namespace engine {
@@ -22,9 +26,20 @@ void throw_expected(const char* expected, const nlohmann::json& got) {
     throw FieldError(std::string("expected ") + expected + ", got " + json_kind(got) + " (" + got.dump() + ")");
 }
 
+int read_int(const nlohmann::json& j, const char* kind) {
+    if (!j.is_number_integer()) throw_expected(kind, j);
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                             : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                   j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) throw FieldError("the integer " + j.dump() + " does not fit 32 bits");
+    return j.get<int>();
+}
+
 float read_number(const nlohmann::json& j, const char* kind) {
     if (!j.is_number()) throw_expected(kind, j);
-    return j.get<float>();
+    const double v = j.get<double>();
+    if (!(std::abs(v) <= std::numeric_limits<float>::max())) throw FieldError("the number " + j.dump() + " does not fit");
+    return static_cast<float>(v);
 }
 
 void FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& v, const nlohmann::json& j, LoadContext& ctx) {
@@ -73,11 +88,9 @@ Value read_argument(ArgKind kind, const nlohmann::json& binding, LoadContext& ct
     const auto& a = binding["arg"];
     switch (kind) {
         case ArgKind::integer:
-            if (!a.is_number_integer()) throw_expected("an integer argument", a);
-            return a.get<int>();
+            return read_int(a, "an integer argument");
         case ArgKind::floating:
-            if (!a.is_number()) throw_expected("a number argument", a);
-            return a.get<float>();
+            return read_number(a, "a number argument");
         case ArgKind::text:
             if (!a.is_string()) throw_expected("a text argument", a);
             return a.get<std::string>();

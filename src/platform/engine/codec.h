@@ -49,6 +49,10 @@ public:
 
 [[nodiscard]] std::string json_kind(const nlohmann::json& j);
 [[noreturn]] void throw_expected(const char* expected, const nlohmann::json& got);
+/// An integer that fits 32 bits; anything else throws FieldError (4294967297 never reads back as 1).
+[[nodiscard]] int read_int(const nlohmann::json& j, const char* kind);
+/// A number that fits a float (1e300 is refused, not read as infinity).
+[[nodiscard]] float read_number(const nlohmann::json& j, const char* kind);
 
 template <class V, class = void>
 struct FieldCodec;
@@ -67,8 +71,7 @@ template <>
 struct FieldCodec<int> {
     static const char* kind() { return "an integer"; }
     static void read(int& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number_integer()) throw_expected(kind(), j);
-        v = j.get<int>();
+        v = read_int(j, kind());
     }
     static nlohmann::json write(int v, SaveContext&) { return v; }
 };
@@ -77,8 +80,7 @@ template <>
 struct FieldCodec<float> {
     static const char* kind() { return "a number"; }
     static void read(float& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number()) throw_expected(kind(), j);
-        v = j.get<float>();
+        v = read_number(j, kind());
     }
     static nlohmann::json write(float v, SaveContext&) { return v; }
 };
@@ -97,13 +99,11 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* kind() { return "an integer"; }
     static void read(E& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number_integer()) throw_expected(kind(), j);
-        v = static_cast<E>(j.get<int>());
+        v = static_cast<E>(read_int(j, kind()));
     }
     static nlohmann::json write(E v, SaveContext&) { return static_cast<int>(v); }
 };
 
-float read_number(const nlohmann::json& j, const char* kind);
 
 template <>
 struct FieldCodec<Vector2> {

@@ -7,12 +7,13 @@
 // objects (disabled components too, never inactive objects), exits before enters. A collider that
 // is deactivated or destroyed while inside a trigger gets no exit.
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/collision_index.h"
+#include "platform/engine/collision_shapes.h"
 #include "platform/engine/component.h"
 #include "platform/engine/reflection.h"
 #include "platform/math/vector.h"
@@ -33,7 +34,9 @@ public:
     /// Distance along the unit `direction` from `origin` to the first hit within max_distance.
     [[nodiscard]] virtual std::optional<float> raycast(Vector3 origin, Vector3 direction, float max_distance) const = 0;
     /// World-space axis-aligned bounds (broad phase).
-    virtual void bounds(Vector3& min, Vector3& max) const = 0;
+    void bounds(Vector3& min, Vector3& max) const;
+    /// The shape in world space, placed by this object's transform chain.
+    [[nodiscard]] virtual collision::Shape world_shape() const = 0;
     /// Forgets this collider's trigger pairs, so that no exit follows and a later overlap enters anew.
     void on_disable() override;
 
@@ -46,7 +49,7 @@ public:
     Vector3 size = Vector3::one();
     bool overlaps(const Collider& other) const override;
     std::optional<float> raycast(Vector3 origin, Vector3 direction, float max_distance) const override;
-    void bounds(Vector3& min, Vector3& max) const override;
+    collision::Shape world_shape() const override;
     static void reflect(TypeInfo<BoxCollider>& t);
 };
 
@@ -56,7 +59,7 @@ public:
     float radius = 0.5f;
     bool overlaps(const Collider& other) const override;
     std::optional<float> raycast(Vector3 origin, Vector3 direction, float max_distance) const override;
-    void bounds(Vector3& min, Vector3& max) const override;
+    collision::Shape world_shape() const override;
     static void reflect(TypeInfo<SphereCollider>& t);
 };
 
@@ -90,14 +93,34 @@ public:
     /// Forgets pairs of a collider (it was deactivated or destroyed): no exit is sent.
     void forget(const Collider& collider);
     [[nodiscard]] std::size_t contact_count() const { return touching_.size(); }
+    /// A transform above some scenery was written (the transform tells the world, the world us).
+    void transform_moved(const Transform& t) { index_.moved(t); }
 
 private:
+    using Key = std::pair<const Collider*, const Collider*>;
     // The weak handles tell a pair whose collider was freed (and its address perhaps reused) from a
     // live one, should a subclass's on_disable skip the forget.
     struct Contact {
+        Key key;
         std::weak_ptr<Component> a, b;
     };
-    std::map<std::pair<const Collider*, const Collider*>, Contact> touching_;
+    struct Touch {   // a pair found overlapping in this step
+        Key key;
+        std::uint32_t a, b;   // slots, a before b in scene order
+    };
+    struct TriggerEvent {
+        std::uint32_t a, b;
+        bool enter;
+    };
+    [[nodiscard]] bool live(const CollisionIndex::Entry& e) const;
+    void test_pair(std::uint32_t i, std::uint32_t j);
+
+    mutable CollisionIndex index_;
+    std::vector<Contact> touching_;   // sorted by key
+    // Reused from step to step, so a step allocates nothing once they have grown.
+    std::vector<Touch> now_;
+    std::vector<TriggerEvent> events_;
+    std::vector<Contact> next_;
 };
 
 }  // namespace engine

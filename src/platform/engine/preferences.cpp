@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using ValueMap = std::map<std::string, PrefValue, std::less<>>;
+using KeySet = std::set<std::string, std::less<>>;
 
 // The `type` column. These numbers are on disk: never renumber them.
 constexpr std::int64_t kTypeInteger = 0;
@@ -205,17 +206,20 @@ struct Connection {
 };
 
 // Reads every row of `stmt` (key, type, ivalue, fvalue) into `values`. Rows this version cannot
-// read are left alone in the file (a newer version may have written them) with a warning.
-int load_rows(sqlite3_stmt* stmt, const fs::path& file, ValueMap& values, bool warn) {
+// read are left alone in the file (a newer version may have written them), listed in `unreadable`,
+// with a warning.
+int load_rows(sqlite3_stmt* stmt, const fs::path& file, ValueMap& values, KeySet& unreadable, bool warn) {
     ResetOnExit reset{stmt};
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::string key = column_string(stmt, 0);
         if (auto value = read_value(stmt, 1)) {
             values.insert_or_assign(std::move(key), *value);
-        } else if (warn) {
-            log().warning("prefs", "ignoring the unreadable value under key " + in_quotes(key) + " in " +
-                                       display(file));
+        } else {
+            if (warn)
+                log().warning("prefs", "ignoring the unreadable value under key " + in_quotes(key) + " in " + display(file) +
+                                           "; it is left as it is");
+            unreadable.insert(std::move(key));
         }
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -230,6 +234,7 @@ struct Opened {
     std::string reason;
     std::optional<Connection> connection;
     ValueMap values;  // also filled for `failed` when the values could be read
+    KeySet unreadable;
 };
 
 Opened failure(Opened out, int rc, sqlite3* db, const std::string& what) {
@@ -253,6 +258,9 @@ std::string check_columns(sqlite3* db, int& rc) {
     };
     static constexpr Column expected[] = {
         {"key", "text", true}, {"type", "integer", false}, {"ivalue", "integer", false}, {"fvalue", "real", false}};
+    auto shown = [](const std::string& name, const std::string& type, bool primary_key) {
+        return "\"" + name + " " + type + (primary_key ? " primary key" : "") + "\"";
+    };
     Stmt stmt;
     rc = prepare(db, "PRAGMA table_info(prefs)", stmt);
     if (rc != SQLITE_OK) return {};
@@ -263,20 +271,22 @@ std::string check_columns(sqlite3* db, int& rc) {
         const std::string type = lower(column_string(stmt.get(), 2));
         const bool primary_key = sqlite3_column_int(stmt.get(), 5) != 0;
         if (count >= std::size(expected)) {
-            if (problem.empty()) problem = "unexpected column " + name;
+            if (problem.empty()) problem = "unexpected column " + std::to_string(count + 1) + " " + shown(name, type, primary_key);
         } else if (name != expected[count].name || type != expected[count].type ||
                    primary_key != expected[count].primary_key) {
             if (problem.empty()) {
-                problem = "column " + std::to_string(count + 1) + " is \"" + name + " " + type + "\", expected \"" +
-                          expected[count].name + " " + expected[count].type + "\"";
+                const Column& want = expected[count];
+                problem = "column " + std::to_string(count + 1) + " is " + shown(name, type, primary_key) + ", expected " +
+                          shown(want.name, want.type, want.primary_key);
             }
         }
         ++count;
     }
     if (rc != SQLITE_DONE) return {};
     rc = SQLITE_OK;
-    if (problem.empty() && count != std::size(expected)) {
-        problem = "it has " + std::to_string(count) + " columns, expected " + std::to_string(std::size(expected));
+    if (problem.empty() && count < std::size(expected)) {
+        const Column& want = expected[count];
+        problem = "column " + std::to_string(count + 1) + " " + shown(want.name, want.type, want.primary_key) + " is missing";
     }
     return problem;
 }
@@ -313,7 +323,7 @@ Opened open_store(const fs::path& file) {
         if (!problem.empty()) return damaged(std::move(out), "table prefs has the wrong shape: " + problem);
         Stmt load;
         rc = prepare(raw, "SELECT key, type, ivalue, fvalue FROM prefs", load);
-        if (rc == SQLITE_OK) rc = load_rows(load.get(), file, out.values, true);
+        if (rc == SQLITE_OK) rc = load_rows(load.get(), file, out.values, out.unreadable, true);
         if (rc != SQLITE_OK) return failure(std::move(out), rc, raw, "cannot read its values");
     } else {
         rows.clear();
@@ -438,15 +448,17 @@ struct Preferences::Db {
         }
     }
 
-    void resync_all(ValueMap& values, const fs::path& file) {
+    void resync_all(ValueMap& values, KeySet& unreadable, const fs::path& file) {
         ValueMap stored;
-        const int rc = load_rows(connection.select_all.get(), file, stored, false);
+        KeySet unusable;
+        const int rc = load_rows(connection.select_all.get(), file, stored, unusable, false);
         if (rc != SQLITE_OK) {
             log().error("prefs", "cannot read back the values of " + display(file) + ": " +
                                      describe(connection.db.get(), rc));
             return;
         }
         values = std::move(stored);
+        unreadable = std::move(unusable);
     }
 };
 
@@ -483,6 +495,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
         }
     }
     values_ = std::move(opened.values);
+    unreadable_ = std::move(opened.unreadable);
     if (opened.status == Opened::Status::failed) {
         log().error("prefs", "cannot use preferences file " + display(file_) + " (" + opened.reason +
                                  "); preferences will not be saved");
@@ -494,6 +507,8 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
 Preferences::~Preferences() = default;
 
 bool Preferences::has_key(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool Preferences::unreadable(std::string_view key) const { return unreadable_.find(key) != unreadable_.end(); }
 
 int Preferences::get_int(std::string_view key, int fallback) const {
     auto it = values_.find(key);
@@ -544,6 +559,7 @@ void Preferences::store(std::string_view key, PrefValue value) {
     } else {
         values_.emplace(std::string(key), value);
     }
+    if (auto it = unreadable_.find(key); it != unreadable_.end()) unreadable_.erase(it);
     notify(observer_, key, value);
 }
 
@@ -559,6 +575,8 @@ void Preferences::delete_key(std::string_view key) {
     // `key` may be a view on the stored key itself: keep that alive until the observer is done.
     decltype(values_)::node_type removed;
     if (auto it = values_.find(key); it != values_.end()) removed = values_.extract(it);
+    decltype(unreadable_)::node_type removed_row;
+    if (auto it = unreadable_.find(key); it != unreadable_.end()) removed_row = unreadable_.extract(it);
     notify(observer_, key, std::nullopt);
 }
 
@@ -567,7 +585,7 @@ void Preferences::delete_all() {
         const std::string error = db_->connection.erase_all();
         if (!error.empty()) {
             log().error("prefs", "cannot delete the preferences in " + display(file_) + ": " + error);
-            db_->resync_all(values_, file_);
+            db_->resync_all(values_, unreadable_, file_);
             return;
         }
     }
@@ -575,6 +593,7 @@ void Preferences::delete_all() {
     keys.reserve(values_.size());
     for (const auto& [key, value] : values_) keys.push_back(key);
     values_.clear();
+    unreadable_.clear();
     for (const std::string& key : keys) notify(observer_, key, std::nullopt);
 }
 

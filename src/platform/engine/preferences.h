@@ -3,13 +3,16 @@
 //
 // Reads come from an in-memory copy (components read some keys every frame). Every write is one
 // transaction on a WAL-journalled database, so a value whose setter has returned survives a crash
-// of the process. A key holds one type: reading it as the other type reads as absent.
+// of the process. A key holds one type: reading it as the other type reads as absent. A row this
+// version cannot read (a newer type, a value out of range) is left alone in the file: it reads as
+// absent, `unreadable` tells it apart, and only an explicit write replaces it.
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,6 +39,11 @@ public:
     Preferences& operator=(const Preferences&) = delete;
 
     [[nodiscard]] bool has_key(std::string_view key) const;
+    /// True when the file holds a row under `key` that this version cannot read.
+    [[nodiscard]] bool unreadable(std::string_view key) const;
+    /// True when writes are meant for a file but cannot reach it (a read-only or missing store):
+    /// they are kept in memory for this run only.
+    [[nodiscard]] bool writes_lost() const { return !file_.empty() && !db_; }
     /// The integer under `key`; absent (or stored as float) reads as `fallback`.
     [[nodiscard]] int get_int(std::string_view key, int fallback = 0) const;
     /// The float under `key`; absent (or stored as integer) reads as `fallback`.
@@ -61,6 +69,7 @@ private:
     std::filesystem::path file_;
     std::unique_ptr<Db> db_;
     std::map<std::string, PrefValue, std::less<>> values_;
+    std::set<std::string, std::less<>> unreadable_;
     Observer observer_;
 };
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,12 +22,17 @@ struct Event {  // NOLINT(bugprone-exception-escape)
     long long frame = 0;
 };
 
+/// Sinks are only ever called on the thread that created the recorder (the main loop), so a sink
+/// writing a file needs no lock of its own.
 class Recorder {
 public:
     using Sink = std::function<void(const Event&)>;
-    /// Thread-safe (ad simulators record from their own threads).
+    Recorder() : owner_(std::this_thread::get_id()) {}
+    /// Thread-safe (ad simulators record from their own threads). An event from another thread
+    /// waits until the owning thread next records, reads or sets the clock.
     void record(std::string kind, nlohmann::json details);
     void add_sink(Sink sink);
+    /// Owning thread: the events so far, including those queued from other threads.
     [[nodiscard]] std::vector<Event> events() const;
     [[nodiscard]] std::vector<Event> events(std::string_view kind) const;
     void clear();
@@ -34,8 +40,14 @@ public:
     void set_clock(float t, long long frame);
 
 private:
+    /// Owning thread only: stamps the queued events and hands them to the sinks.
+    void take_queued() const;
+    void publish(const Event& event) const;
+
+    const std::thread::id owner_;
     mutable std::mutex mutex_;
-    std::vector<Event> events_;
+    mutable std::vector<Event> events_;
+    mutable std::vector<std::pair<std::string, nlohmann::json>> queued_;   // from other threads
     std::vector<Sink> sinks_;
     float t_ = 0;
     long long frame_ = 0;

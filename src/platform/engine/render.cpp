@@ -11,6 +11,17 @@ void Shape::reflect(TypeInfo<Shape>& t) {
     t.field("kind", &Shape::kind).field("size", &Shape::size).field("color", &Shape::color).field("material", &Shape::material);
 }
 
+bool Model::lamps_lit() const {
+    if (lit_by.empty()) return false;
+    for (const auto& c : game_object().components())
+        if (c.get() != this && c->type_name() == lit_by) return c->enabled();
+    return false;
+}
+
+void Model::reflect(TypeInfo<Model>& t) {
+    t.field("mesh", &Model::mesh).field("label", &Model::label).field("lit_by", &Model::lit_by).field("is_static", &Model::is_static);
+}
+
 void Camera::reflect(TypeInfo<Camera>& t) {
     t.field("field_of_view", &Camera::field_of_view)
         .field("near_clip", &Camera::near_clip)

@@ -30,6 +30,22 @@ public:
     static void reflect(TypeInfo<Shape>& t);
 };
 
+/// A shape drawn as a named mesh of the front end's library ("locomotive", "track", "signal",
+/// "tree" ...) built to fit `size`. `color` paints the mesh's body, `label` is text it carries (a
+/// speed board's number), and its lamps are lit while a component of type `lit_by` on the same
+/// object is enabled. A static model never moves and is drawn batched with its siblings.
+class Model : public Shape {
+public:
+    Model() { kind = "model"; }
+    std::string mesh;
+    std::string label;
+    std::string lit_by;
+    bool is_static = false;
+    /// True while the lamps are lit: a component of type lit_by on this object is enabled.
+    [[nodiscard]] bool lamps_lit() const;
+    static void reflect(TypeInfo<Model>& t);
+};
+
 class Camera : public Component {
 public:
     float field_of_view = 60;   // degrees, vertical

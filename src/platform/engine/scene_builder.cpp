@@ -1,9 +1,13 @@
-#include <fstream>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <map>
-#include <sstream>
+#include <set>
 
 #include "platform/engine/log.h"
+#include "platform/engine/render.h"
 #include "platform/engine/scenes.h"
+#include "platform/engine/strict_json.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -11,17 +15,11 @@ namespace engine {
 using nlohmann::json;
 
 SceneData parse_scene_file(const std::filesystem::path& file, std::string name) {
-    std::ifstream in(file);
-    if (!in) throw SceneError(file.string() + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    SceneData data{std::move(name), file.string(), {}};
     try {
-        data.json = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        throw SceneError(file.string() + ": malformed JSON: " + e.what());
+        return SceneData{std::move(name), file.string(), strict_json::read_file(file)};
+    } catch (const StrictJsonError& e) {
+        throw SceneError(e.what());
     }
-    return data;
 }
 
 namespace {
@@ -47,29 +45,47 @@ struct SceneBuilder::Staging : LoadContext {
     const SceneData& data;
     bool strict;
     std::vector<std::string> faults;
+    std::set<std::string> reported;   // a prefab placed many times has its faults reported once
     std::vector<std::shared_ptr<GameObject>> objects;
     std::map<std::string, GameObject*> ids;   // scope + id
+    /// The file whose data is being read: the scene's own, or a prefab's and where it is placed.
+    struct Origin {
+        std::string file;
+        std::string placed_by;   // empty in the scene's own data
+    };
     struct PendingFields {
         Component* component;
         const json* fields;
         std::string where;
         std::string scope;
+        Origin origin;
     };
     std::vector<PendingFields> pending;
     std::string scope;   // of the references being resolved
+    Origin origin;
+    std::vector<std::string> prefab_chain;   // prefabs being staged, outermost first
 
-    Staging(World& w, const SceneData& d, bool s) : world(w), data(d), strict(s) {}
+    Staging(World& w, const SceneData& d, bool s) : world(w), data(d), strict(s), origin{d.file, {}} {}
 
-    void fault(const std::string& where, const std::string& what) {
-        std::string line = data.file + ": " + where + ": " + what;
-        if (strict) throw SceneError(line);
-        faults.push_back(std::move(line));
+    void fault(const std::string& where, const std::string& what) { fault_line(origin.file + ": " + where + ": " + what, origin.placed_by); }
+
+    /// A fault already naming its file; `placed_by` is where the scene places the prefab it is in.
+    void fault_line(std::string line, const std::string& placed_by) {
+        if (strict) throw SceneError(placed_by.empty() ? line : line + " (in the prefab placed by " + placed_by + ")");
+        if (reported.insert(line).second) faults.push_back(std::move(line));
     }
 
     GameObject& resolve_id(const std::string& id) override {
         if (!id.empty() && id[0] == '#') {
-            if (GameObject* o = world.find_by_id(std::stoull(id.substr(1)))) return *o;
-            throw FieldError("the referenced object no longer exists");
+            // "#N" names a live object by its number (copies of objects refer to the world outside).
+            std::uint64_t number = 0;
+            const char* first = id.data() + 1;
+            const char* last = id.data() + id.size();
+            const auto [end, ec] = std::from_chars(first, last, number);
+            if (first == last || ec != std::errc() || end != last)
+                throw FieldError("malformed reference '" + id + "': '#' must be followed by an object number");
+            if (GameObject* o = world.find_by_id(number)) return *o;
+            throw FieldError("the referenced object #" + std::to_string(number) + " does not exist");
         }
         const auto slash = id.find('/');
         const std::string head = id.substr(0, slash);
@@ -126,19 +142,33 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
                 s.fault(where + ": field 'prefab'", depth >= max_prefab_depth ? "prefabs nest too deeply" : "expected a prefab name");
                 continue;
             }
-            PrefabRef prefab;
-            try {
-                prefab = world_.assets().prefab(rec["prefab"].get<std::string>());
-            } catch (const std::exception& e) {
-                s.fault(where + ": field 'prefab'", e.what());
+            const std::string prefab_name = rec["prefab"].get<std::string>();
+            if (std::find(s.prefab_chain.begin(), s.prefab_chain.end(), prefab_name) != s.prefab_chain.end()) {
+                std::string chain;
+                for (const auto& p : s.prefab_chain) chain += p + " -> ";
+                s.fault(where + ": field 'prefab'", "the prefab '" + prefab_name + "' includes itself (" + chain + prefab_name + ")");
                 continue;
             }
-            if (!prefab || !prefab->data.contains("objects") || !prefab->data["objects"].is_array() || prefab->data["objects"].empty()) {
-                s.fault(where + ": field 'prefab'", "no prefab named '" + rec["prefab"].get<std::string>() + "' with objects");
+            const std::string placed_by = s.origin.placed_by.empty() ? s.origin.file + ": " + where : s.origin.placed_by;
+            PrefabRef prefab;
+            try {
+                prefab = world_.assets().prefab(prefab_name);
+            } catch (const std::exception& e) {
+                s.fault_line(e.what(), placed_by);   // the prefab file itself is malformed
+                continue;
+            }
+            if (!prefab || !prefab->data.is_object() || !prefab->data.contains("objects") || !prefab->data["objects"].is_array() ||
+                prefab->data["objects"].empty()) {
+                s.fault(where + ": field 'prefab'", "no prefab named '" + prefab_name + "' with objects");
                 continue;
             }
             const std::size_t first = s.objects.size();
+            const Staging::Origin outer = s.origin;
+            s.origin = {(world_.assets().root() / "prefabs" / (prefab_name + ".json")).string(), placed_by};
+            s.prefab_chain.push_back(prefab_name);
             stage_objects(s, prefab->data["objects"], scope + id + "/", depth + 1);
+            s.prefab_chain.pop_back();
+            s.origin = outer;
             if (s.objects.size() == first) continue;
             object = s.objects[first];
             if (rec.contains("name")) object->name = name;
@@ -180,8 +210,13 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
         if (rec.contains("parent")) {
             const json& p = rec["parent"];
             auto it = p.is_string() ? s.ids.find(scope + p.get<std::string>()) : s.ids.end();
+            bool cycle = false;
+            if (it != s.ids.end())
+                for (const GameObject* up = it->second; up && !cycle; up = up->parent_) cycle = up == object.get();
             if (it == s.ids.end() || it->second == object.get()) {
                 s.fault(where + ": field 'parent'", "must name an object listed before it, got " + p.dump());
+            } else if (cycle) {
+                s.fault(where + ": field 'parent'", "'" + p.get<std::string>() + "' lies inside this object: a parent cycle");
             } else {
                 object->parent_ = it->second;
                 it->second->children_.push_back(object.get());
@@ -219,7 +254,7 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
             object->attach(c);
             if (crec.contains("fields")) {
                 if (!crec["fields"].is_object()) s.fault(cwhere + ": field 'fields'", "expected an object");
-                else s.pending.push_back({c.get(), &crec["fields"], cwhere, scope});
+                else s.pending.push_back({c.get(), &crec["fields"], cwhere, scope, s.origin});
             }
         }
     }
@@ -230,6 +265,7 @@ namespace {
 void set_fields(SceneBuilder&, auto& s) {
     for (auto& p : s.pending) {
         s.scope = p.scope;
+        s.origin = p.origin;
         for (auto& [key, value] : p.fields->items()) {
             const FieldInfo* f = p.component->type().field(key);
             if (!f) {
@@ -280,6 +316,11 @@ std::vector<std::string> SceneBuilder::lint(const SceneData& data) {
         s.fault("top level", "needs \"objects\"");
         return s.faults;
     }
+    try {
+        (void)read_render_settings(data, world_.assets());
+    } catch (const SceneError& e) {
+        s.faults.emplace_back(e.what());
+    }
     stage_objects(s, data.json["objects"], "", 0);
     set_fields(*this, s);
     return s.faults;
@@ -314,9 +355,9 @@ Ref<GameObject> SceneBuilder::clone(GameObject& original, GameObject* parent) {
     for (GameObject* o : order) {
         const Transform& t = o->transform();
         json rec = {{"id", ctx.local[o]}, {"name", o == &original ? o->name + "(Clone)" : o->name}, {"tag", o->tag}, {"active", o->active_self()},
-                    {"position", {t.local_position.x, t.local_position.y, t.local_position.z}},
+                    {"position", {t.local_position.get().x, t.local_position.get().y, t.local_position.get().z}},
                     {"rotation", FieldCodec<Quaternion>::write(t.local_rotation, ctx)},
-                    {"scale", {t.local_scale.x, t.local_scale.y, t.local_scale.z}}};
+                    {"scale", {t.local_scale.get().x, t.local_scale.get().y, t.local_scale.get().z}}};
         if (o != &original) rec["parent"] = ctx.local[o->parent()];
         json comps = json::array();
         for (auto& c : o->components()) {

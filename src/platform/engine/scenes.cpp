@@ -1,11 +1,13 @@
 #include "platform/engine/scenes.h"
 
+#include <array>
 #include <chrono>
-#include <fstream>
 #include <future>
 
+#include "platform/engine/codec.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
+#include "platform/engine/strict_json.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -21,10 +23,10 @@ struct Scenes::Background {
 
 Scenes::Scenes(World& world) : world_(world) {
     const auto file = world_.assets().root() / "scenes" / "build.json";
-    std::ifstream in(file);
-    if (!in) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
     try {
-        const json j = json::parse(in);
+        const json j = strict_json::read_file(file);
         for (const auto& name : j.at("scenes")) build_list_.push_back(name.get<std::string>());
     } catch (const std::exception& e) {
         log().error("scene", file.string() + ": malformed build list: " + e.what());
@@ -98,10 +100,7 @@ bool Scenes::load_data(const SceneData& data) {
     }
 }
 
-namespace {
-
-// The scene's rendering settings, checked before anything changes.
-RenderSettings read_render(const SceneData& data, const AssetDatabase& assets) {
+RenderSettings read_render_settings(const SceneData& data, const AssetDatabase& assets) {
     RenderSettings settings;
     if (!data.json.is_object() || !data.json.contains("render")) return settings;
     const json& r = data.json["render"];
@@ -116,10 +115,14 @@ RenderSettings read_render(const SceneData& data, const AssetDatabase& assets) {
             if (!value.is_boolean()) fail("field 'fog': expected a boolean");
             settings.fog = value.get<bool>();
         } else if (key == "fog_color") {
+            std::array<float, 4> c{0, 0, 0, 1};
             if (!value.is_array() || (value.size() != 3 && value.size() != 4)) fail("field 'fog_color': expected 3 or 4 numbers");
-            for (auto& n : value)
-                if (!n.is_number()) fail("field 'fog_color': expected numbers");
-            settings.fog_color = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value.size() == 4 ? value[3].get<float>() : 1.0f};
+            try {
+                for (std::size_t i = 0; i < value.size(); ++i) c[i] = read_number(value[i], "a number");
+            } catch (const FieldError& e) {
+                fail(std::string("field 'fog_color': ") + e.what());
+            }
+            settings.fog_color = {c[0], c[1], c[2], c[3]};
         } else {
             fail("unknown field '" + key + "'");
         }
@@ -127,11 +130,9 @@ RenderSettings read_render(const SceneData& data, const AssetDatabase& assets) {
     return settings;
 }
 
-}  // namespace
-
 bool Scenes::replace_with(const SceneData& data) {
     // Everything that can fail happens before the current scene is touched.
-    RenderSettings settings = read_render(data, world_.assets());
+    RenderSettings settings = read_render_settings(data, world_.assets());
     auto staged = SceneBuilder(world_).stage(data);
 
     world_.clear_scene();

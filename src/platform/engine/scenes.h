@@ -30,6 +30,7 @@ namespace engine {
 
 class GameObject;
 class World;
+class RenderSettings;
 
 /// A scene or prefab file read and parsed, not yet built. Plain data: made on any thread.
 struct SceneData {
@@ -45,6 +46,9 @@ class SceneError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// The scene's "render" section (skybox material, fog); throws SceneError naming the field.
+RenderSettings read_render_settings(const SceneData& data, const AssetDatabase& assets);
 
 /// Builds scene data into staged objects and adopts them into the world. Strict: the first fault
 /// throws SceneError and nothing is adopted. `lint` collects every fault instead.

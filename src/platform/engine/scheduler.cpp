@@ -11,7 +11,7 @@
 namespace engine {
 
 void Scheduler::invoke(Component& owner, std::string_view method, float delay, float repeat) {
-    calls_.push_back({owner.weak_from_this(), &owner, std::string(method), world_.time().time() + static_cast<double>(std::max(delay, 0.0f)),
+    calls_.push_back({owner.weak_from_this(), &owner, std::string(method), world_.time().precise_time() + static_cast<double>(std::max(delay, 0.0f)),
                       repeat, next_order_++});
 }
 
@@ -27,7 +27,7 @@ bool Scheduler::is_invoking(const Component& owner, std::string_view method) con
 }
 
 void Scheduler::destroy_later(GameObject& object, float delay) {
-    destroys_.push_back({object.ref(), world_.time().time() + static_cast<double>(delay)});
+    destroys_.push_back({object.ref(), world_.time().precise_time() + static_cast<double>(delay)});
 }
 
 void Scheduler::forget(const Component& owner) {
@@ -47,7 +47,7 @@ void Scheduler::start(Component& owner, Routine routine, std::string_view name) 
     Run& r = *run;
     routines_.push_back(std::move(run));
     bool pending = false;
-    world_.guarded(&owner, "routine " + r.name, [&] { pending = advance(r); });
+    world_.guarded(&owner, "routine", [&] { pending = advance(r); }, r.name);
     if (!pending) r.stopped = true;
 }
 
@@ -68,7 +68,7 @@ void Scheduler::stop_object(const GameObject& object) {
 
 void Scheduler::arm(Run& run, Routine::promise_type& p) {
     run.armed_frame = world_.time().frame_count();
-    if (p.wait == Routine::Wait::seconds) run.resume_at = world_.time().time() + static_cast<double>(p.seconds);
+    if (p.wait == Routine::Wait::seconds) run.resume_at = world_.time().precise_time() + static_cast<double>(p.seconds);
 }
 
 bool Scheduler::ready(const Run& run, const Routine& routine) const {
@@ -77,7 +77,7 @@ bool Scheduler::ready(const Run& run, const Routine& routine) const {
     // Every wait lasts at least until the next frame, so a routine cannot spin within one frame.
     if (world_.time().frame_count() <= run.armed_frame) return false;
     switch (p.wait) {
-        case Routine::Wait::seconds: return world_.time().time() + 1e-6 >= run.resume_at;
+        case Routine::Wait::seconds: return world_.time().reached(run.resume_at);
         case Routine::Wait::until: return !p.condition || p.condition();
         case Routine::Wait::frame:
         case Routine::Wait::none: return true;
@@ -109,11 +109,11 @@ bool Scheduler::advance_routine(Run& run, Routine& routine) {
 }
 
 void Scheduler::run_due() {
-    const double now = world_.time().time() + 1e-6;
+    const Time& clock = world_.time();
 
     // Delayed destroys.
     for (std::size_t i = 0; i < destroys_.size();) {
-        if (destroys_[i].due <= now) {
+        if (clock.reached(destroys_[i].due)) {
             if (GameObject* o = destroys_[i].object.get()) world_.destroy(*o);
             destroys_.erase(destroys_.begin() + static_cast<long>(i));
         } else {
@@ -124,13 +124,13 @@ void Scheduler::run_due() {
     // Delayed calls that came due, in due-time order; calls made while firing wait a frame.
     firing_.clear();
     std::erase_if(calls_, [&](Call& c) {
-        if (c.due > now) return false;
+        if (!clock.reached(c.due)) return false;
         firing_.push_back(std::move(c));
         return true;
     });
     std::sort(firing_.begin(), firing_.end(), [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (std::size_t i = 0; i < firing_.size(); ++i) {
-        Call call = firing_[i];
+        const Call& call = firing_[i];
         auto owner = call.owner.lock();
         if (!owner || owner->destroyed()) continue;
         // A call cancelled by an earlier call of this batch must not fire.
@@ -153,20 +153,21 @@ void Scheduler::run_due() {
     firing_.clear();
 
     // Routines that came due. Routines started meanwhile are appended and are not resumed now.
+    // Destroyed components are only removed at the end of the frame, so a live weak handle means
+    // the owner stays valid for this loop without taking a reference.
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Run& run = *routines_[i];
         if (run.stopped) continue;
-        auto owner = run.owner.lock();
-        if (!owner || owner->destroyed()) {
+        if (run.owner.expired() || run.key->destroyed()) {
             run.stopped = true;
             continue;
         }
         bool is_ready = false;
-        world_.guarded(owner.get(), "routine " + run.name, [&] { is_ready = ready(run, run.routine); });
+        world_.guarded(run.key, "routine", [&] { is_ready = ready(run, run.routine); }, run.name);
         if (!is_ready) continue;
         bool pending = false;
-        world_.guarded(owner.get(), "routine " + run.name, [&] { pending = advance(run); });
+        world_.guarded(run.key, "routine", [&] { pending = advance(run); }, run.name);
         if (!pending) run.stopped = true;
     }
     std::erase_if(routines_, [](const std::unique_ptr<Run>& r) { return r->stopped; });

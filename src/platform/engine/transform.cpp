@@ -7,6 +7,12 @@
 
 namespace engine {
 
+void Transform::changed() {
+    if (watched_in_ == 0) return;
+    World& world = owner_.world();
+    if (watched_in_ == world.hierarchy_version()) world.transform_moved(*this);
+}
+
 Transform* Transform::parent() const {
     return owner_.parent_ ? &owner_.parent_->transform() : nullptr;
 }
@@ -65,8 +71,10 @@ Vector3 Transform::lossy_scale() const {
 }
 
 Vector3 Transform::transform_point(Vector3 local) const {
-    const Vector3 scaled = local_scale == Vector3::one() ? local : local.scaled(local_scale);
-    const Vector3 in_parent = local_position + (local_rotation == Quaternion::identity() ? scaled : local_rotation * scaled);
+    const Vector3& scale = local_scale;
+    const Quaternion& turn = local_rotation;
+    const Vector3 scaled = scale == Vector3::one() ? local : local.scaled(scale);
+    const Vector3 in_parent = local_position.get() + (turn == Quaternion::identity() ? scaled : turn * scaled);
     const Transform* p = parent();
     return p ? p->transform_point(in_parent) : in_parent;
 }
@@ -74,9 +82,9 @@ Vector3 Transform::transform_point(Vector3 local) const {
 Vector3 Transform::inverse_transform_point(Vector3 world) const {
     const Transform* p = parent();
     const Vector3 in_parent = p ? p->inverse_transform_point(world) : world;
-    const Vector3 v = local_rotation.inverse() * (in_parent - local_position);
-    return {local_scale.x != 0 ? v.x / local_scale.x : 0, local_scale.y != 0 ? v.y / local_scale.y : 0,
-            local_scale.z != 0 ? v.z / local_scale.z : 0};
+    const Vector3 v = local_rotation.get().inverse() * (in_parent - local_position);
+    const Vector3& s = local_scale;
+    return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 
 void Transform::translate(Vector3 delta, Space space) {
@@ -86,7 +94,7 @@ void Transform::translate(Vector3 delta, Space space) {
 void Transform::rotate(Vector3 degrees, Space space) {
     const Quaternion q = Quaternion::euler(degrees);
     if (space == Space::self)
-        local_rotation = (local_rotation * q).normalized();
+        local_rotation = (local_rotation.get() * q).normalized();
     else
         set_rotation(q * rotation());
 }

@@ -1,14 +1,36 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent.
 
+#include <cstdint>
+
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 
 namespace engine {
 
 class GameObject;
+class Transform;
 
 enum class Space { world, self };
+
+/// A local placement value (position, rotation or scale) that tells its transform of every write,
+/// so the physics can keep the scenery's world shapes until something up their chain moves.
+/// Reads convert to the plain value; member access goes through get().
+template <class T>
+class Tracked {
+public:
+    Tracked(Transform& owner, T value) : owner_(owner), value_(value) {}
+    Tracked(const Tracked&) = delete;
+    Tracked& operator=(const Tracked& other) { return *this = other.value_; }
+    Tracked& operator=(const T& value);
+
+    operator const T&() const { return value_; }   // NOLINT: reads as the value itself
+    [[nodiscard]] const T& get() const { return value_; }
+
+private:
+    Transform& owner_;
+    T value_;
+};
 
 class Transform {
 public:
@@ -23,9 +45,9 @@ public:
     /// A null parent makes it a root. Parenting to itself or a descendant throws std::invalid_argument.
     void set_parent(Transform* parent, bool keep_world = true);
 
-    Vector3 local_position;
-    Quaternion local_rotation;
-    Vector3 local_scale = Vector3::one();
+    Tracked<Vector3> local_position{*this, {}};
+    Tracked<Quaternion> local_rotation{*this, {}};
+    Tracked<Vector3> local_scale{*this, Vector3::one()};
 
     [[nodiscard]] Vector3 position() const;
     void set_position(Vector3 world);
@@ -34,7 +56,7 @@ public:
     /// World Euler angles in degrees (Z, then X, then Y).
     [[nodiscard]] Vector3 euler_angles() const { return rotation().euler_angles(); }
     void set_euler_angles(Vector3 degrees) { set_rotation(Quaternion::euler(degrees)); }
-    [[nodiscard]] Vector3 local_euler_angles() const { return local_rotation.euler_angles(); }
+    [[nodiscard]] Vector3 local_euler_angles() const { return local_rotation.get().euler_angles(); }
     void set_local_euler_angles(Vector3 degrees) { local_rotation = Quaternion::euler(degrees); }
     /// Product of the scales up the hierarchy (rotation of parents ignored).
     [[nodiscard]] Vector3 lossy_scale() const;
@@ -57,8 +79,23 @@ public:
     /// Turns the forward axis toward `target` (a world point), keeping `up` as close as possible.
     void look_at(Vector3 target, Vector3 up = Vector3::up());
 
+    /// The physics watches the transforms above its scenery for as long as the hierarchy stays as
+    /// it was (`hierarchy_version`); a write to a watched transform is reported to it.
+    void watch(std::uint64_t hierarchy_version) { watched_in_ = hierarchy_version; }
+
 private:
+    template <class> friend class Tracked;
+    void changed();
+
     GameObject& owner_;
+    std::uint64_t watched_in_ = 0;   // a hierarchy version; 0 when never watched
 };
+
+template <class T>
+Tracked<T>& Tracked<T>::operator=(const T& value) {
+    value_ = value;
+    owner_.changed();
+    return *this;
+}
 
 }  // namespace engine

@@ -154,8 +154,8 @@ Rect Ui::screen_rect(const GameObject& object) const {
     return {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
 }
 
-void Ui::pointer_down(Vector2 at) { pending_.push_back({Kind::down, at, {}}); }
-void Ui::pointer_up(Vector2 at) { pending_.push_back({Kind::up, at, {}}); }
+void Ui::pointer_down(Vector2 at, int pointer) { pending_.push_back({Kind::down, at, {}, pointer}); }
+void Ui::pointer_up(Vector2 at, int pointer) { pending_.push_back({Kind::up, at, {}, pointer}); }
 
 std::string Ui::pointer_down(GameObject& target) { return queue(Kind::down, target); }
 std::string Ui::pointer_up(GameObject& target) { return queue(Kind::up, target); }
@@ -172,8 +172,10 @@ std::string Ui::usable_widget(GameObject& object, Selectable*& widget) {
 
 std::string Ui::queue(Kind kind, GameObject& target) {
     // The widget that took the down always gets its up, so a touch key is never left held.
-    if (Component* held = pressed_.get(); kind == Kind::up && held && &held->game_object() == &target) {
-        pending_.push_back({kind, std::nullopt, pressed_});
+    // Scripts aim with the first pointer, the mouse's.
+    const Ref<Component>& pressed = pressed_[0];
+    if (Component* held = pressed.get(); kind == Kind::up && held && &held->game_object() == &target) {
+        pending_.push_back({kind, std::nullopt, pressed});
         return {};
     }
     Selectable* widget = nullptr;
@@ -212,7 +214,7 @@ void Ui::dispatch(World& world) {
         } else {
             widget = dynamic_cast<Selectable*>(e.target.get());
             // Checked again: the widget may have gone away since the event was queued.
-            const bool releases_held = e.kind == Kind::up && widget && widget == pressed_.get();
+            const bool releases_held = e.kind == Kind::up && widget && widget == pressed_[e.pointer].get();
             if (!widget || (!releases_held && !usable(*widget))) {
                 log().warning("ui", widget ? "pointer event dropped: object '" + widget->game_object().path() + "' is no longer interactable"
                                            : std::string("pointer event dropped: its widget was destroyed"));
@@ -220,24 +222,25 @@ void Ui::dispatch(World& world) {
             }
         }
 
-        auto* held = dynamic_cast<Selectable*>(pressed_.get());
+        Ref<Component>& pressed = pressed_[e.pointer];
+        auto* held = dynamic_cast<Selectable*>(pressed.get());
         switch (e.kind) {
             case Kind::down:
-                // One pointer: a second press ends the first without a click.
+                // A second press of the same pointer ends its first without a click.
                 if (held) release(world, *held);
-                pressed_ = widget ? widget->ref() : Ref<Component>{};
+                pressed = widget ? widget->ref() : Ref<Component>{};
                 if (widget) press(world, *widget);
                 break;
             case Kind::up: {
                 if (e.at) {
-                    pressed_.reset();
+                    pressed.reset();
                     if (!held) break;
                     release(world, *held);
                     if (hit(world, *e.at) == held) world.guarded(held, "click", [&] { held->click(); });
                 } else {
                     release(world, *widget);
                     if (held == widget) {
-                        pressed_.reset();
+                        pressed.reset();
                         if (usable(*widget)) world.guarded(widget, "click", [&] { widget->click(); });
                     }
                 }

@@ -4,6 +4,7 @@
 // resolution scaled to the screen. Later objects in the hierarchy draw on top, and a pointer event
 // goes to the topmost active interactable widget (button, slider, toggle) under it.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,8 +140,10 @@ public:
     [[nodiscard]] Rect screen_rect(const GameObject& object) const;
 
     /// Pointer events at screen pixel positions; queued and dispatched at the next input phase.
-    void pointer_down(Vector2 at);
-    void pointer_up(Vector2 at);
+    /// Each `pointer` (the mouse, one finger) presses one widget at a time; several pointers
+    /// hold several widgets at once.
+    void pointer_down(Vector2 at, int pointer = 0);
+    void pointer_up(Vector2 at, int pointer = 0);
     /// Pointer events aimed at one object's widget (scripts). Returns an error text when the
     /// object is missing, inactive or not interactable; empty when it was queued.
     [[nodiscard]] std::string pointer_down(GameObject& target);
@@ -158,9 +161,9 @@ private:
     std::string queue(Kind kind, GameObject& target);
     void press(World& world, Selectable& widget);
     void release(World& world, Selectable& widget);
-    struct Pending { Kind kind; std::optional<Vector2> at; Ref<Component> target; };
+    struct Pending { Kind kind; std::optional<Vector2> at; Ref<Component> target; int pointer = 0; };
     std::vector<Pending> pending_;
-    Ref<Component> pressed_;   // the widget that took the last pointer down
+    std::map<int, Ref<Component>> pressed_;   // by pointer: the widget that took its last down
     float screen_w_ = RectTransform::reference_width, screen_h_ = RectTransform::reference_height;
 };
 

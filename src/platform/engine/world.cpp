@@ -42,6 +42,7 @@ void register_engine_types() {
     t.add<AudioSource>("AudioSource");
     t.add<Animator>("Animator");
     t.add<Shape>("Shape");
+    t.add<Model, Shape>("Model");
     t.add<Camera>("Camera");
     t.add<NavAgent>("NavAgent");
 }
@@ -65,6 +66,7 @@ World::World(WorldOptions options)
         if (!v) d["deleted"] = true;
         else if (v->type == PrefValue::Type::integer) d["int"] = v->i;
         else d["float"] = v->f;
+        if (prefs_->writes_lost()) d["saved"] = false;   // the store could not be opened for writing
         recorder_.record("pref", d);
     });
 }
@@ -77,23 +79,25 @@ World::~World() {
     objects_.clear();
 }
 
-void World::guarded(const Component* c, std::string_view what, const std::function<void()>& fn) {
-    auto report = [&](std::string_view message) {
-        std::string object = "?";
-        try {
-            if (c) object = c->game_object().path();
-        } catch (...) {
-        }
-        log().error("engine", fmt::format("{} in {} on '{}': {}", what, c ? c->type_name() : "engine", object, message));
-    };
+void World::transform_moved(const Transform& t) { physics_->transform_moved(t); }
+
+void World::report_failure(const Component* c, std::string_view what, std::string_view name, std::exception_ptr error) {
+    std::string message;
     try {
-        fn();
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        report(e.what());
+        message = e.what();
     } catch (...) {
         // Not ours to understand, but it must not cross the frame either.
-        report("an exception of unknown type");
+        message = "an exception of unknown type";
     }
+    std::string object = "?";
+    try {
+        if (c) object = c->game_object().path();
+    } catch (...) {
+    }
+    const std::string label = name.empty() ? std::string(what) : fmt::format("{} {}", what, name);
+    log().error("engine", fmt::format("{} in {} on '{}': {}", label, c ? c->type_name() : "engine", object, message));
 }
 
 // Life cycle --------------------------------------------------------------------------------
@@ -430,7 +434,7 @@ void World::step(float real_dt) {
     time_.time_ += time_.delta_;
     time_.unscaled_ += time_.unscaled_delta_;
     ++time_.frame_;
-    recorder_.set_clock(time_.time_, time_.frame_);
+    recorder_.set_clock(time_.time(), time_.frame_);
 
     // 1. other threads' work, input and interface events
     main_thread_queue().run_pending();
@@ -455,7 +459,7 @@ void World::step(float real_dt) {
 
     // 3. fixed steps
     time_.fixed_accumulator_ += time_.delta_;
-    while (time_.fixed_accumulator_ + 1e-6f >= Time::fixed_delta) {
+    while (time_.fixed_accumulator_ + 1e-6 >= Time::fixed_delta) {
         time_.fixed_accumulator_ -= Time::fixed_delta;
         for_each_live([this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
         physics_->step(*this, Time::fixed_delta);

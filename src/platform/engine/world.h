@@ -13,6 +13,7 @@
 //   8. end of frame: destroyed objects are removed; a requested scene load replaces the scene
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -147,8 +148,16 @@ public:
     void set_draw_callback(std::function<void(World&)> draw) { draw_ = std::move(draw); }
 
     /// Runs `fn` as one step of component `c`: an exception is logged with the component type,
-    /// object name and `what` (the hook or method), and does not leave this call.
-    void guarded(const Component* c, std::string_view what, const std::function<void()>& fn);
+    /// object name and `what` (the hook or method; "what name" when a name is given), and does not
+    /// leave this call. A template, so the hot path of every hook costs no wrapper or label.
+    template <class Fn>
+    void guarded(const Component* c, std::string_view what, Fn&& fn, std::string_view name = {}) {
+        try {
+            fn();
+        } catch (...) {
+            report_failure(c, what, name, std::current_exception());
+        }
+    }
 
     // For the scene builder and the engine's own parts --------------------------------------
     /// Puts staged objects (built but not yet in the world) into the world, in order, then runs
@@ -166,6 +175,8 @@ private:
     friend class Component;
     friend class Transform;
     void on_active_changed(GameObject& root);
+    void transform_moved(const Transform& t);
+    void report_failure(const Component* c, std::string_view what, std::string_view name, std::exception_ptr error);
     void refresh(Component& c);
     void attach_component(GameObject& object, std::shared_ptr<Component> c);
     void mark_destroy(GameObject& object);

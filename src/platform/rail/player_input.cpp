@@ -15,18 +15,24 @@ TrainController& PlayerInput::train() const {
     return *found;
 }
 
+bool PlayerInput::locked() const { return controls && !controls->active_in_hierarchy(); }
+
 void PlayerInput::update() {
     auto& t = train();
     const auto& input = world().input();
     const auto& k = key_bindings;
 
-    if (input.get_key_down(k.toggle_engine)) t.engine_on = !t.engine_on;
+    if (locked()) {
+        t.acceleration = 0;
+    } else {
+        if (input.get_key_down(k.toggle_engine)) t.engine_on = !t.engine_on;
 
-    const bool forward = input.get_key(k.forward), reverse = input.get_key(k.reverse);
-    t.acceleration = forward == reverse ? 0.0f : (forward ? 1.0f : -1.0f);
+        const bool forward = input.get_key(k.forward), reverse = input.get_key(k.reverse);
+        t.acceleration = forward == reverse ? 0.0f : (forward ? 1.0f : -1.0f);
 
-    if (input.get_key_down(k.speed_up)) t.max_speed = std::min(t.max_speed + speed_step, top_speed);
-    if (input.get_key_down(k.speed_down)) t.max_speed = std::max(t.max_speed - speed_step, 0.0f);
+        if (input.get_key_down(k.speed_up)) t.max_speed = std::min(t.max_speed + speed_step, top_speed);
+        if (input.get_key_down(k.speed_down)) t.max_speed = std::max(t.max_speed - speed_step, 0.0f);
+    }
 
     if (!t.automatic_brakes) t.brake = input.get_key(k.brakes) ? 1.0f : 0.0f;
 
@@ -38,7 +44,10 @@ void PlayerInput::update() {
 }
 
 void PlayerInput::reflect(engine::TypeInfo<PlayerInput>& t) {
-    t.field("key_bindings", &PlayerInput::key_bindings).field("speed_step", &PlayerInput::speed_step).field("top_speed", &PlayerInput::top_speed);
+    t.field("key_bindings", &PlayerInput::key_bindings)
+        .field("speed_step", &PlayerInput::speed_step)
+        .field("top_speed", &PlayerInput::top_speed)
+        .field("controls", &PlayerInput::controls);
 }
 
 }  // namespace rail

@@ -143,6 +143,18 @@ void TrainController::fixed_update() {
     // the train is now.
     left.sense();
     right.sense();
+    run_engine_sound();
+}
+
+void TrainController::run_engine_sound() {
+    if (!is_set(engine_sound)) return;
+    if (engine_on != engine_sound->is_playing()) {
+        if (engine_on) engine_sound->play();
+        else engine_sound->stop();
+    }
+    // Idle at 0.7 of the recorded pitch, rising to 1.8 at the top speed.
+    const float top = std::max(max_speed, 1.0f);
+    engine_sound->pitch = 0.7f + 1.1f * std::min(std::abs(speed_kmh()) / top, 1.0f);
 }
 
 void TrainController::reflect(engine::TypeInfo<TrainController>& t) {
@@ -166,6 +178,7 @@ void TrainController::reflect(engine::TypeInfo<TrainController>& t) {
         .field("internal_lights", &TrainController::internal_lights)
         .field("horn", &TrainController::horn)
         .field("bell", &TrainController::bell)
+        .field("engine_sound", &TrainController::engine_sound)
         .field("doors_controller", &TrainController::doors_controller)
         .method("toggle_lights", &TrainController::toggle_lights)
         .method("toggle_internal_lights", &TrainController::toggle_internal_lights)

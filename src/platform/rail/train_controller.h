@@ -59,6 +59,8 @@ public:
     LightGroup internal_lights;
     engine::Ref<engine::AudioSource> horn;   // optional
     engine::Ref<engine::AudioSource> bell;   // optional
+    /// Optional: runs while the engine is on, its pitch rising with the speed.
+    engine::Ref<engine::AudioSource> engine_sound;
     engine::Ref<DoorsController> doors_controller;
 
     /// The player input on the locomotive, or empty.
@@ -88,6 +90,7 @@ public:
 
 private:
     void place();
+    void run_engine_sound();
     /// The active piece passing nearest the train, within attach_radius, and in `along` the
     /// distance of that nearest point from the piece's start; empty when none is that close.
     [[nodiscard]] engine::Ref<TrackPiece> nearest_track(float& along) const;

@@ -18,13 +18,34 @@ Dispatcher::Dispatcher() = default;
 
 Dispatcher::~Dispatcher() { stop(); }
 
+double Dispatcher::now() const {
+    if (advanced_) return advanced_now_;
+    return std::chrono::duration<double>(Clock::now() - epoch_).count();
+}
+
+bool Dispatcher::due_task_waiting() const { return !tasks_.empty() && tasks_.front().due <= now(); }
+
 void Dispatcher::schedule(double seconds, std::function<void()> task) {
-    const auto delay = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
     std::lock_guard lock(mutex_);
-    tasks_.push_back(Task{Clock::now() + delay, next_order_++, std::move(task)});
+    tasks_.push_back(Task{now() + std::max(0.0, seconds), next_order_++, std::move(task)});
     std::push_heap(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) { return later(a, b); });
     if (!thread_.joinable()) thread_ = std::thread([this, generation = generation_] { run(generation); });
     wake_.notify_one();
+}
+
+void Dispatcher::use_advanced_clock(bool on) {
+    std::lock_guard lock(mutex_);
+    if (on && !advanced_) advanced_now_ = 0;
+    advanced_ = on;
+    wake_.notify_all();
+}
+
+void Dispatcher::advance(double seconds) {
+    std::unique_lock lock(mutex_);
+    if (!advanced_) return;
+    advanced_now_ += std::max(0.0, seconds);
+    wake_.notify_all();
+    idle_.wait(lock, [this] { return !due_task_waiting() && running_ == 0; });
 }
 
 bool Dispatcher::drain(std::chrono::milliseconds timeout) {
@@ -57,9 +78,11 @@ void Dispatcher::run(std::uint64_t generation) {
             wake_.wait(lock, [&] { return generation != generation_ || !tasks_.empty(); });
             continue;
         }
-        const auto due = tasks_.front().due;
-        if (Clock::now() < due) {
-            wake_.wait_until(lock, due);
+        if (!due_task_waiting()) {
+            if (advanced_)
+                wake_.wait(lock);
+            else
+                wake_.wait_until(lock, epoch_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(tasks_.front().due)));
             continue;
         }
         std::pop_heap(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) { return later(a, b); });
@@ -76,7 +99,7 @@ void Dispatcher::run(std::uint64_t generation) {
         lock.lock();
         --running_;
         ++executed_;
-        if (tasks_.empty() && running_ == 0) idle_.notify_all();
+        if (running_ == 0 && (tasks_.empty() || !due_task_waiting())) idle_.notify_all();
     }
 }
 

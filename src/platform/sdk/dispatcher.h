@@ -1,6 +1,7 @@
 #pragma once
 // The simulation thread: runs timed tasks in due order (ties in scheduling order), the way a
-// network SDK delivers its callbacks on a thread of its own.
+// network SDK delivers its callbacks on a thread of its own. Its clock is the wall clock, or a
+// clock that the game advances by its unscaled frame time (headless runs, so they repeat).
 
 #include <chrono>
 #include <condition_variable>
@@ -22,9 +23,16 @@ public:
     Dispatcher(const Dispatcher&) = delete;
     Dispatcher& operator=(const Dispatcher&) = delete;
 
-    /// Thread-safe. Runs `task` on the simulation thread `seconds` real seconds from now (starting
-    /// the thread when it is not running). A task that throws is dropped; the thread goes on.
+    /// Thread-safe. Runs `task` on the simulation thread `seconds` from now on the dispatcher's
+    /// clock (starting the thread when it is not running). A task that throws is dropped; the
+    /// thread goes on.
     void schedule(double seconds, std::function<void()> task);
+    /// Switches between the wall clock (false, the default) and the advanced clock (true), which
+    /// stands still between `advance` calls. Call while nothing is pending.
+    void use_advanced_clock(bool on);
+    /// Advanced clock: moves it on by `seconds` and returns once every task due by then has run,
+    /// also tasks that those scheduled meanwhile within the time. No effect on the wall clock.
+    void advance(double seconds);
     /// Waits until nothing is pending or running, also what tasks scheduled meanwhile; false on timeout.
     /// Never call it from a task.
     [[nodiscard]] bool drain(std::chrono::milliseconds timeout);
@@ -35,11 +43,14 @@ public:
 
 private:
     struct Task {
-        Clock::time_point due;
+        double due;   // seconds on the dispatcher's clock
         std::uint64_t order;
         std::function<void()> work;
     };
     void run(std::uint64_t generation);
+    /// Seconds on the dispatcher's clock; mutex held.
+    [[nodiscard]] double now() const;
+    [[nodiscard]] bool due_task_waiting() const;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -50,6 +61,9 @@ private:
     int running_ = 0;   // tasks being run (an old thread may still finish one after a stop)
     std::uint64_t generation_ = 0;   // bumped by stop
     std::thread thread_;
+    const Clock::time_point epoch_ = Clock::now();
+    bool advanced_ = false;
+    double advanced_now_ = 0;
 };
 
 }  // namespace sdk

@@ -1,11 +1,12 @@
 #include "platform/sdk/profiles.h"
 
 #include <array>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
 #include <stdexcept>
+
+#include "platform/engine/strict_json.h"
 
 namespace sdk {
 
@@ -74,16 +75,11 @@ void reset_profiles() {
 }
 
 bool load_profiles(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": malformed JSON: " + e.what();
+        document = engine::strict_json::read_file(file);
+    } catch (const engine::StrictJsonError& e) {
+        error = e.what();
         return false;
     }
     if (!load_profiles(document, error)) {

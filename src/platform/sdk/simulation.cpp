@@ -9,6 +9,7 @@
 #include "platform/sdk/dispatcher.h"
 #include "platform/sdk/orvix/advertisement.h"
 #include "platform/sdk/profiles.h"
+#include "platform/sdk/screen.h"
 
 namespace sdk {
 
@@ -41,6 +42,10 @@ void set_time_scale(double factor) { scale = factor < 0 ? 0 : factor; }
 
 double time_scale() { return scale; }
 
+void use_game_clock(bool on) { dispatcher().use_advanced_clock(on); }
+
+void advance_game_clock(double seconds) { dispatcher().advance(seconds); }
+
 void after(double seconds, std::function<void()> task) { dispatcher().schedule(seconds * scale, std::move(task)); }
 
 bool drain(std::chrono::milliseconds timeout) { return dispatcher().drain(timeout); }
@@ -52,9 +57,11 @@ void reset() {
     reset_profiles();
     set_seed(1);
     set_time_scale(1);
+    use_game_clock(false);
     admob::MobileAds::reset();
     audiencenetwork::AudienceNetworkAds::reset();
     orvix::Advertisement::reset();
+    clear_screen();
 }
 
 void set_event_sink(EventSink s) {

@@ -15,11 +15,19 @@ namespace sdk {
 void set_time_scale(double factor);
 [[nodiscard]] double time_scale();
 
+/// The clock of the simulated delays: the wall clock (false, the default; a game in a window), or
+/// the game's unscaled clock (true), which moves only by `advance_game_clock`, so a headless run
+/// sees every answer at the same game time on any machine.
+void use_game_clock(bool on);
+/// Game clock: moves it on by one frame's unscaled seconds and returns once every delivery due by
+/// then has run (and posted its work to the main loop). Main thread only.
+void advance_game_clock(double seconds);
+
 /// Runs `task` on the simulation thread `seconds` (scaled) from now.
 void after(double seconds, std::function<void()> task);
 
 /// Waits until every scheduled delivery has run, also those scheduled meanwhile; false on timeout.
-/// Main thread only.
+/// Main thread only; with the game clock, deliveries due later never run while this waits.
 [[nodiscard]] bool drain(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 /// Drops pending deliveries and joins the simulation thread; call before the process exits.

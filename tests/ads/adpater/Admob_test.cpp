@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -118,16 +119,16 @@ TEST_F(AdmobAdapters, RewardedFlowsByWhatTheViewerDoes) {
         sdk::Viewer viewer;
         Strings lines;
         int completed;
-        bool still_loaded;
+        bool still_loaded;   // a shown ad is used up, whatever the viewer did
     };
     const std::vector<Case> cases = {
         {sdk::Viewer::finish,
          {"Admob Rewarded Video Loaded", "Admob Rewarded Video opened", "Admob Rewarded Video giving reward", "Admob Rewarded Video Closed"},
          1,
          false},
-        {sdk::Viewer::skip, {"Admob Rewarded Video Loaded", "Admob Rewarded Video opened", "Admob Rewarded Video Closed"}, 0, true},
-        {sdk::Viewer::close_early, {"Admob Rewarded Video Loaded", "Admob Rewarded Video opened", "Admob Rewarded Video Closed"}, 0, true},
-        {sdk::Viewer::fail, {"Admob Rewarded Video Loaded", "Admob Rewarded Video fail to show"}, 0, true},
+        {sdk::Viewer::skip, {"Admob Rewarded Video Loaded", "Admob Rewarded Video opened", "Admob Rewarded Video Closed"}, 0, false},
+        {sdk::Viewer::close_early, {"Admob Rewarded Video Loaded", "Admob Rewarded Video opened", "Admob Rewarded Video Closed"}, 0, false},
+        {sdk::Viewer::fail, {"Admob Rewarded Video Loaded", "Admob Rewarded Video fail to show"}, 0, false},
     };
     for (const auto& c : cases) {
         auto p = sdk::profile("admob", "rewarded");
@@ -265,6 +266,43 @@ TEST_F(AdmobAdapters, NativeAdFailureLeavesThePanelHidden) {
     settle();
     EXPECT_FALSE(panel->active_self());
     EXPECT_EQ(lines(), (Strings{"Loading Admob Native Ad", "Admob Native Ad Failed to Load"}));
+}
+
+TEST_F(AdmobAdapters, NativeAdHiddenBeforeItsFillOrWhosePanelWentStaysHidden) {
+    Pelmora::register_types();
+    engine::World world;
+    auto make_panel = [&] {
+        auto panel = world.create_object("NativePanel");
+        panel->set_active(false);
+        return panel;
+    };
+    auto widgets = [&](const engine::Ref<engine::GameObject>& panel) {
+        return std::tuple{world.create_object("Icon", panel.get())->add_component<engine::RawImage>(),
+                          world.create_object("Choices", panel.get())->add_component<engine::RawImage>(),
+                          world.create_object("Headline", panel.get())->add_component<engine::Text>(),
+                          world.create_object("Action", panel.get())->add_component<engine::Text>()};
+    };
+    AdmobNativeAd native;
+    native.Initialize("unit-n", "", Consent::Default);
+
+    auto panel = make_panel();
+    auto [icon, choices, headline, action] = widgets(panel);
+    native.LoadAd(panel, icon, choices, headline, action);
+    native.HideAd();
+    settle();
+    EXPECT_FALSE(panel->active_self()) << "hidden before the fill";
+
+    // The scene changes while the request is out: its panel and widgets are destroyed.
+    auto gone = make_panel();
+    auto [gone_icon, gone_choices, gone_headline, gone_action] = widgets(gone);
+    native.LoadAd(gone, gone_icon, gone_choices, gone_headline, gone_action);
+    world.destroy(*gone);
+    world.step(1.0f / 60);
+    ASSERT_FALSE(gone);
+    engine::log().clear();
+    settle();
+    EXPECT_EQ(engine::log().texts(engine::LogLevel::error), Strings{});
+    EXPECT_EQ(lines().back(), "Admob Native Ad dropped: its panel is gone");
 }
 
 }  // namespace

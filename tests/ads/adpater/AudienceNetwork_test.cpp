@@ -84,15 +84,16 @@ TEST_F(AudienceNetworkAdapters, ABackoffReallyWaits) {
     EXPECT_FALSE(retried);
 }
 
-TEST_F(AudienceNetworkAdapters, RewardedReportsTheRewardWhenTheVideoClosesWhateverTheViewerDid) {
+TEST_F(AudienceNetworkAdapters, RewardedReportsTheRewardOnlyForAVideoWatchedToItsEnd) {
     struct Case {
         sdk::Viewer viewer;
         const char* server;
+        int rewards;
     };
     const std::vector<Case> cases = {
-        {sdk::Viewer::finish, "Audience Network Rewarded Video Succeed S2S"},
-        {sdk::Viewer::skip, "Audience Network Rewarded Video ad failed to finish S2S"},
-        {sdk::Viewer::close_early, "Audience Network Rewarded Video ad failed to finish S2S"},
+        {sdk::Viewer::finish, "Audience Network Rewarded Video Succeed S2S", 1},
+        {sdk::Viewer::skip, "Audience Network Rewarded Video ad failed to finish S2S", 0},
+        {sdk::Viewer::close_early, "Audience Network Rewarded Video ad failed to finish S2S", 0},
     };
     for (const auto& c : cases) {
         auto p = sdk::profile("audiencenetwork", "rewarded");
@@ -110,7 +111,7 @@ TEST_F(AudienceNetworkAdapters, RewardedReportsTheRewardWhenTheVideoClosesWhatev
         EXPECT_EQ(lines(), (Strings{"Audience Network Rewarded Video Loaded", "Audience Network Rewarded Video log impression", c.server,
                                     "Audience Network Rewarded Video Closed", "Audience Network Rewarded Video Loaded"}))
             << sdk::to_string(c.viewer);
-        EXPECT_EQ(completed_events, 1) << sdk::to_string(c.viewer);
+        EXPECT_EQ(completed_events, c.rewards) << sdk::to_string(c.viewer);
         EXPECT_EQ(loaded_events, 2) << "reloaded after the close";
     }
 }

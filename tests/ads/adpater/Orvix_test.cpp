@@ -84,9 +84,9 @@ TEST_F(OrvixAdapters, RewardedFlowsByWhatTheViewerDoes) {
     };
     const std::vector<Case> cases = {
         {sdk::Viewer::finish, "OrvixAds Rewarded Ad Completed", 1, false, 2},
-        {sdk::Viewer::skip, "OrvixAds Rewarded Ad Skipped", 0, true, 1},
-        {sdk::Viewer::close_early, "OrvixAds Rewarded Ad Skipped", 0, true, 1},
-        {sdk::Viewer::fail, "OrvixAds Rewarded Ad Failed to Complete", 0, true, 1},
+        {sdk::Viewer::skip, "OrvixAds Rewarded Ad Skipped", 0, false, 1},
+        {sdk::Viewer::close_early, "OrvixAds Rewarded Ad Skipped", 0, false, 1},
+        {sdk::Viewer::fail, "OrvixAds Rewarded Ad Failed to Complete", 0, false, 1},
     };
     for (const auto& c : cases) {
         sdk::reset();
@@ -110,7 +110,7 @@ TEST_F(OrvixAdapters, RewardedFlowsByWhatTheViewerDoes) {
         EXPECT_EQ(completed_events, c.completed) << sdk::to_string(c.viewer);
         EXPECT_EQ(calls("orvix", "load").size() - loads_before, c.loads) << sdk::to_string(c.viewer);
         if (c.completed == 0) {
-            EXPECT_EQ(ad.isAdLoaded(), c.still_loaded);
+            EXPECT_EQ(ad.isAdLoaded(), c.still_loaded) << "a shown ad is used up: " << sdk::to_string(c.viewer);
         }
     }
 }
@@ -189,6 +189,23 @@ TEST_F(OrvixAdapters, BannerErrorAndAHideBeforeItLoaded) {
     settle();
     EXPECT_EQ(lines(), (Strings{"Orvix Ads Banner Failed to load with error:no fill"}));
     EXPECT_EQ(calls("orvix", "banner_load").size(), 2u);
+}
+
+TEST_F(OrvixAdapters, BannerHiddenBeforeItsLateLoadStaysHidden) {
+    profile("orvix", "banner", [](sdk::Profile& p) { p.delay = 0.2; });
+    sdk::set_time_scale(1);   // the load must answer after the hide
+    OrvixBanner banner;
+    banner.Initialize("", "1234567", Consent::Default);
+    banner.LoadAd(NT::BannerSize::Banner, NT::BannerPosition::Bottom_Center);
+    banner.HideAd();
+    settle();
+    EXPECT_FALSE(Advertisement::Banner::is_visible());
+    EXPECT_TRUE(calls("orvix", "banner_show").empty());
+    sdk::set_time_scale(0);
+
+    banner.LoadAd(NT::BannerSize::Banner, NT::BannerPosition::Bottom_Center);
+    settle();
+    EXPECT_TRUE(Advertisement::Banner::is_visible()) << "a new request shows again";
 }
 
 TEST_F(OrvixAdapters, BannerPositionMapping) {

@@ -337,6 +337,43 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHit) {
     }
 }
 
+// Scenery shapes are kept between steps; moving the scenery or anything above it must be seen.
+struct SceneryMove {
+    const char* label;
+    bool move_parent;   // else the zone itself
+    bool by_field;      // write local_position, else set_position
+};
+
+class SceneryMoves : public PhysicsTest, public ::testing::WithParamInterface<SceneryMove> {};
+
+TEST_P(SceneryMoves, AreFoundAtTheirNewPlaceByRaysAndTriggers) {
+    const SceneryMove& m = GetParam();
+    auto rig = object("rig", {0, 0, 0});
+    auto z = zone("zone", {0, 0, 0});
+    z->transform().set_parent(&rig->transform());
+    auto b = body("train", {100, 0, 0.8f});   // beside the ray down at x 100, overlapping the zone once it is there
+    physics_step();
+    ASSERT_TRUE(world.physics().raycast(world, {0, 5, 0}, {0, -1, 0}, 10, true));
+    EXPECT_EQ(z->enters, 0);
+
+    engine::Transform& moved = m.move_parent ? rig->transform() : z->transform();
+    if (m.by_field) moved.local_position = Vector3{100, 0, 0};
+    else moved.set_position({100, 0, 0});
+
+    EXPECT_FALSE(world.physics().raycast(world, {0, 5, 0}, {0, -1, 0}, 10, true)) << "no longer at the old place";
+    auto hit = world.physics().raycast(world, {100, 5, 0}, {0, -1, 0}, 10, true);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->game_object().name, "zone");
+    physics_step();
+    EXPECT_EQ(z->enters, 1);
+    EXPECT_EQ(b->enters, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SceneryMoves,
+                         ::testing::Values(SceneryMove{"ZoneBySetter", false, false}, SceneryMove{"ZoneByField", false, true},
+                                           SceneryMove{"ParentBySetter", true, false}, SceneryMove{"ParentByField", true, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(PhysicsTest, ShapesOverlapWithTheirPlacement) {
     struct Placed {
         Kind kind = Kind::box;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace {
 
@@ -634,8 +635,45 @@ TEST_F(PreferencesTest, RowsThisVersionCannotReadAreIgnoredNotLost) {
     EXPECT_TRUE(engine::log().contains("'from.the.future'"));
     EXPECT_TRUE(moved_aside().empty());
     EXPECT_EQ(query(file(), "SELECT count(*) FROM prefs"), "3");
+    EXPECT_TRUE(prefs.unreadable("from.the.future"));
+    EXPECT_FALSE(prefs.unreadable("good"));
     prefs.set_int("too.big", 5);  // a write replaces the row
     EXPECT_EQ(query(file(), "SELECT ivalue FROM prefs WHERE key = 'too.big'"), "5");
+    EXPECT_FALSE(prefs.unreadable("too.big"));
+}
+
+TEST_F(PreferencesTest, TheWrongShapeWarningSaysWhatDiffers) {
+    for (const auto& [schema, difference] : std::vector<std::pair<std::string, std::string>>{
+             {"CREATE TABLE prefs (key TEXT NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, fvalue REAL)",
+              "column 1 is \"key text\", expected \"key text primary key\""},
+             {"CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER)", "column 4 \"fvalue real\" is missing"},
+             {"CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER, fvalue REAL, extra TEXT)",
+              "unexpected column 5 \"extra text\""}}) {
+        fs::remove_all(file().parent_path());
+        fs::create_directories(file().parent_path());
+        ASSERT_TRUE(exec(file(), schema));
+        engine::log().clear();
+        Preferences prefs(file());
+        EXPECT_TRUE(engine::log().contains(difference)) << schema << "\n" << engine::log().lines().front().text;
+    }
+}
+
+TEST_F(PreferencesTest, WritesToAStoreThatCannotBeOpenedAreMarkedInTheTranscript) {
+    fs::create_directories(file().parent_path());
+    write_bytes(file().parent_path() / "not-a-folder", "x");
+    engine::WorldOptions options;
+    options.prefs_file = file().parent_path() / "not-a-folder" / "prefs.sqlite3";
+    engine::World world(options);
+    EXPECT_TRUE(world.prefs().writes_lost());
+    world.prefs().set_int("coins", 60);
+    const auto events = world.recorder().events("pref");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].details.value("saved", true), false) << events[0].details.dump();
+
+    engine::World in_memory;   // keeping preferences in memory is a choice, not a lost write
+    EXPECT_FALSE(in_memory.prefs().writes_lost());
+    in_memory.prefs().set_int("coins", 60);
+    EXPECT_FALSE(in_memory.recorder().events("pref").at(0).details.contains("saved"));
 }
 
 }  // namespace

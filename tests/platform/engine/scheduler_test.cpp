@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "platform/engine/scheduler.h"
@@ -294,5 +295,64 @@ TEST_F(Routines, AnUnknownRoutineNameIsLogged) {
     EXPECT_EQ(world.scheduler().routine_count(), 0u);
     EXPECT_TRUE(any_contains(errors(), {"no_such_routine", "Probe"}));
 }
+
+// Periods at any frame rate ------------------------------------------------------------------------
+
+namespace timing {
+
+// The timed steps of a station arrival: a blink that re-arms itself every 0.5 s, a beep on a
+// one-second repeat, an announcement that re-arms itself every 4 s. Each records its frames.
+class Metronome : public engine::Component {
+public:
+    std::vector<long long> blinks, beeps, announcements;
+
+    void on_enable() override {
+        start_routine("blink");
+        start_routine("announce");
+        invoke_repeating("beep", 1, 1);
+    }
+    engine::Routine blink() {
+        co_await engine::wait_seconds(0.5f);
+        blinks.push_back(world().time().frame_count());
+        start_routine("blink");
+    }
+    engine::Routine announce() {
+        co_await engine::wait_seconds(4);
+        announcements.push_back(world().time().frame_count());
+        start_routine("announce");
+    }
+    void beep() { beeps.push_back(world().time().frame_count()); }
+
+    static void reflect(engine::TypeInfo<Metronome>& t) {
+        t.method("beep", &Metronome::beep).routine("blink", &Metronome::blink).routine("announce", &Metronome::announce);
+    }
+};
+
+/// The distinct frame counts between consecutive entries.
+std::set<long long> gaps(const std::vector<long long>& frames) {
+    std::set<long long> out;
+    for (std::size_t i = 1; i < frames.size(); ++i) out.insert(frames[i] - frames[i - 1]);
+    return out;
+}
+
+class TimedStepsAtAFrameRate : public CoreTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TimedStepsAtAFrameRate, KeepTheirPeriodToTheFrame) {
+    engine::types().add<Metronome>("Metronome");
+    const int fps = GetParam();
+    auto m = world.create_object("Station")->add_component<Metronome>();
+    frames(fps * 600, 1.0f / static_cast<float>(fps));   // ten minutes: long enough for a float clock to drift
+
+    EXPECT_EQ(gaps(m->blinks), (std::set<long long>{fps / 2}));
+    EXPECT_EQ(gaps(m->beeps), (std::set<long long>{fps}));
+    EXPECT_EQ(gaps(m->announcements), (std::set<long long>{4LL * fps}));
+    EXPECT_EQ(m->beeps.size(), 600u);
+    EXPECT_EQ(m->blinks.size(), 1200u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, TimedStepsAtAFrameRate, ::testing::Values(30, 50, 60, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+
+}  // namespace timing
 
 }  // namespace

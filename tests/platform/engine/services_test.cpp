@@ -385,6 +385,31 @@ TEST(ServicesApplication, QuitIsRecorded) {
     EXPECT_EQ(world.recorder().events("quit").size(), 1u);
 }
 
+TEST(ServicesRecorder, EventsFromAnotherThreadReachTheSinksOnTheOwningThreadAtTheNextFrame) {
+    engine::Recorder recorder;
+    std::vector<std::thread::id> sink_threads;
+    std::vector<std::string> kinds;
+    recorder.add_sink([&](const engine::Event& e) {
+        sink_threads.push_back(std::this_thread::get_id());
+        kinds.push_back(e.kind);
+    });
+    recorder.set_clock(1.5f, 90);
+    std::thread([&] {
+        for (int i = 0; i < 100; ++i) recorder.record("ad", {{"i", i}});
+    }).join();
+    EXPECT_TRUE(sink_threads.empty());
+
+    recorder.set_clock(1.6f, 91);
+    ASSERT_EQ(kinds.size(), 100u);
+    EXPECT_EQ(std::count(sink_threads.begin(), sink_threads.end(), std::this_thread::get_id()), 100);
+    const auto events = recorder.events("ad");
+    ASSERT_EQ(events.size(), 100u);
+    EXPECT_EQ(events.back().details["i"], 99);
+    EXPECT_EQ(events.back().frame, 90);   // stamped with the frame in which they were recorded
+    recorder.record("quit", {});
+    EXPECT_EQ(kinds.back(), "quit");
+}
+
 TEST(ServicesAndroidBridge, ShareIntentCallsAreRecordedWithRealConstants) {
     engine::AndroidBridge bridge;
     const std::string intent_class = "android.content.Intent";
@@ -549,7 +574,7 @@ TEST(ServicesAssets, ShippedTablesLoadAndMaterialsAreShared) {
     EXPECT_EQ(horn->length, 2.0f);
     auto sky = assets.material("Sky_Grass");
     ASSERT_NE(sky, nullptr);
-    EXPECT_EQ(sky->main_texture, "grass");
+    EXPECT_EQ(sky->main_texture, "sky_grass");
     EXPECT_EQ(assets.material("Sky_Grass"), sky);
     EXPECT_EQ(assets.clip("no_such_clip"), nullptr);
 

@@ -379,6 +379,37 @@ TEST_F(UiTest, TouchKeyHoldsItsKeyWhilePressed) {
     EXPECT_FALSE(input.get_key("s"));
 }
 
+TEST_F(UiTest, EachPointerHoldsItsOwnWidgetAndASecondPressOfOnePointerEndsItsFirst) {
+    auto forward = button("Forward", {0, 0});
+    forward->game_object().add_component<engine::TouchKey>()->key = "w";
+    auto horn = button("Horn", {200, 0});
+    horn->game_object().add_component<engine::TouchKey>()->key = "h";
+    auto& input = world.input();
+    auto& ui = world.ui();
+
+    ui.pointer_down({10, 10}, 1);
+    ui.pointer_down({210, 10}, 2);
+    step();
+    step();
+    EXPECT_TRUE(input.get_key("w"));
+    EXPECT_TRUE(input.get_key("h")) << "two fingers hold two keys";
+    ui.pointer_up({210, 10}, 2);
+    step();
+    step();
+    EXPECT_TRUE(input.get_key("w")) << "lifting one finger leaves the other's key held";
+    EXPECT_FALSE(input.get_key("h"));
+
+    ui.pointer_down({210, 10}, 1);
+    step();
+    step();
+    EXPECT_FALSE(input.get_key("w")) << "the same finger pressing elsewhere lets go of Forward";
+    EXPECT_TRUE(input.get_key("h"));
+    ui.pointer_up({210, 10}, 1);
+    step();
+    step();
+    EXPECT_FALSE(input.get_key("h"));
+}
+
 TEST_F(UiTest, ScriptedClickOnTouchKeyTapsTheKey) {
     auto horn = button("Horn");
     horn->game_object().add_component<engine::TouchKey>()->key = "h";

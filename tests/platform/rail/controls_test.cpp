@@ -111,6 +111,33 @@ TEST_F(Controls, EachPressedKeyActsOnce) {
     EXPECT_EQ(c.acceleration, 0);
 }
 
+TEST_F(Controls, WhileTheOnScreenControlsAreDownTheKeysCannotDriveButStillBrake) {
+    auto controls = world.create_object("Controls");
+    input->controls = controls;
+    tap("e");
+    hold("w", true);
+    ASSERT_TRUE(c.engine_on);
+    ASSERT_EQ(c.acceleration, 1);
+
+    controls->set_active(false);   // a stop zone locks the controls and cuts the engine
+    c.engine_on = false;
+    world.step(1.0f / 60);
+    EXPECT_EQ(c.acceleration, 0) << "the held forward key no longer pulls";
+    tap("e");
+    tap("d");
+    EXPECT_FALSE(c.engine_on);
+    EXPECT_EQ(c.max_speed, 80);
+    hold("space", true);
+    EXPECT_EQ(c.brake, 1);
+    tap("h");
+    EXPECT_TRUE(c.horn->is_playing());
+
+    controls->set_active(true);
+    tap("e");
+    EXPECT_TRUE(c.engine_on);
+    EXPECT_EQ(c.acceleration, 1) << "forward is still held";
+}
+
 TEST_F(Controls, SpeedKeysStayWithinZeroAndTheTopSpeed) {
     for (int i = 0; i < 6; ++i) tap("d");
     EXPECT_EQ(c.max_speed, input->top_speed);
@@ -186,6 +213,25 @@ TEST_F(Controls, HornPlaysOnlyWhenSilentAndAbsentSoundsAreSkipped) {
     c.honk();
     c.toggle_bell();
     EXPECT_EQ(world.audio().plays().size(), 2u);
+}
+
+TEST_F(Controls, TheEngineSoundRunsWithTheEngineAndRisesInPitchWithTheSpeed) {
+    c.engine_sound = world.create_object("Engine", t.object.get())->add_component<engine::AudioSource>();
+    c.engine_sound->clip = std::make_shared<engine::AudioClip>(engine::AudioClip{"engine", 4});
+    c.engine_sound->loop = true;
+    run(0.1f);
+    EXPECT_FALSE(c.engine_sound->is_playing());
+    c.engine_on = true;
+    run(0.1f);
+    ASSERT_TRUE(c.engine_sound->is_playing());
+    const float idle = c.engine_sound->pitch;
+    hold("w", true);
+    run(5);
+    EXPECT_GT(c.engine_sound->pitch, idle + 0.1f);
+    c.engine_on = false;
+    run(0.1f);
+    EXPECT_FALSE(c.engine_sound->is_playing());
+    EXPECT_EQ(c.engine_sound->play_count(), 1u);
 }
 
 TEST_F(Controls, TheCabDoorSwingsOpenAndBack) {

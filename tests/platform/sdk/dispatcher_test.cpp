@@ -66,4 +66,27 @@ TEST(Dispatcher, DrainTimesOutOnATaskThatIsNotDue) {
     EXPECT_FALSE(d.drain(20ms));
 }
 
+TEST(Dispatcher, AdvancedClockRunsWhatFallsDueWithinEachAdvanceBeforeItReturns) {
+    sdk::Dispatcher d;
+    d.use_advanced_clock(true);
+    Trace trace;
+    d.schedule(0.5, [&] {
+        trace.add(1);
+        d.schedule(0, [&] { trace.add(2); });      // due at once: still within this advance
+        d.schedule(0.25, [&] { trace.add(3); });   // due later on the same clock
+    });
+    d.schedule(1.0, [&] { trace.add(4); });
+    const std::vector<int> none;
+    // Wall time does not move the clock, however long the game takes for a frame.
+    std::this_thread::sleep_for(20ms);
+    d.advance(0.49);
+    EXPECT_EQ(trace.order, none);
+    d.advance(0.01);
+    EXPECT_EQ(trace.order, (std::vector<int>{1, 2}));
+    d.advance(0.25);
+    EXPECT_EQ(trace.order, (std::vector<int>{1, 2, 3}));
+    d.advance(0.25);
+    EXPECT_EQ(trace.order, (std::vector<int>{1, 2, 3, 4}));
+}
+
 }  // namespace

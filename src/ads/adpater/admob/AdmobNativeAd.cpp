@@ -29,12 +29,14 @@ void AdmobNativeAd::LoadAd(engine::Ref<engine::GameObject> registerObject_, engi
     adChoices = std::move(adChoices_);
     adHeadline = std::move(adHeadline_);
     adCallToAction = std::move(adCallToAction_);
+    hidden_ = false;
     if (adLoader) adLoader->load_ad(SetConsent(Adconsent));
     Logs::ShowLog("Loading Admob Native Ad", LogType::Info);
 }
 
 void AdmobNativeAd::HideAd() {
-    registerObject->set_active(false);
+    hidden_ = true;
+    if (registerObject) registerObject->set_active(false);
     Logs::ShowLog("Hiding Admob Native Ad", LogType::Info);
 }
 
@@ -42,12 +44,17 @@ sdk::admob::AdRequest AdmobNativeAd::SetConsent(Base::NetworkType::Consent conse
 
 void AdmobNativeAd::AdmobNativeAdLoaded(const std::shared_ptr<UnifiedNativeAd>& ad) {
     Logs::ShowLog("Admob Native Ad Loaded", LogType::Info);
+    if (hidden_) return;
+    // The panel's scene may have gone since the request: its widgets are then dead handles.
+    if (!registerObject || !adIcon || !adChoices || !adHeadline || !adCallToAction) {
+        Logs::ShowLog("Admob Native Ad dropped: its panel is gone", LogType::Info);
+        return;
+    }
     nativeAd = ad;
     const auto icon = nativeAd->get_icon_texture();
     const auto choices = nativeAd->get_ad_choices_logo_texture();
     const auto headline = nativeAd->get_headline_text();
     const auto callToAction = nativeAd->get_call_to_action_text();
-    // A panel that was closed meanwhile leaves dead handles: the engine's null-reference error ends this step.
     adIcon->texture = icon;
     adChoices->texture = choices;
     adHeadline->text = headline;

@@ -43,7 +43,11 @@ void AdmobRewarded::HandleRewardedAdFailedToLoad(const std::string&) { Logs::Sho
 
 void AdmobRewarded::HandleRewardedAdOpening() { Logs::ShowLog("Admob Rewarded Video opened", LogType::Info); }
 
-void AdmobRewarded::HandleRewardedAdFailedToShow(const std::string&) { Logs::ShowLog("Admob Rewarded Video fail to show", LogType::Info); }
+// A shown ad is used up whatever came of it, so the next request goes on to the next network.
+void AdmobRewarded::HandleRewardedAdFailedToShow(const std::string&) {
+    _isAdLoaded = false;
+    Logs::ShowLog("Admob Rewarded Video fail to show", LogType::Info);
+}
 
 void AdmobRewarded::HandleUserEarnedReward(const sdk::admob::Reward&) {
     _isAdLoaded = false;
@@ -51,6 +55,9 @@ void AdmobRewarded::HandleUserEarnedReward(const sdk::admob::Reward&) {
     Logs::ShowLog("Admob Rewarded Video giving reward", LogType::Info);
 }
 
-void AdmobRewarded::HandleRewardedAdClosed() { Logs::ShowLog("Admob Rewarded Video Closed", LogType::Info); }
+void AdmobRewarded::HandleRewardedAdClosed() {
+    _isAdLoaded = false;
+    Logs::ShowLog("Admob Rewarded Video Closed", LogType::Info);
+}
 
 }  // namespace Pelmora::Adpater::Admob

@@ -24,11 +24,16 @@ void AudienceNetworkRewarded::Initialize(const std::string& id, const std::strin
     }));
     rewardedVideoAd->will_log_impression().set(handoff_.bind<>([] { Logs::ShowLog("Audience Network Rewarded Video log impression", LogType::Info); }));
     rewardedVideoAd->did_click().set(handoff_.bind<>([] { Logs::ShowLog("Audience Network Rewarded Video ad clicked", LogType::Info); }));
-    rewardedVideoAd->did_succeed().set(handoff_.bind<>([] { Logs::ShowLog("Audience Network Rewarded Video Succeed S2S", LogType::Info); }));
+    rewardedVideoAd->did_succeed().set(handoff_.bind<>([this] {
+        watched_ = true;
+        Logs::ShowLog("Audience Network Rewarded Video Succeed S2S", LogType::Info);
+    }));
     rewardedVideoAd->did_fail().set(handoff_.bind<>([] { Logs::ShowLog("Audience Network Rewarded Video ad failed to finish S2S", LogType::Info); }));
     rewardedVideoAd->did_close().set(handoff_.bind<>([this] {
         _isAdLoaded = false;
-        if (OnAdCompleted) OnAdCompleted.invoke();
+        // A reward means the video was watched to its end, which only the server's confirmation tells.
+        if (watched_ && OnAdCompleted) OnAdCompleted.invoke();
+        watched_ = false;
         Logs::ShowLog("Audience Network Rewarded Video Closed", LogType::Info);
         LoadAd();
     }));
@@ -41,7 +46,9 @@ void AudienceNetworkRewarded::LoadAd() {
 bool AudienceNetworkRewarded::isAdLoaded() { return _isAdLoaded; }
 
 void AudienceNetworkRewarded::ShowAd() {
-    if (isAdLoaded() && rewardedVideoAd) rewardedVideoAd->show();
+    if (!isAdLoaded() || !rewardedVideoAd) return;
+    watched_ = false;
+    rewardedVideoAd->show();
 }
 
 }  // namespace Pelmora::Adpater::AudienceNetwork

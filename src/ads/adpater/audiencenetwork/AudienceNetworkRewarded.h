@@ -1,6 +1,6 @@
 #pragma once
-// Audience Network rewarded videos (ad type 12). The reward is reported when the video closes;
-// they reload by themselves after a failure and a close.
+// Audience Network rewarded videos (ad type 12). The reward is reported when a video that the
+// server confirmed as watched closes; they reload by themselves after a failure and a close.
 
 #include <memory>
 #include <string>
@@ -26,6 +26,7 @@ public:
     RetryBackoff retry;
 
 private:
+    bool watched_ = false;   // the server confirmed the shown video as watched
     Handoff handoff_;
 };
 

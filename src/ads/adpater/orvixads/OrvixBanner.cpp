@@ -23,6 +23,7 @@ void OrvixBanner::Initialize(const std::string&, const std::string& appId, Base:
 void OrvixBanner::SetConsent(Base::NetworkType::Consent consent) { SendConsent(consent); }
 
 void OrvixBanner::LoadAd(BannerSize, BannerPosition bannerPosition) {
+    hidden_ = false;
     bannerLoadOptions = std::make_shared<sdk::orvix::BannerLoadOptions>();
     errorHandler_ = bannerLoadOptions->error_callback.subscribe(handoff_.bind<std::string>([this](const std::string& m) { BannerLoadErrorCallBack(m); }));
     bannerLoadOptions->load_callback.set(handoff_.bind<>([this] { LoadSucceeded(); }));
@@ -32,6 +33,7 @@ void OrvixBanner::LoadAd(BannerSize, BannerPosition bannerPosition) {
 
 void OrvixBanner::LoadSucceeded() {
     Logs::ShowLog("Orvix Ads Banner load successful", LogType::Info);
+    if (hidden_) return;
     bannerOptions = std::make_shared<sdk::orvix::BannerOptions>();
     showHandler_ = bannerOptions->show_callback.subscribe(handoff_.bind<>([this] { BannerShowCallBack(); }));
     hideHandler_ = bannerOptions->hide_callback.subscribe(handoff_.bind<>([this] { BannerHideCallBack(); }));
@@ -40,6 +42,7 @@ void OrvixBanner::LoadSucceeded() {
 }
 
 void OrvixBanner::HideAd() {
+    hidden_ = true;
     // A banner that has not loaded yet has no show options to clean up; the hide still applies.
     if (bannerLoadOptions) bannerLoadOptions->error_callback.unsubscribe(errorHandler_);
     if (bannerOptions) {

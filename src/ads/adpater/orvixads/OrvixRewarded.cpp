@@ -69,6 +69,8 @@ void OrvixRewarded::OnError(const std::string& message) {
 void OrvixRewarded::OnStart(const std::string&) {}
 
 void OrvixRewarded::OnFinish(const std::string& placement, ShowResult result) {
+    // A shown ad is used up whatever came of it, so the next request goes on to the next network.
+    if (placement == placementID) _isAdLoaded = false;
     switch (result) {
         case ShowResult::failed:
             Logs::ShowLog("OrvixAds Rewarded Ad Failed to Complete", LogType::Info);

@@ -27,6 +27,7 @@ AdLoader::~AdLoader() {
     if (!state_) return;   // moved from
     std::lock_guard lock(state_->mutex);
     state_->destroyed = true;
+    if (state_->on_screen) state_->on_screen->end();
 }
 
 Event<std::shared_ptr<UnifiedNativeAd>>& AdLoader::on_unified_native_ad_loaded() { return state_->loaded_event; }

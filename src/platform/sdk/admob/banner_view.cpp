@@ -9,6 +9,7 @@ namespace sdk::admob {
 struct BannerView::State : AdState {
     using AdState::AdState;
     bool visible = false;
+    std::shared_ptr<ShowHandle> on_screen;   // while visible
     Event<> loaded_event;
     Event<std::string> failed_event;
     Event<> opening_event;
@@ -18,7 +19,29 @@ struct BannerView::State : AdState {
 
 namespace {
 constexpr const char* format = "banner";
+
+BannerSpot spot(AdSize size, AdPosition position) {
+    using E = BannerSpot::Edge;
+    using A = BannerSpot::Align;
+    BannerSpot s;
+    s.width = size == AdSize::banner ? 320 : 0;
+    switch (position) {
+        case AdPosition::top: s.edge = E::top; s.align = A::center; break;
+        case AdPosition::top_left: s.edge = E::top; s.align = A::left; break;
+        case AdPosition::top_right: s.edge = E::top; s.align = A::right; break;
+        case AdPosition::bottom: s.edge = E::bottom; s.align = A::center; break;
+        case AdPosition::bottom_left: s.edge = E::bottom; s.align = A::left; break;
+        case AdPosition::bottom_right: s.edge = E::bottom; s.align = A::right; break;
+    }
+    return s;
 }
+
+/// Takes the banner off screen (under the state's lock).
+void take_off_screen(BannerView::State& s) {
+    if (s.on_screen) s.on_screen->end();
+    s.on_screen.reset();
+}
+}  // namespace
 
 std::string_view to_string(AdSize size) { return size == AdSize::banner ? "banner" : "smart_banner"; }
 
@@ -45,6 +68,7 @@ BannerView::BannerView(std::string unit_id, AdSize size, AdPosition position)
 BannerView::~BannerView() {
     std::lock_guard lock(state_->mutex);
     state_->destroyed = true;
+    take_off_screen(*state_);
 }
 
 Event<>& BannerView::on_ad_loaded() { return state_->loaded_event; }
@@ -83,10 +107,22 @@ void BannerView::show() {
         else state_->visible = true;
     }
     emit(admob_network, entry);
-    if (entry.contains("ignored") || !profile(admob_network, format).click) return;
-    deliver_later(state_, 0, admob_network, state_->entry("event", "opening"), [](State& s) { s.opening_event.raise(); });
-    deliver_later(state_, 0, admob_network, state_->entry("event", "leaving_application"), [](State& s) { s.leaving_event.raise(); });
-    deliver_later(state_, 0, admob_network, state_->entry("event", "closed"), [](State& s) { s.closed_event.raise(); });
+    if (entry.contains("ignored")) return;
+    // A click opens the advertiser's page and comes back.
+    auto click = [](const std::shared_ptr<State>& state) {
+        deliver_later(state, 0, admob_network, state->entry("event", "opening"), [](State& s) { s.opening_event.raise(); });
+        deliver_later(state, 0, admob_network, state->entry("event", "leaving_application"), [](State& s) { s.leaving_event.raise(); });
+        deliver_later(state, 0, admob_network, state->entry("event", "closed"), [](State& s) { s.closed_event.raise(); });
+    };
+    {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->on_screen) {
+            auto what = shown_ad(admob_network, ShownFormat::banner, state_->id);
+            what.banner = spot(size_, position_);
+            state_->on_screen = put_on_screen(std::move(what), {{ViewerAction::click, [state = state_, click](const auto&) { click(state); }}});
+        }
+    }
+    if (profile(admob_network, format).click) click(state_);
 }
 
 void BannerView::hide() {
@@ -95,6 +131,7 @@ void BannerView::hide() {
         std::lock_guard lock(state_->mutex);
         if (state_->destroyed) entry["ignored"] = "destroyed";
         state_->visible = false;
+        take_off_screen(*state_);
     }
     emit(admob_network, entry);
 }
@@ -104,6 +141,7 @@ void BannerView::destroy() {
         std::lock_guard lock(state_->mutex);
         state_->destroyed = true;
         state_->visible = false;
+        take_off_screen(*state_);
     }
     emit(admob_network, state_->entry("op", "destroy"));
 }

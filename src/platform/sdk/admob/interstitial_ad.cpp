@@ -74,10 +74,18 @@ void InterstitialAd::show() {
     emit(admob_network, entry);
     if (entry.contains("ignored")) return;
     const Profile p = profile(admob_network, format);
+    auto leave = [](const std::shared_ptr<State>& state) {
+        deliver_later(state, 0, admob_network, state->entry("event", "leaving_application"), [](State& s) { s.leaving_event.raise(); });
+    };
+    auto close = [](const std::shared_ptr<State>& state, const std::shared_ptr<ShowHandle>& show, double after_seconds) {
+        end_show_later(state, show, after_seconds, admob_network, state->entry("event", "closed"), [](State& s) { s.closed_event.raise(); });
+    };
+    auto show = put_on_screen(shown_ad(admob_network, ShownFormat::interstitial, state_->id, p.duration),
+                              {{ViewerAction::close, [state = state_, close](const auto& h) { close(state, h, 0); }},
+                               {ViewerAction::click, [state = state_, leave](const auto&) { leave(state); }}});
     deliver_later(state_, 0, admob_network, state_->entry("event", "opening"), [](State& s) { s.opening_event.raise(); });
-    if (p.click)
-        deliver_later(state_, 0, admob_network, state_->entry("event", "leaving_application"), [](State& s) { s.leaving_event.raise(); });
-    deliver_later(state_, p.duration, admob_network, state_->entry("event", "closed"), [](State& s) { s.closed_event.raise(); });
+    if (p.click) leave(state_);
+    close(state_, show, p.duration);
 }
 
 void InterstitialAd::destroy() {

@@ -7,6 +7,7 @@
 #include "platform/sdk/ad_state.h"
 #include "platform/sdk/admob/unified_native_ad.h"
 #include "platform/sdk/event.h"
+#include "platform/sdk/screen.h"
 
 namespace sdk::admob {
 
@@ -18,6 +19,7 @@ struct UnifiedNativeAd::Loader : AdState {
     Event<std::string> failed_event;
     Event<> clicked_event;
     Event<> impression_event;
+    std::shared_ptr<ShowHandle> on_screen;   // the ad shown last, under mutex
 };
 
 }  // namespace sdk::admob

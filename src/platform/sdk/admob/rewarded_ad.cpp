@@ -78,15 +78,26 @@ void RewardedAd::show() {
         deliver_later(state_, 0, admob_network, details, [error = p.error](State& s) { s.failed_to_show_event.raise(error); });
         return;
     }
+    using Show = std::shared_ptr<ShowHandle>;
+    auto finish = [](const std::shared_ptr<State>& state, const Show& show, double at) {
+        end_show_later(state, show, at, admob_network, state->entry("event", "user_earned_reward"), [](State& s) {
+            s.reward_event.raise(Reward{"coins", 1});
+            emit(admob_network, s.entry("event", "closed"));
+            s.closed_event.raise();
+        });
+    };
+    // Skipping and closing early both end the video before the reward is granted.
+    auto close_early = [](const std::shared_ptr<State>& state, const Show& show, double at) {
+        end_show_later(state, show, at, admob_network, state->entry("event", "closed"), [](State& s) { s.closed_event.raise(); });
+    };
+    auto show = put_on_screen(shown_ad(admob_network, ShownFormat::rewarded, state_->id, p.duration),
+                              {{ViewerAction::close, [state = state_, close_early](const Show& h) { close_early(state, h, 0); }},
+                               {ViewerAction::skip, [state = state_, close_early](const Show& h) { close_early(state, h, 0); }},
+                               {ViewerAction::watch_to_end, [state = state_, finish](const Show& h) { finish(state, h, 0); }},
+                               {ViewerAction::click, [](const Show&) {}}});
     deliver_later(state_, 0, admob_network, state_->entry("event", "opening"), [](State& s) { s.opening_event.raise(); });
-    if (p.viewer == Viewer::finish) {
-        deliver_later(state_, p.duration, admob_network, state_->entry("event", "user_earned_reward"),
-                      [](State& s) { s.reward_event.raise(Reward{"coins", 1}); });
-        deliver_later(state_, p.duration, admob_network, state_->entry("event", "closed"), [](State& s) { s.closed_event.raise(); });
-    } else {
-        // Skipping and closing early both end the video before the reward is granted.
-        deliver_later(state_, p.duration / 2, admob_network, state_->entry("event", "closed"), [](State& s) { s.closed_event.raise(); });
-    }
+    if (p.viewer == Viewer::finish) finish(state_, show, p.duration);
+    else close_early(state_, show, p.duration / 2);
 }
 
 }  // namespace sdk::admob

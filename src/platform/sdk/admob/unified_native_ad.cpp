@@ -33,15 +33,30 @@ bool UnifiedNativeAd::register_object(const char* role, const engine::GameObject
         std::lock_guard lock(mutex_);
         first = !seen_;
         seen_ = true;
+        if (on_screen_) on_screen_->add_object(object.path());
     }
     auto loader = loader_.lock();
     if (!first || !loader) return true;
     nlohmann::json details = {{"event", "impression"}, {"format", "native"}, {"unit", unit_}, {"ad", number_}};
-    deliver_later(loader, 0, admob_network, details, [](Loader& s) { s.impression_event.raise(); });
-    if (profile(admob_network, "native").click) {
-        details["event"] = "clicked";
-        deliver_later(loader, 0, admob_network, details, [](Loader& s) { s.clicked_event.raise(); });
+    auto clicked = details;
+    clicked["event"] = "clicked";
+    auto click = [clicked](const std::shared_ptr<Loader>& l) { deliver_later(l, 0, admob_network, clicked, [](Loader& s) { s.clicked_event.raise(); }); };
+    {
+        // The loader's newest ad takes the place of the one before.
+        auto what = shown_ad(admob_network, ShownFormat::native, unit_);
+        what.objects.push_back(object.path());
+        std::weak_ptr<Loader> weak = loader;
+        auto handle = put_on_screen(std::move(what), {{ViewerAction::click, [weak, click](const auto&) {
+                                                           if (auto l = weak.lock()) click(l);
+                                                       }}});
+        std::lock_guard lock(loader->mutex);
+        if (loader->on_screen) loader->on_screen->end();
+        loader->on_screen = handle;
+        std::lock_guard own(mutex_);
+        on_screen_ = handle;
     }
+    deliver_later(loader, 0, admob_network, details, [](Loader& s) { s.impression_event.raise(); });
+    if (profile(admob_network, "native").click) click(loader);
     return true;
 }
 

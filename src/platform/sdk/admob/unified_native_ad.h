@@ -12,6 +12,10 @@ namespace engine {
 class GameObject;
 }
 
+namespace sdk {
+class ShowHandle;
+}
+
 namespace sdk::admob {
 
 class UnifiedNativeAd {
@@ -40,6 +44,7 @@ private:
     int number_;
     std::mutex mutex_;
     bool seen_ = false;
+    std::shared_ptr<ShowHandle> on_screen_;
 };
 
 }  // namespace sdk::admob

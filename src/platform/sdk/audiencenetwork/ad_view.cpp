@@ -10,7 +10,36 @@ namespace sdk::audiencenetwork {
 struct AdView::State : FullScreenState {
     using FullScreenState::FullScreenState;
     bool shown = false;
+    std::shared_ptr<ShowHandle> on_screen;   // from the first show until disposed
 };
+
+namespace {
+
+double height_of(AdSize size) {
+    switch (size) {
+        case AdSize::banner_height_50: return 50;
+        case AdSize::banner_height_90: return 90;
+        case AdSize::rectangle_height_250: return 250;
+    }
+    return 50;
+}
+
+BannerSpot spot(AdSize size, AdPosition position, double width, double x) {
+    BannerSpot s;
+    s.edge = position == AdPosition::top ? BannerSpot::Edge::top : position == AdPosition::bottom ? BannerSpot::Edge::bottom : BannerSpot::Edge::middle;
+    s.align = BannerSpot::Align::at_x;
+    s.x = x;
+    s.width = width;
+    s.height = height_of(size);
+    return s;
+}
+
+void take_off_screen(AdView::State& s) {
+    if (s.on_screen) s.on_screen->end();
+    s.on_screen.reset();
+}
+
+}  // namespace
 
 std::string_view to_string(AdSize size) {
     switch (size) {
@@ -40,6 +69,7 @@ AdView::AdView(std::string placement_id, AdSize size)
 AdView::~AdView() {
     std::lock_guard lock(state_->mutex);
     state_->destroyed = true;
+    take_off_screen(*state_);
 }
 
 void AdView::register_for_ad(const engine::GameObject& owner) { register_with(*state_, owner.name); }
@@ -76,9 +106,18 @@ bool AdView::show(AdPosition position, double width, double x) {
     if (entry.contains("ignored")) return false;
     if (first) {
         using S = State;
+        auto click = [](const std::shared_ptr<S>& state) {
+            deliver_later(state, 0, audience_network, state->entry("event", "did_click"), [](S& s) { s.did_click.raise(); });
+        };
+        {
+            auto what = shown_ad(audience_network, ShownFormat::banner, state_->id);
+            what.banner = spot(size_, position, width, x);
+            std::lock_guard lock(state_->mutex);
+            if (!state_->destroyed)
+                state_->on_screen = put_on_screen(std::move(what), {{ViewerAction::click, [state = state_, click](const auto&) { click(state); }}});
+        }
         deliver_later(state_, 0, audience_network, state_->entry("event", "will_log_impression"), [](S& s) { s.will_log_impression.raise(); });
-        if (profile(audience_network, "banner").click)
-            deliver_later(state_, 0, audience_network, state_->entry("event", "did_click"), [](S& s) { s.did_click.raise(); });
+        if (profile(audience_network, "banner").click) click(state_);
     }
     return true;
 }
@@ -87,6 +126,7 @@ void AdView::dispose() {
     {
         std::lock_guard lock(state_->mutex);
         state_->destroyed = true;
+        take_off_screen(*state_);
     }
     emit(audience_network, state_->entry("op", "dispose"));
 }

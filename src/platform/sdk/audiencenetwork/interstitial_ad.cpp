@@ -37,9 +37,20 @@ bool InterstitialAd::show() {
     emit(audience_network, entry);
     if (entry.contains("ignored")) return false;
     const Profile p = profile(audience_network, state_->format);
-    deliver_later(state_, 0, audience_network, state_->entry("event", "will_log_impression"), [](FullScreenState& s) { s.will_log_impression.raise(); });
-    if (p.click) deliver_later(state_, 0, audience_network, state_->entry("event", "did_click"), [](FullScreenState& s) { s.did_click.raise(); });
-    deliver_later(state_, p.duration, audience_network, state_->entry("event", "did_close"), [](FullScreenState& s) { s.did_close.raise(); });
+    using S = FullScreenState;
+    using Show = std::shared_ptr<ShowHandle>;
+    auto click = [](const std::shared_ptr<S>& state) {
+        deliver_later(state, 0, audience_network, state->entry("event", "did_click"), [](S& s) { s.did_click.raise(); });
+    };
+    auto close = [](const std::shared_ptr<S>& state, const Show& show, double at) {
+        end_show_later(state, show, at, audience_network, state->entry("event", "did_close"), [](S& s) { s.did_close.raise(); });
+    };
+    auto show = put_on_screen(shown_ad(audience_network, ShownFormat::interstitial, state_->id, p.duration),
+                              {{ViewerAction::close, [state = state_, close](const Show& h) { close(state, h, 0); }},
+                               {ViewerAction::click, [state = state_, click](const Show&) { click(state); }}});
+    deliver_later(state_, 0, audience_network, state_->entry("event", "will_log_impression"), [](S& s) { s.will_log_impression.raise(); });
+    if (p.click) click(state_);
+    close(state_, show, p.duration);
     return true;
 }
 

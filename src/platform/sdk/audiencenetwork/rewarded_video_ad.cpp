@@ -47,16 +47,34 @@ bool RewardedVideoAd::show() {
         deliver_later(state_, 0, audience_network, details, [error = p.error](S& s) { s.did_fail_with_error.raise(error); });
         return true;
     }
+    using Show = std::shared_ptr<ShowHandle>;
+    auto click = [](const std::shared_ptr<S>& state) {
+        deliver_later(state, 0, audience_network, state->entry("event", "did_click"), [](S& s) { s.did_click.raise(); });
+    };
+    auto finish = [](const std::shared_ptr<S>& state, const Show& show, double at) {
+        end_show_later(state, show, at, audience_network, state->entry("event", "did_succeed"), [](S& s) {
+            s.did_succeed.raise();
+            emit(audience_network, s.entry("event", "did_close"));
+            s.did_close.raise();
+        });
+    };
+    // Skipped or closed early: the server refuses the reward, and the video closes before its end.
+    auto close_early = [](const std::shared_ptr<S>& state, const Show& show, double at) {
+        end_show_later(state, show, at, audience_network, state->entry("event", "did_fail"), [](S& s) {
+            s.did_fail.raise();
+            emit(audience_network, s.entry("event", "did_close"));
+            s.did_close.raise();
+        });
+    };
+    auto show = put_on_screen(shown_ad(audience_network, ShownFormat::rewarded, state_->id, p.duration),
+                              {{ViewerAction::close, [state = state_, close_early](const Show& h) { close_early(state, h, 0); }},
+                               {ViewerAction::skip, [state = state_, close_early](const Show& h) { close_early(state, h, 0); }},
+                               {ViewerAction::watch_to_end, [state = state_, finish](const Show& h) { finish(state, h, 0); }},
+                               {ViewerAction::click, [state = state_, click](const Show&) { click(state); }}});
     deliver_later(state_, 0, audience_network, state_->entry("event", "will_log_impression"), [](S& s) { s.will_log_impression.raise(); });
-    if (p.click) deliver_later(state_, 0, audience_network, state_->entry("event", "did_click"), [](S& s) { s.did_click.raise(); });
-    if (p.viewer == Viewer::finish) {
-        deliver_later(state_, p.duration, audience_network, state_->entry("event", "did_succeed"), [](S& s) { s.did_succeed.raise(); });
-        deliver_later(state_, p.duration, audience_network, state_->entry("event", "did_close"), [](S& s) { s.did_close.raise(); });
-    } else {
-        // Skipped or closed early: the server refuses the reward, and the video closes before its end.
-        deliver_later(state_, p.duration / 2, audience_network, state_->entry("event", "did_fail"), [](S& s) { s.did_fail.raise(); });
-        deliver_later(state_, p.duration / 2, audience_network, state_->entry("event", "did_close"), [](S& s) { s.did_close.raise(); });
-    }
+    if (p.click) click(state_);
+    if (p.viewer == Viewer::finish) finish(state_, show, p.duration);
+    else close_early(state_, show, p.duration / 2);
     return true;
 }
 

@@ -31,6 +31,7 @@ struct Client {
     std::string banner_loaded;   // placement of the loaded banner, empty when none
     bool banner_visible = false;
     std::shared_ptr<BannerOptions> banner_shown;
+    std::shared_ptr<ShowHandle> banner_on_screen;
 };
 
 std::mutex client_mutex;
@@ -45,6 +46,22 @@ std::string format_of(const std::string& placement) {
     std::string lower = placement;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower.find("reward") != std::string::npos ? "rewarded" : "interstitial";
+}
+
+BannerSpot spot(BannerPosition position) {
+    using E = BannerSpot::Edge;
+    using A = BannerSpot::Align;
+    BannerSpot s;
+    switch (position) {
+        case BannerPosition::top_left: s.edge = E::top; s.align = A::left; break;
+        case BannerPosition::top_center: s.edge = E::top; s.align = A::center; break;
+        case BannerPosition::top_right: s.edge = E::top; s.align = A::right; break;
+        case BannerPosition::bottom_left: s.edge = E::bottom; s.align = A::left; break;
+        case BannerPosition::bottom_center: s.edge = E::bottom; s.align = A::center; break;
+        case BannerPosition::bottom_right: s.edge = E::bottom; s.align = A::right; break;
+        case BannerPosition::center: s.edge = E::middle; s.align = A::center; break;
+    }
+    return s;
 }
 
 nlohmann::json entry(const char* kind, const char* name, const std::string& placement) {
@@ -147,22 +164,31 @@ void Advertisement::show(const std::string& placement) {
     if (!op.contains("ignored")) op["viewer"] = to_string(viewer);
     emit(orvix_network, op);
     if (op.contains("ignored")) return;
-    auto finish = [c, placement](double at, ShowResult result) {
+    using Show = std::shared_ptr<ShowHandle>;
+    auto finish = [c, placement](const Show& show, double at, ShowResult result) {
         auto details = entry("event", "finish", placement);
         details["result"] = static_cast<int>(result);
-        deliver_later(c, at, orvix_network, details, [placement, result](Client& cl) {
-            tell_listeners(cl, [&](Listener& l) { l.on_finish(placement, result); });
-        });
+        auto tell = [placement, result](Client& cl) { tell_listeners(cl, [&](Listener& l) { l.on_finish(placement, result); }); };
+        if (show) end_show_later(c, show, at, orvix_network, details, tell);
+        else deliver_later(c, at, orvix_network, details, tell);
     };
     if (viewer == Viewer::fail) {
-        finish(0, ShowResult::failed);
+        finish(nullptr, 0, ShowResult::failed);
         return;
     }
+    const bool rewarded = format == "rewarded";
+    // Closing an interstitial is its end; closing a video before its end skips the rest.
+    const ShowResult closed = rewarded ? ShowResult::skipped : ShowResult::finished;
+    ViewerActions actions{{ViewerAction::close, [finish, closed](const Show& h) { finish(h, 0, closed); }},
+                          {ViewerAction::skip, [finish](const Show& h) { finish(h, 0, ShowResult::skipped); }},
+                          {ViewerAction::click, [](const Show&) {}}};
+    if (rewarded) actions[ViewerAction::watch_to_end] = [finish](const Show& h) { finish(h, 0, ShowResult::finished); };
+    auto show = put_on_screen(shown_ad(orvix_network, rewarded ? ShownFormat::rewarded : ShownFormat::interstitial, placement, p.duration), actions);
     deliver_later(c, 0, orvix_network, entry("event", "start", placement), [placement](Client& cl) {
         tell_listeners(cl, [&](Listener& l) { l.on_start(placement); });
     });
-    if (viewer == Viewer::finish) finish(p.duration, ShowResult::finished);
-    else finish(p.duration / 2, ShowResult::skipped);   // closing early skips the rest of the video
+    if (viewer == Viewer::finish) finish(show, p.duration, ShowResult::finished);
+    else finish(show, p.duration / 2, ShowResult::skipped);   // closing early skips the rest of the video
 }
 
 void Advertisement::Banner::set_position(BannerPosition position) {
@@ -206,6 +232,14 @@ void Advertisement::Banner::show(const std::string& placement, const std::shared
             c->banner_visible = true;
             c->banner_shown = options;
             op["position"] = to_string(c->banner_position);
+            if (c->banner_on_screen) c->banner_on_screen->end();
+            auto what = shown_ad(orvix_network, ShownFormat::banner, placement);
+            what.banner = spot(c->banner_position);
+            c->banner_on_screen = put_on_screen(std::move(what), {{ViewerAction::click, [c, placement, options](const auto&) {
+                                                    deliver_later(c, 0, orvix_network, entry("event", "banner_clicked", placement), [options](Client&) {
+                                                        if (options) options->click_callback.raise();
+                                                    });
+                                                }}});
         }
     }
     emit(orvix_network, op);
@@ -226,6 +260,8 @@ void Advertisement::Banner::hide(bool destroy) {
         std::lock_guard lock(c->mutex);
         if (c->banner_visible) shown = c->banner_shown;
         c->banner_visible = false;
+        if (c->banner_on_screen) c->banner_on_screen->end();
+        c->banner_on_screen.reset();
         if (destroy) {
             c->banner_loaded.clear();
             c->banner_shown.reset();

@@ -1,0 +1,45 @@
+#pragma once
+// What the script runner steps its frames through: the bare world when headless, the window when
+// playing. The runner owns the script, the time and the expectations; a driver only makes frames.
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+struct FrameResult {
+    /// False once the player has closed the window (nothing was stepped then).
+    bool window_open = true;
+    /// Why the frame's picture could not be written, when one was asked for.
+    std::string picture_error;
+};
+
+class FrameDriver {
+public:
+    virtual ~FrameDriver() = default;
+    /// True when frames are drawn in a window, so that they can be captured.
+    [[nodiscard]] virtual bool windowed() const = 0;
+    /// Called once the world exists, before its first scene; returns why frames cannot be made, or
+    /// an empty string.
+    virtual std::string start(engine::World& world) = 0;
+    /// Runs one frame of `dt` game seconds; with `picture`, writes what that frame shows to it as a
+    /// PNG (windowed drivers only).
+    virtual FrameResult frame(engine::World& world, float dt, const std::filesystem::path* picture) = 0;
+    /// Called before the world goes away.
+    virtual void stop(engine::World& world) = 0;
+};
+
+/// Frames without a window: each is one world step.
+class StepDriver final : public FrameDriver {
+public:
+    [[nodiscard]] bool windowed() const override { return false; }
+    std::string start(engine::World&) override { return {}; }
+    FrameResult frame(engine::World& world, float dt, const std::filesystem::path* picture) override;
+    void stop(engine::World&) override {}
+};
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// Frames in a window: each one polls the events, steps the world, draws it and shows it.
+
+#include <memory>
+
+#include "app/frame_driver.h"
+#include "app/frame_stats.h"
+#include "platform/desktop/main_loop.h"
+
+namespace app {
+
+class WindowDriver final : public FrameDriver {
+public:
+    /// `stats`, when given, receives the time of every frame drawn; it must outlive the driver.
+    explicit WindowDriver(desktop::WindowOptions options, FrameStats* stats = nullptr);
+    ~WindowDriver() override;
+
+    [[nodiscard]] bool windowed() const override { return true; }
+    /// Opens the window.
+    std::string start(engine::World& world) override;
+    FrameResult frame(engine::World& world, float dt, const std::filesystem::path* picture) override;
+    /// Closes the window.
+    void stop(engine::World& world) override;
+
+private:
+    desktop::WindowOptions options_;
+    FrameStats* stats_;
+    std::unique_ptr<desktop::MainLoop> loop_;
+    const std::filesystem::path* picture_ = nullptr;   // set for the one frame it is asked for
+    std::string picture_error_;
+};
+
+}  // namespace app

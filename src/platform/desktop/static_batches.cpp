@@ -1,0 +1,91 @@
+#include "platform/desktop/static_batches.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/desktop/model_cache.h"
+#include "platform/desktop/models/model_library.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/render.h"
+
+namespace desktop {
+
+using engine::Vector3;
+
+void StaticBatches::begin_frame() {
+    for (auto& [parent, batch] : batches_) batch.used = false;
+}
+
+void StaticBatches::offer(engine::GameObject& parent, std::vector<const engine::Model*>&& members, ModelCache& cache) {
+    auto it = batches_.find(&parent);
+    // A pointer can be reused by a new object; the weak handle tells the two apart.
+    if (it != batches_.end() && (it->second.parent.get() != &parent || it->second.members != members)) {
+        batches_.erase(it);
+        it = batches_.end();
+    }
+    if (it == batches_.end()) it = batches_.emplace(&parent, build(parent, std::move(members), cache)).first;
+    it->second.used = true;
+}
+
+std::vector<const Batch*> StaticBatches::draw_list() {
+    std::vector<const Batch*> out;
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        if (!it->second.used) {
+            it = batches_.erase(it);
+            continue;
+        }
+        out.push_back(&it->second);
+        ++it;
+    }
+    return out;
+}
+
+Batch StaticBatches::build(engine::GameObject& parent, std::vector<const engine::Model*>&& members, ModelCache& cache) {
+    Batch batch;
+    batch.parent = parent.ref();
+    batch.origin = members.empty() ? Vector3{} : members.front()->transform().position();
+    struct Pending {
+        Look look;
+        engine::MaterialRef material;
+        MeshData mesh;
+    };
+    std::vector<Pending> pending;
+    auto target = [&](const Look& look, const engine::MaterialRef& material) -> MeshData& {
+        for (auto& p : pending)
+            if (!(p.look < look) && !(look < p.look) && p.material == material) return p.mesh;
+        pending.push_back({look, material, {}});
+        return pending.back().mesh;
+    };
+    Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    for (const engine::Model* model : members) {
+        const auto& t = model->transform();
+        const Vector3 offset = t.position() - batch.origin;
+        for (const auto& part : cache.parts(*model).parts()) {
+            Look look = part.look;
+            const bool painted = look.kind == Look::Kind::painted;
+            if (painted) look.kind = Look::Kind::lit;
+            const bool from_material = look.texture == material_texture;
+            MeshData& out = target(look, from_material ? model->material : engine::MaterialRef{});
+            const std::size_t first = out.vertices.size();
+            out.append(part.mesh, t.rotation(), offset, t.lossy_scale());
+            for (std::size_t i = first; i < out.vertices.size(); ++i) {
+                auto& v = out.vertices[i];
+                if (painted) {
+                    v.color[0] *= model->color.r, v.color[1] *= model->color.g, v.color[2] *= model->color.b;
+                }
+                const Vector3 p = Vector3{v.position[0], v.position[1], v.position[2]} + batch.origin;
+                low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+            }
+        }
+    }
+    if (low.x <= high.x) {
+        batch.centre = (low + high) * 0.5f;
+        batch.radius = (high - low).magnitude() / 2;
+    }
+    for (auto& p : pending) batch.parts.push_back({p.look, p.material, gl::GpuMesh(p.mesh)});
+    batch.members = std::move(members);
+    return batch;
+}
+
+}  // namespace desktop

@@ -1,0 +1,135 @@
+#include "platform/engine/collision_index.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/physics.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double cell_size = 16;          // metres: a few rails, or one stretch of a zone
+constexpr std::int64_t most_cells = 256;  // larger scenery (ground, long walls) is tested by every query
+
+}  // namespace
+
+bool CollisionIndex::cell_range(Vector3 min, Vector3 max, int& x0, int& z0, int& x1, int& z1) {
+    const double lo_x = std::floor(min.x / cell_size), hi_x = std::floor(max.x / cell_size);
+    const double lo_z = std::floor(min.z / cell_size), hi_z = std::floor(max.z / cell_size);
+    constexpr double limit = 1 << 24;
+    for (double v : {lo_x, hi_x, lo_z, hi_z})
+        if (!(std::abs(v) < limit)) return false;   // also false for NaN
+    x0 = static_cast<int>(lo_x);
+    x1 = static_cast<int>(hi_x);
+    z0 = static_cast<int>(lo_z);
+    z1 = static_cast<int>(hi_z);
+    return x0 <= x1 && z0 <= z1;
+}
+
+std::int64_t CollisionIndex::slot_of(const Collider* c) const {
+    auto it = slots_.find(c);
+    return it == slots_.end() ? -1 : it->second;
+}
+
+void CollisionIndex::moved(const Transform& t) {
+    // Scenery that keeps moving while nothing asks the physics (a paused game) would grow the list
+    // without end: past a bound, the next sync builds anew instead.
+    if (moved_.size() >= 4096) {
+        built_ = false;
+        moved_.clear();
+    }
+    if (built_) moved_.push_back(&t);
+}
+
+void CollisionIndex::place(std::uint32_t slot) {
+    Entry& e = entries_[slot];
+    e.shape = e.collider->world_shape();
+    collision::bounds(e.shape, e.min, e.max);
+}
+
+void CollisionIndex::insert(std::uint32_t slot) {
+    Entry& e = entries_[slot];
+    int x0, z0, x1, z1;
+    if (!cell_range(e.min, e.max, x0, z0, x1, z1) ||
+        static_cast<std::int64_t>(x1 - x0 + 1) * static_cast<std::int64_t>(z1 - z0 + 1) > most_cells) {
+        e.wide = true;
+        wide_.push_back(slot);
+        return;
+    }
+    e.wide = false;
+    e.x0 = x0, e.z0 = z0, e.x1 = x1, e.z1 = z1;
+    for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) cells_[cell_key(x, z)].push_back(slot);
+}
+
+void CollisionIndex::erase(std::uint32_t slot) {
+    Entry& e = entries_[slot];
+    if (e.wide) {
+        std::erase(wide_, slot);
+        return;
+    }
+    for (int x = e.x0; x <= e.x1; ++x)
+        for (int z = e.z0; z <= e.z1; ++z)
+            if (auto it = cells_.find(cell_key(x, z)); it != cells_.end()) std::erase(it->second, slot);
+}
+
+void CollisionIndex::rebuild(World& world) {
+    world_ = &world;
+    version_ = world.hierarchy_version();
+    built_ = true;
+    entries_.clear();
+    bodies_.clear();
+    scenery_.clear();
+    wide_.clear();
+    cells_.clear();
+    slots_.clear();
+    below_.clear();
+    moved_.clear();
+    for (Collider* c : world.colliders()) {
+        const auto slot = static_cast<std::uint32_t>(entries_.size());
+        Entry& e = entries_.emplace_back();
+        e.collider = c;
+        e.body = c->attached_rigidbody();
+        slots_.emplace(c, slot);
+        if (e.body) {
+            bodies_.push_back(slot);
+            continue;
+        }
+        scenery_.push_back(slot);
+        place(slot);
+        insert(slot);
+        for (Transform* t = &c->transform(); t; t = t->parent()) {
+            t->watch(version_);
+            below_[t].push_back(slot);
+        }
+    }
+}
+
+void CollisionIndex::sync(World& world) {
+    if (!built_ || world_ != &world || version_ != world.hierarchy_version()) {
+        rebuild(world);
+    } else if (!moved_.empty()) {
+        std::vector<std::uint32_t> again;
+        for (const Transform* t : moved_)
+            if (auto it = below_.find(t); it != below_.end())
+                for (std::uint32_t slot : it->second)
+                    if (!entries_[slot].queued) {
+                        entries_[slot].queued = true;
+                        again.push_back(slot);
+                    }
+        moved_.clear();
+        for (std::uint32_t slot : again) {
+            erase(slot);
+            place(slot);
+            insert(slot);
+            entries_[slot].queued = false;
+        }
+    }
+    for (std::uint32_t slot : bodies_)
+        if (entries_[slot].collider->is_active_and_enabled()) place(slot);
+}
+
+}  // namespace engine

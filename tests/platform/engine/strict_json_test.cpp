@@ -1,0 +1,74 @@
+// The strict reader: each refusal names the source, the line and the field, and the reader never
+// recurses or lets a library exception through.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/engine/strict_json.h"
+
+namespace {
+
+using engine::StrictJsonError;
+namespace strict_json = engine::strict_json;
+
+struct Refusal {
+    std::string text;
+    std::string message_part;
+};
+
+void PrintTo(const Refusal& r, std::ostream* out) { *out << r.message_part; }
+
+class StrictJsonRefuses : public testing::TestWithParam<Refusal> {};
+
+TEST_P(StrictJsonRefuses, WithTheSourceTheFieldAndTheFault) {
+    try {
+        (void)strict_json::parse(GetParam().text, "data/x.json");
+        FAIL() << "accepted " << GetParam().text;
+    } catch (const StrictJsonError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message_part), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("data/x.json:", 0), 0u) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StrictJsonRefuses,
+    testing::Values(
+        Refusal{R"({"objects": [{"id": "a", "position": [0, 1e999, 0]}]})", "at objects[0] 'a'.position[1]: the number 1e999 does not fit"},
+        Refusal{R"({"scale": -1e999})", "1:11: at scale: the number -1e999 does not fit"},
+        Refusal{"{\"a\": 1,\n \"b\": 2,\n \"a\": 3}", "3:4: at a: the key 'a' appears twice in one object"},
+        Refusal{R"({"objects": [{"name": "Cam", "fields": {"depth": 1, "depth": 2}}]})", "at objects[0] 'Cam'.fields.depth: the key 'depth' appears twice"},
+        Refusal{std::string(129, '[') + std::string(129, ']'), "nesting deeper than 128 levels"},
+        Refusal{std::string(100000, '['), "nesting deeper than 128 levels"},
+        Refusal{R"({"a": tru})", "1:10: at a: malformed JSON: syntax error"},
+        Refusal{"", "unexpected end of input"},
+        Refusal{"{\"name\": \"\xff\"}", "at name: malformed JSON: syntax error"},
+        Refusal{R"([1, 2] 3)", "expected end of input"}));
+
+TEST(StrictJson, AcceptsNestingUpToTheLimitAndKeepsEveryValue) {
+    const std::string deep = std::string(strict_json::max_depth, '[') + std::string(strict_json::max_depth, ']');
+    EXPECT_NO_THROW((void)strict_json::parse(deep, "deep"));
+    const auto j = strict_json::parse(R"({"a": [1, -2, 3.5, "x", true, null, {"b": {}}], "big": 18446744073709551615})", "ok");
+    EXPECT_EQ(j["a"].size(), 7u);
+    EXPECT_EQ(j["a"][6]["b"], nlohmann::json::object());
+    EXPECT_EQ(j["big"].get<std::uint64_t>(), 18446744073709551615ull);
+    // The same key in two different objects is no duplicate.
+    EXPECT_NO_THROW((void)strict_json::parse(R"([{"k": 1}, {"k": 2}])", "ok"));
+}
+
+TEST(StrictJson, AFolderOrAMissingFileIsRefusedByName) {
+    const auto dir = std::filesystem::temp_directory_path() / "strict_json_test.json";
+    std::filesystem::create_directories(dir);
+    EXPECT_THROW(
+        try { (void)strict_json::read_file(dir); } catch (const StrictJsonError& e) {
+            EXPECT_NE(std::string(e.what()).find("is a folder, not a file"), std::string::npos) << e.what();
+            throw;
+        },
+        StrictJsonError);
+    std::filesystem::remove(dir);
+    EXPECT_THROW((void)strict_json::read_file(dir), StrictJsonError);
+}
+
+}  // namespace

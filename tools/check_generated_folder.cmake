@@ -1,0 +1,18 @@
+# Regenerates a folder of assets and fails when the shipped folder differs from it: a file
+# changed, missing or left over (run the generator into the shipped folder and commit).
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${GEN} ${OUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the generator failed with status ${status}")
+endif()
+file(GLOB fresh RELATIVE ${OUT} ${OUT}/*.png)
+file(GLOB shipped RELATIVE ${SHIPPED} ${SHIPPED}/*.png)
+if(NOT fresh STREQUAL shipped)
+  message(FATAL_ERROR "${SHIPPED} does not hold the generated set: run ${GEN} ${SHIPPED}")
+endif()
+foreach(f IN LISTS fresh)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${f} ${SHIPPED}/${f} RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${SHIPPED}/${f} is out of date: run ${GEN} ${SHIPPED}")
+  endif()
+endforeach()

@@ -1,0 +1,25 @@
+#pragma once
+// What a level shows beyond its railway: drawn models, and the town along the line (a road and
+// buildings beside it).
+
+#include <string>
+#include <vector>
+
+#include "scene_writer.h"
+
+namespace tools {
+
+/// A Model component drawing mesh `mesh` of `size`; `fields` add to or override its fields.
+json model(const std::string& mesh, json size, json fields = json::object());
+/// A Model that never moves: drawn batched with the other static models under the same parent.
+json static_model(const std::string& mesh, json size, json fields = json::object());
+
+/// A point of the main line, heading in degrees (0 along +z, positive turns right).
+struct LinePoint {
+    float x = 0, z = 0, heading = 0;
+};
+
+/// A road 45 m left of the line and buildings beside it and on the right, under `parent`.
+void add_town(Scene& s, const std::string& parent, const std::string& id_prefix, const std::vector<LinePoint>& line, int level);
+
+}  // namespace tools
