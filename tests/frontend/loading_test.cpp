@@ -18,6 +18,7 @@
 #include "frontend/Loading.h"
 #include "frontend/register_loading.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"

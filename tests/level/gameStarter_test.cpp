@@ -15,6 +15,7 @@
 #include "level/register_types.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "state/session_flags.h"

@@ -27,6 +27,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/world.h"

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/scenes.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/time.h"
 #include "probe.h"
 

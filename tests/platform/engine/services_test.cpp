@@ -23,6 +23,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
+#include "platform/engine/prefab.h"
 #include "platform/engine/random.h"
 #include "platform/engine/recorder.h"
 #include "platform/engine/reflection.h"
