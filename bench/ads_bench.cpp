@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "min_max.h"
+
 #include <memory>
 
 #include "ads/PelmoraAdsMediation.h"
@@ -89,8 +91,8 @@ void BM_ShowInterstitialAd_LastOfThreeReady(benchmark::State& state) { run(state
 /// The sequence and the fail-over are asked and nothing shows.
 void BM_ShowInterstitialAd_NoneReady(benchmark::State& state) { run(state, false); }
 
-BENCHMARK(BM_ShowInterstitialAd_LastOfThreeReady)->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ShowInterstitialAd_NoneReady)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShowInterstitialAd_LastOfThreeReady)->Apply([](auto* b) { bench::with_min_max(b); });
+BENCHMARK(BM_ShowInterstitialAd_NoneReady)->Apply([](auto* b) { bench::with_min_max(b); });
 
 }  // namespace
 

@@ -1,7 +1,10 @@
-// The autopilot playing all fifteen levels in one headless process: simulated seconds per real
-// second, and the process's peak memory.
+// The autopilot playing all fifteen levels in this process, the loads not counted: simulated
+// seconds per real second of the frames alone, and the process's peak memory. process_bench
+// times the same campaign as whole processes, loads included.
 
 #include <benchmark/benchmark.h>
+
+#include "min_max.h"
 
 #include <chrono>
 
@@ -26,6 +29,7 @@ void BM_AutopilotAllLevels(benchmark::State& state) {
     app::register_all();
     double simulated = 0, real = 0;
     int wins = 0;
+    // Over all repetitions of this process, as the peak memory is.
     for (auto _ : state) {
         for (int level = 1; level <= 15; ++level) {
             state::GameManager_1_flags::level_no = level;
@@ -57,7 +61,7 @@ void BM_AutopilotAllLevels(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-BENCHMARK(BM_AutopilotAllLevels)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_AutopilotAllLevels)->Unit(benchmark::kSecond)->Iterations(1)->Apply([](auto* b) { bench::with_min_max(b); });
 
 }  // namespace
 

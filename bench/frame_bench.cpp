@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "min_max.h"
+
 #include <cmath>
 
 #include "platform/engine/game_object.h"
@@ -92,7 +94,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.object_count());
 }
 
-BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Apply([](auto* b) { bench::with_min_max(b); });
 
 }  // namespace
 

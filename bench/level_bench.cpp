@@ -1,47 +1,31 @@
-// Cost of one frame of the busiest level while the train drives: the level's track, rails, train,
-// wagons, sensors, driving panel and cameras, all live.
+// One frame of the busiest level while the train drives, with traffic cars and pedestrians (half
+// each) placed beside the played track: 0, 50, 100, 200 and 400 of them. 200 is the headline case
+// (100 cars + 100 pedestrians); the spread of the others shows how the cost grows.
+//   level_bench --benchmark_repetitions=N
 
-#include <benchmark/benchmark.h>
-
-#include "drive.h"
-
-#include "app/register_all.h"
-#include "platform/engine/input.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scenes.h"
-#include "platform/engine/world.h"
-#include "platform/rail/train_controller.h"
-#include "state/session_flags.h"
+#include "level_setup.h"
 
 namespace {
 
-void BM_LevelFrameWhileDriving(benchmark::State& state) {
-    engine::log().set_terminal(false);
-    app::register_all();
-    state::GameManager_1_flags::level_no = 14;   // the busiest level: most stations and junctions
+void BM_LevelFrame(benchmark::State& state) {
+    const int actors = static_cast<int>(state.range(0));
     engine::World world;
-    if (!world.scenes().load_now("Level")) {
-        state.SkipWithError("the level scene failed to load");
-        return;
-    }
-    world.step(1.0f / 60);
-    world.find_object_of_type("gameStarter")->call("start_game");
-    auto train = world.find_object_of_type<rail::TrainController>();
-    train->engine_on = true;
-    // The player input reads the keys every frame, so the drive goes through them.
-    auto& input = world.input();
-    input.set_key("w", true);
-    // Long enough on the way that the wagons run on the track too.
-    for (int i = 0; i < 120; ++i) world.step(1.0f / 60);
+    if (!bench::load_level(state, world, bench::busiest_level)) return;
+    auto train = bench::start_driving(world);
+    if (!bench::place_actors(state, world, *train, actors / 2, actors - actors / 2)) return;
+    bench::run_in(world);
 
     for (auto _ : state) {
-        world.step(1.0f / 60);
-        bench::drive_back_and_forth(input, *train);
+        world.step(bench::frame);
+        bench::drive_back_and_forth(world.input(), *train);
     }
-    state.counters["speed_m_s"] = train->speed;
+    state::GameController_flags::is_start_game = false;
+    state.counters["objects"] = static_cast<double>(world.object_count());
 }
 
-BENCHMARK(BM_LevelFrameWhileDriving)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFrame)->Apply([](benchmark::internal::Benchmark* b) {
+    bench::with_min_max(b->ArgName("actors")->Arg(0)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond));
+});
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "app/autopilot.h"
 #include "app/frame_driver.h"
 #include "app/script.h"
+#include "platform/desktop/touch_events.h"
 #include "platform/engine/log.h"
 #include "platform/engine/application.h"
 #include "platform/engine/input.h"
@@ -279,9 +280,11 @@ private:
         } else if (cmd == "screenshot") {
             need(2);
             if (!driver_.windowed())
-                malformed("'screenshot' needs a window; run the script with trainsim play --script");
+                malformed("'screenshot' needs a window, and this run has none (trainsim play --script on a display has one)");
             const std::filesystem::path file = w[1];
             frame(&file);
+        } else if (cmd == "touch") {
+            touch_command();
         } else if (cmd == "expect") {
             std::vector<std::string> cond(w.begin() + 1, w.end());
             if (cond.empty()) malformed("'expect' needs a condition");
@@ -290,6 +293,33 @@ private:
         } else {
             malformed("unknown command '" + cmd + "'");
         }
+    }
+
+    /// touch down|up FINGER X Y, or FINGER @PATH (the middle of that object's widget): a finger at
+    /// fractions of the window, through the window's events.
+    void touch_command() {
+        const auto& w = line_->words;
+        if (w.size() != 4 && w.size() != 5) malformed("'touch' takes down|up FINGER X Y, or down|up FINGER @PATH");
+        if (w[1] != "down" && w[1] != "up") malformed("'touch' takes down or up");
+        if (!driver_.windowed()) malformed("'touch' needs a window; run the script with trainsim play --script");
+        long long finger = 0;
+        if (!parse_int(w[2], finger)) malformed("'" + w[2] + "' is not a finger number");
+        float x = 0, y = 0;
+        if (w.size() == 4) {
+            if (w[3].empty() || w[3][0] != '@') malformed("'touch' takes X Y or @PATH");
+            engine::GameObject* target = object_at(w[3].substr(1));
+            if (!target || !target->active_in_hierarchy()) failed("an active object at '" + w[3].substr(1) + "' to touch", "none");
+            const engine::Rect r = world_->ui().screen_rect(*target);
+            const engine::Vector2 screen = world_->ui().screen();
+            x = (r.x + r.width / 2) / screen.x;
+            y = (r.y + r.height / 2) / screen.y;
+        } else {
+            x = number(w[3]);
+            y = number(w[4]);
+        }
+        if (x < 0 || x > 1 || y < 0 || y > 1) malformed("a touch is at fractions of the window, 0 to 1");
+        if (!desktop::push_touch(finger, w[1] == "down", x, y)) failed("the touch to be queued", "refused");
+        frame();
     }
 
     engine::GameObject* object_at(const std::string& path) const { return world_->find_path(path).get(); }
@@ -540,8 +570,8 @@ private:
 
 }  // namespace
 
-int run_frames(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver,
-               std::ostream& /*out: a run prints only its faults*/, std::ostream& err) {
+int run_frames(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& /*out*/, std::ostream& err) {
+    // A run reports only failures, on `err`.
     Runner runner(options, hooks, driver, err);
     return runner.run();
 }

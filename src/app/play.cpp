@@ -45,7 +45,7 @@ int play_in_window(const PlayOptions& options, FrameStats& stats, std::ostream& 
         engine::log().error("engine", "no window: " + loop.error());
         return 2;
     }
-    out << "trainsim: playing in a window (Escape or closing the window ends the game)" << std::endl;
+    out << "trainsim: playing in a window (closing the window ends the game; Escape goes back a screen)" << std::endl;
     while (!world->application().quit_requested() && loop.frame()) stats.add(loop.last_frame_seconds());
     return 0;
 }

@@ -3,7 +3,11 @@
 #include "frontend/Audio_pause.h"
 #include "frontend/MainMenu.h"
 #include "frontend/ShareApp.h"
+#include "frontend/back_key.h"
+#include "frontend/left_handed_setting.h"
 #include "frontend/playfx.h"
+#include "frontend/quit_confirm.h"
+#include "frontend/setting_state_label.h"
 #include "frontend/spirite_change.h"
 #include "platform/engine/reflection.h"
 
@@ -16,6 +20,10 @@ void register_menu() {
     t.add<playfx>("playfx");
     t.add<Audio_pause>("Audio_pause");
     t.add<ShareApp>("ShareApp");
+    t.add<back_key>("back_key");
+    t.add<quit_confirm>("quit_confirm");
+    t.add<left_handed_setting>("left_handed_setting");
+    t.add<setting_state_label>("setting_state_label");
 }
 
 }  // namespace frontend

@@ -103,7 +103,7 @@ void CameraFollow::reflect(engine::TypeInfo<CameraFollow>& t) {
         .field("y3", &CameraFollow::y3)
         .field("z3", &CameraFollow::z3)
         .field("player", &CameraFollow::player)
-        .field("camera_no", &CameraFollow::camera_no)
+        .field("camera_no", &CameraFollow::camera_no, 1, 4)
         .method("change_camera_mode", &CameraFollow::change_camera_mode)
         .method("inner_camera", &CameraFollow::inner_camera)
         .method("outer_camera", &CameraFollow::outer_camera)

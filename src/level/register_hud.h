@@ -1,9 +1,9 @@
 #pragma once
-// The HUD's component type, by the name scene files use.
+// The HUD's component types, by the names scene files use: ingamegui and its instruments.
 
 namespace level {
 
-/// Registers "ingamegui" with engine::types() (idempotent).
+/// Registers "ingamegui" and the instrument components with engine::types() (idempotent).
 void register_hud();
 
 }  // namespace level

@@ -63,6 +63,7 @@ inline constexpr IntPref ADSUNLOCK{"ADSUNLOCK", 0};         // 1 = ads switched 
 inline constexpr FloatPref sound_value{"sound_value", 1.0f, 0.0f, 1.0f};
 inline constexpr FloatPref music_value{"music_value", 1.0f, 0.0f, 1.0f};
 inline constexpr IntPref GDPR_CONSENT{"GDPR_CONSENT", 1};   // the intro asks while this is 1
+inline constexpr IntPref left_handed{"left_handed", 0};     // 1 = the driving panel mirrored; absent reads 0
 // Kept for stored data; nothing reads it.
 inline constexpr IntPref gun_no{"gun_no", 1};
 // Selected item of each category, 1 to 3.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "hud_instruments.h"
 #include "route.h"
 #include "scenery.h"
 #include "scene_writer.h"
@@ -27,26 +28,27 @@ void panel(Scene& s, const std::string& id, const std::string& name, const std::
     if (!tint.is_null()) p["components"].push_back(component("Image", {{"color", std::move(tint)}}));
 }
 
-/// A labelled button; `extra` components follow the button's image.
+/// A labelled button, thumb-sized unless told otherwise; `extra` components follow the button's
+/// image. The label is the name unless `text` is given.
 void button(Scene& s, const std::string& id, const std::string& name, const std::string& parent, float x, float y, const json& extra,
-            float w = 120, float h = 70) {
+            float w = thumb, float h = thumb, const std::string& text = {}) {
     auto& b = s.add(id, name, parent);
     b["components"] = json::array({rect(x, y, w, h), component("Image", {{"color", rgb(0.1f, 0.1f, 0.1f, 0.7f)}})});
     for (auto& c : extra) b["components"].push_back(c);
     auto& t = s.add(id + "_label", "Label", id);
-    t["components"] = json::array({rect(0, 0, w, h), component("Text", {{"text", name}, {"font_size", 18}, {"color", rgb(1, 1, 1)}})});
+    t["components"] = json::array({rect(0, 0, w, h), component("Text", {{"text", text.empty() ? name : text}, {"font_size", 22}, {"color", rgb(1, 1, 1)}})});
 }
 
 json click(const std::string& target, const std::string& type, const std::string& method) {
     return component("Button", {{"on_click", json::array({binding(target, type, method)})}});
 }
 
-/// A hint: a text strip near the top of the screen, hidden until the HUD shows it.
-void hint(Scene& s, const std::string& id, const std::string& name, const std::string& text, float y = -250) {
+/// A hint: a text strip, hidden until the HUD shows it; the hint column places it.
+void hint(Scene& s, const std::string& id, const std::string& name, const std::string& text) {
     auto& h = s.add(id, name, "ingame_panel");
     h["active"] = false;
-    h["components"] = json::array({rect(0, y, 700, 50), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}}),
-                                   component("Text", {{"text", text}, {"font_size", 26}, {"color", rgb(1, 0.9f, 0.3f)}})});
+    h["components"] = json::array({rect(0, 0, 700, 60), component("Image", {{"color", rgb(0.1f, 0.12f, 0.16f, 0.9f)}}),
+                                   component("Text", {{"text", text}, {"font_size", 23}, {"color", rgb(1, 0.9f, 0.3f)}})});
 }
 
 /// Makes the object's audio source follow the sound setting and fall silent in a paused level.
@@ -131,7 +133,7 @@ void add_train(Scene& s) {
 
 void slider(Scene& s, const std::string& id, const std::string& name, float y, float min, float max, float value) {
     auto& o = s.add(id, name, "slider_controls");
-    o["components"] = json::array({rect(520, y, 220, 40), component("Slider", {{"min_value", min}, {"max_value", max}, {"value", value}})});
+    o["components"] = json::array({rect(454, y, 300, 40), component("Slider", {{"min_value", min}, {"max_value", max}, {"value", value}})});
 }
 
 void add_driving_panel(Scene& s) {
@@ -151,16 +153,16 @@ void add_driving_panel(Scene& s) {
         const char* method;
         float x, y;
     };
-    const Shared shared[] = {{"btn_engine", "Engine", "ToggleEngine", -560, 300},     {"btn_lights", "Lights", "ToggleLights", -430, 300},
-                             {"btn_cabin", "Cabin", "ToggleInternalLights", -300, 300}, {"btn_honk", "Honk", "Honk", -560, 215},
-                             {"btn_bell", "Bell", "ToggleBell", -430, 215},            {"btn_door", "Door", "CabinDoor", -300, 215}};
+    // Two blocks of thumb-sized buttons in the bottom corners, clear of the instruments between them.
+    const Shared shared[] = {{"btn_engine", "Engine", "ToggleEngine", -578, 294},     {"btn_lights", "Lights", "ToggleLights", -454, 294},
+                             {"btn_cabin", "Cabin", "ToggleInternalLights", -330, 294}, {"btn_honk", "Honk", "Honk", -578, 170},
+                             {"btn_bell", "Bell", "ToggleBell", -454, 170},            {"btn_door", "Door", "CabinDoor", -330, 170}};
     for (const auto& b : shared) button(s, b.id, b.name, "controls", b.x, b.y, json::array({click("driving", "DemoUI_v3", b.method)}));
-    button(s, "btn_brake", "Brake", "controls", 430, 300,
+    button(s, "btn_brake", "Brake", "controls", 392, 294,
            json::array({component("Button", {{"on_pointer_down", json::array({binding("driving", "DemoUI_v3", "brack_btn_pressed_down")})},
                                              {"on_pointer_up", json::array({binding("driving", "DemoUI_v3", "brack_btn_pressed_up")})}}),
-                        component("TouchKey", {{"key", "space"}})}));
-    auto& help = s.add("help_text", "Help", "driving");
-    help["components"] = json::array({rect(-380, -200, 480, 80), component("Text", {{"text", ""}, {"font_size", 13}, {"color", rgb(1, 1, 1)}})});
+                        component("TouchKey", {{"key", "space"}})}),
+           240, thumb);
 
     // Button mode: on-screen keys of the train's player input.
     panel(s, "button_controls", "ButtonControls", "controls", true);
@@ -170,17 +172,20 @@ void add_driving_panel(Scene& s) {
         const char* key;
         float x, y;
     };
-    const Key keys[] = {{"key_forward", "Forward", "w", 560, 215}, {"key_reverse", "Reverse", "s", 560, 300},
-                        {"key_faster", "Speed +", "d", 430, 215},  {"key_slower", "Speed -", "a", 300, 215}};
+    const Key keys[] = {{"key_forward", "Forward", "w", 578, 170}, {"key_reverse", "Reverse", "s", 578, 294},
+                        {"key_faster", "Speed +", "d", 454, 170},  {"key_slower", "Speed -", "a", 330, 170}};
     for (const auto& k : keys) button(s, k.id, k.name, "button_controls", k.x, k.y, json::array({component("Button"), component("TouchKey", {{"key", k.key}})}));
 
     // Slider mode: the sliders drive the train every frame.
     panel(s, "slider_controls", "SliderControls", "controls", false);
-    slider(s, "max_speed_slider", "MaxSpeed", 60, 0, 120, 60);
-    slider(s, "throttle_slider", "Throttle", 120, -1, 1, 0);
-    slider(s, "brake_slider", "BrakeSlider", 180, 0, 1, 0);
+    slider(s, "max_speed_slider", "MaxSpeed", 100, 0, 120, 60);
+    slider(s, "throttle_slider", "Throttle", 150, -1, 1, 0);
+    slider(s, "brake_slider", "BrakeSlider", 200, 0, 1, 0);
     auto& toggle = s.add("auto_brakes", "AutomaticBrakes", "slider_controls");
-    toggle["components"] = json::array({rect(520, 0, 220, 40), component("Toggle")});
+    toggle["components"] = json::array({rect(454, 50, 300, 40), component("Toggle")});
+    driving["components"].push_back(hand_layout_component({"btn_engine", "btn_lights", "btn_cabin", "btn_honk", "btn_bell", "btn_door", "btn_brake",
+                                                            "key_forward", "key_reverse", "key_faster", "key_slower", "max_speed_slider",
+                                                            "throttle_slider", "brake_slider", "auto_brakes", "btn_pause", "btn_camera"}));
 }
 
 void add_hud(Scene& s) {
@@ -191,41 +196,49 @@ void add_hud(Scene& s) {
     button(s, "start_button", "START", "start_panel", 0, 0, json::array({click("starter", "gameStarter", "start_game")}), 260, 90);
 
     panel(s, "ingame_panel", "IngamePanel", "canvas", false);
+    add_instruments(s, "ingame_panel");
     add_driving_panel(s);
-    button(s, "btn_pause", "Pause", "ingame_panel", 580, -320, json::array({click("hud", "ingamegui", "paused_btn_pressed")}), 90, 60);
-    button(s, "btn_camera", "Camera", "ingame_panel", 480, -320,
-           json::array({click("camera", "CameraFollow", "change_camera_mode"), component("Animator")}), 90, 60);
-    auto& timer = s.add("time_text", "StopTimer", "ingame_panel");
-    timer["components"] = json::array({rect(0, -320, 160, 50), component("Text", {{"text", "00:01"}, {"font_size", 30}, {"color", rgb(1, 1, 1)}})});
-    hint(s, "hint_stop_engine", "StopEngineHint", "Station ahead: stop the engine");
-    hint(s, "hint_stop_now", "StopNowHint", "Stopping at the platform");
-    hint(s, "hint_reverse", "ReverseHint", "Reverse");
-    hint(s, "hint_start_engine", "StartEngineHint", "Boarding done: start the engine");
-    hint(s, "hint_signal", "SignalHint", "Signal ahead");
-    hint(s, "hint_brake", "BrakeHint", "Brake");
-    hint(s, "hint_speed", "SpeedHint", "Speed limit 30");
-    hint(s, "hint_left", "LeftHint", "Take the left track");
-    hint(s, "hint_right", "RightHint", "Take the right track");
+    button(s, "btn_pause", "Pause", "ingame_panel", 578, -296, json::array({click("hud", "ingamegui", "paused_btn_pressed")}));
+    button(s, "btn_camera", "Camera", "ingame_panel", 454, -296,
+           json::array({click("camera", "CameraFollow", "change_camera_mode"), component("Animator")}));
+    // The junction's hint first: it asks for a choice the train cannot wait for.
+    add_hint_column(s, "ingame_panel", {"hint_left", "hint_right", "hint_stop_now", "hint_stop_engine", "hint_start_engine", "hint_speed",
+                                        "hint_signal", "hint_brake", "hint_reverse"});
+    hint(s, "hint_stop_engine", "StopEngineHint", "STATION AHEAD: ENGINE OFF, BRAKE INTO THE GREEN ZONE");
+    hint(s, "hint_stop_now", "StopNowHint", "STOPPING AT THE PLATFORM: STAY IN THE ZONE");
+    hint(s, "hint_reverse", "ReverseHint", "REVERSE");
+    hint(s, "hint_start_engine", "StartEngineHint", "BOARDING DONE: START THE ENGINE");
+    hint(s, "hint_signal", "SignalHint", "SIGNAL AHEAD");
+    hint(s, "hint_brake", "BrakeHint", "BRAKE");
+    hint(s, "hint_speed", "SpeedHint", "SPEED LIMIT 30 km/h");
+    hint(s, "hint_left", "LeftHint", "Switch to the LEFT track");
+    hint(s, "hint_right", "RightHint", "Switch to the RIGHT track");
     auto& announcement = s.add("announcement", "Announcement", "ingame_panel");
     announcement["active"] = false;
     announcement["components"] = json::array({component("AudioSource"), sound_setting(),
                                               component("randomannocement", {{"announcement", json::array({"announcement_1", "announcement_2", "announcement_3"})}})});
     panel(s, "left_right_panel", "LeftRightPanel", "ingame_panel", false);
-    button(s, "btn_left", "Left", "left_right_panel", -200, 0, json::array({click("hud", "ingamegui", "left_btn_pressed")}), 160, 90);
-    button(s, "btn_right", "Right", "left_right_panel", 200, 0, json::array({click("hud", "ingamegui", "right_btn_pressed")}), 160, 90);
+    // At the screen's sides, clear of the track ahead and of the hints between them.
+    button(s, "btn_left", "Left", "left_right_panel", -530, -60, json::array({click("hud", "ingamegui", "left_btn_pressed")}), 200, 150, "< LEFT TRACK");
+    button(s, "btn_right", "Right", "left_right_panel", 530, -60, json::array({click("hud", "ingamegui", "right_btn_pressed")}), 200, 150, "RIGHT TRACK >");
 
     panel(s, "pause_panel", "PausePanel", "canvas", false, rgb(0, 0, 0, 0.6f));
-    button(s, "btn_resume", "Resume", "pause_panel", 0, -90, json::array({click("hud", "ingamegui", "resume_btn_pressed")}), 220, 70);
-    button(s, "btn_restart_pause", "Restart", "pause_panel", 0, 0, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 220, 70);
-    button(s, "btn_home_pause", "Home", "pause_panel", 0, 90, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 220, 70);
+    button(s, "btn_resume", "Resume", "pause_panel", -300, -130, json::array({click("hud", "ingamegui", "resume_btn_pressed")}), 280, thumb);
+    button(s, "btn_restart_pause", "Restart", "pause_panel", -300, 0, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
+    button(s, "btn_home_pause", "Home", "pause_panel", -300, 130, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
+    // The key help, where a paused player has time to read it.
+    auto& help = s.add("help_text", "Help", "pause_panel");
+    help["components"] = json::array({rect(230, 0, 520, 560), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}, {"raycast_target", false}}),
+                                      component("Text", {{"text", ""}, {"font_size", 24}, {"color", rgb(1, 1, 1)}})});
 
     panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0, 0.3f, 0, 0.6f));
-    button(s, "btn_next", "Next", "success_panel", 0, 0, json::array({click("hud", "ingamegui", "next_btn_pressed")}), 220, 70);
-    button(s, "btn_home_success", "Home", "success_panel", 0, 90, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 220, 70);
+    button(s, "btn_next", "Next", "success_panel", 160, 250, json::array({click("hud", "ingamegui", "next_btn_pressed")}), 280, thumb);
+    button(s, "btn_home_success", "Home", "success_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
 
     panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.35f, 0, 0, 0.6f));
-    button(s, "btn_restart_fail", "Restart", "fail_panel", 0, 0, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 220, 70);
-    button(s, "btn_home_fail", "Home", "fail_panel", 0, 90, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 220, 70);
+    button(s, "btn_restart_fail", "Restart", "fail_panel", 160, 250, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
+    button(s, "btn_home_fail", "Home", "fail_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
+    add_report_texts(s);
 
     // Home and next show this panel; its loader takes the player back to the menu scene.
     panel(s, "loading_panel", "LoadingPanel", "canvas", false, rgb(0, 0, 0, 0.9f));
@@ -261,6 +274,8 @@ void add_hud(Scene& s) {
                                                         {"left_track", json::array({ref_to("left_guides")})},
                                                         {"right_destroy", ref_to("right_hazards")},
                                                         {"left_destroy", ref_to("left_hazards")}}));
+    hud["components"].push_back(level_report_component());
+    hud["components"].push_back(level_back_key_component());
 }
 
 /// Fog on from the start; the level's starter picks the environment's sky and fog colour.
@@ -276,7 +291,7 @@ json level_scene(const std::filesystem::path& assets) {
     camera["rotation"] = vec(25, 0, 0);
     // Offsets from the train: inner, top and station along the train's own axes, outer along the
     // world's (it turns to face the train). Inner sits in the driver's cab at the front, outer
-    // behind and above, top high above and behind, station beside the track.
+    // behind and above the whole train, top high above and behind, station beside the track.
     camera["components"] = json::array({component("Camera", {{"depth", 1}, {"far_clip", 2000}}),
                                         component("AudioSource"),
                                         component("playfx", {{"click_sound", "click"}}),
@@ -285,7 +300,7 @@ json level_scene(const std::filesystem::path& assets) {
                                                                    {"camera_pos2", ref_to("view_top")},
                                                                    {"camera_pos3", ref_to("view_station")},
                                                                    {"x", 0}, {"y", 3.2f}, {"z", 8.5f},
-                                                                   {"x1", 0}, {"y1", 10}, {"z1", -35},
+                                                                   {"x1", 0}, {"y1", 14}, {"z1", -80},
                                                                    {"x2", 0}, {"y2", 30}, {"z2", -80},
                                                                    {"x3", 9}, {"y3", 3}, {"z3", -25}})});
     auto& manager = s.add("manager", "GameManager");

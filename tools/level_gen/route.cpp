@@ -3,9 +3,13 @@
 #include "scenery.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 #include <stdexcept>
+
+#include "platform/engine/strict_json.h"
 
 namespace tools {
 
@@ -77,6 +81,20 @@ public:
         return o;
     }
 
+    /// A crowd along the platform, in the passengers' own object so the doors show them all at once.
+    void waiting_people(const std::string& parent, const std::string& label) {
+        static const float coats[][3] = {{0.8f, 0.3f, 0.25f}, {0.2f, 0.4f, 0.75f}, {0.3f, 0.6f, 0.35f}, {0.85f, 0.7f, 0.2f}, {0.5f, 0.3f, 0.6f}};
+        for (int i = 0; i < 10; ++i) {
+            auto& person = s_.add(next_id("prop"), label + " Passenger " + std::to_string(i + 1), parent);
+            const float along = -16.0f + 3.4f * static_cast<float>(i);
+            const float across = (i % 2 == 0) ? -1.2f : 1.0f;
+            person["position"] = vec(across, 0.35f, along);
+            person["rotation"] = vec(0, (i % 3 == 0) ? 90.0f : -90.0f, 0);   // facing the track, a few turned away
+            const auto& c = coats[i % 5];
+            person["components"] = json::array({model("pedestrian", vec(0.5f, 1.7f, 0.5f), {{"color", rgb(c[0], c[1], c[2])}})});
+        }
+    }
+
     void station(bool drop) {
         ++stations_;
         const std::string label = std::string(drop ? "Drop Station " : "Station ") + std::to_string(stations_);
@@ -85,9 +103,10 @@ public:
         light["active"] = false;   // lit by the arrival zone while the train comes in
         const std::string light_id = light["id"];
         // The passengers come out when the doors open; the lamps light while the train is alongside.
-        auto& passengers = prop(label + " Passengers", platform.ahead(40), 6, 1, json::array({shape("cylinder", vec(6, 1.8f, 20), rgb(0.9f, 0.5f, 0.2f))}));
+        auto& passengers = prop(label + " Passengers", platform.ahead(40), 6, 1, json::array());
         passengers["active"] = false;
         const std::string passengers_id = passengers["id"];
+        waiting_people(passengers_id, label);
         auto& lamps = prop(label + " Platform Lamps", platform.ahead(40), 7, 4, json::array({shape("box", vec(0.3f, 0.3f, 70), rgb(1, 0.95f, 0.7f))}));
         lamps["active"] = false;
         const std::string lamps_id = lamps["id"];
@@ -109,7 +128,7 @@ public:
 
     void speed_sign(int kmh) {
         prop("Speed Sign " + std::to_string(kmh), pose_, 5, 2.5f, json::array({static_model("speed_board", vec(1.2f, 1.2f, 0.1f), {{"label", std::to_string(kmh)}})}));
-        zone("Speed Sign Zone", 10, json::array({component("stationEntryExit", {{"is_speed_sign", true}})}));
+        zone("Speed Sign Zone", 10, json::array({component("stationEntryExit", {{"is_speed_sign", true}}), component("speed_board", {{"limit_kmh", kmh}})}));
         straight(10);
     }
 
@@ -272,20 +291,77 @@ private:
 
 }  // namespace
 
+namespace {
+
+/// Reads the elements of a route file strictly: a fault names the file, the element and the field.
+class RouteReader {
+public:
+    explicit RouteReader(const std::filesystem::path& file) : file_(file.string()) {}
+
+    [[noreturn]] void fault(const std::string& where, const std::string& what) const {
+        throw std::runtime_error(file_ + ": " + where + ": " + what);
+    }
+
+    float number(const nlohmann::json& j, const std::string& where) const {
+        if (!j.is_number()) fault(where, "expected a number, got " + j.dump());
+        const double v = j.get<double>();
+        if (!(std::abs(v) <= std::numeric_limits<float>::max())) fault(where, "the number " + j.dump() + " does not fit");
+        return static_cast<float>(v);
+    }
+
+    int integer(const nlohmann::json& j, const std::string& where) const {
+        if (!j.is_number_integer()) fault(where, "expected an integer, got " + j.dump());
+        if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                   : j.get<std::int64_t>() < std::numeric_limits<int>::min() || j.get<std::int64_t>() > std::numeric_limits<int>::max())
+            fault(where, "the integer " + j.dump() + " does not fit 32 bits");
+        return j.get<int>();
+    }
+
+    /// `j` must be one of `choices`; returns its position among them.
+    std::size_t choice(const nlohmann::json& j, const std::string& where, std::initializer_list<const char*> choices) const {
+        std::size_t i = 0;
+        std::string list;
+        for (const char* c : choices) {
+            if (j.is_string() && j.get<std::string>() == c) return i;
+            list += (i++ ? ", " : "") + std::string("\"") + c + "\"";
+        }
+        fault(where, "expected one of " + list + ", got " + j.dump());
+    }
+
+private:
+    std::string file_;
+};
+
+}  // namespace
+
 RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, const std::string& level_id, float x_offset,
                         const SharedParents& shared) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    const auto data = nlohmann::json::parse(in);
+    const RouteReader r(file);
+    const auto data = engine::strict_json::read_file(file);
+    if (!data.is_object() || !data.contains("route") || !data["route"].is_array()) r.fault("top level", "expected an object with an array \"route\"");
+    for (const auto& [key, value] : data.items())
+        if (key != "route" && key != "environment") r.fault("top level", "unknown key '" + key + "'");
     RouteBuilder b(s, level, level_id, x_offset, shared);
-    for (const auto& e : data.at("route")) {
-        if (e.contains("straight")) b.straight(e["straight"].get<float>());
-        else if (e.contains("curve")) b.curve(e["curve"].get<float>(), e.at("length").get<float>());
-        else if (e.contains("station")) b.station(e["station"].get<std::string>() == "drop");
-        else if (e.contains("speed_sign")) b.speed_sign(e["speed_sign"].get<int>());
-        else if (e.contains("signal")) b.signal();
-        else if (e.contains("junction")) b.junction(e["junction"].get<std::string>() == "left");
-        else throw std::runtime_error(file.string() + ": unknown route element " + e.dump());
+    const auto& route = data["route"];
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        const auto& e = route[i];
+        const std::string where = "route[" + std::to_string(i) + "]";
+        if (!e.is_object() || e.empty()) r.fault(where, "expected an object with one element, got " + e.dump());
+        const std::string kind = e.begin().key();
+        const std::size_t keys = kind == "curve" ? 2 : 1;
+        if (e.size() != keys || (kind == "curve" && !e.contains("length")))
+            r.fault(where, kind == "curve" ? "a curve has exactly \"curve\" and \"length\"" : "expected one element, got " + e.dump());
+        const std::string field = where + "." + kind;
+        if (kind == "straight") b.straight(r.number(e["straight"], field));
+        else if (kind == "curve") b.curve(r.number(e["curve"], where + ".curve"), r.number(e["length"], where + ".length"));
+        else if (kind == "station") b.station(r.choice(e["station"], field, {"pickup", "drop"}) == 1);
+        else if (kind == "speed_sign") b.speed_sign(r.integer(e["speed_sign"], field));
+        else if (kind == "signal") {
+            if (e["signal"] != true) r.fault(field, "expected true, got " + e["signal"].dump());
+            b.signal();
+        }
+        else if (kind == "junction") b.junction(r.choice(e["junction"], field, {"left", "right"}) == 0);
+        else r.fault(where, "unknown route element '" + kind + "'");
     }
     b.start_position(60);
     auto out = b.finish();

@@ -24,7 +24,7 @@ struct SharedParents {
 };
 
 /// Lays out `level`'s route from `file` under the level object `level_id`, `x_offset` metres
-/// across. Throws std::runtime_error naming the file for an unknown element.
+/// across. Throws std::runtime_error naming the file, the element and the field for a fault.
 RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, const std::string& level_id, float x_offset,
                         const SharedParents& shared);
 

@@ -146,7 +146,7 @@ std::vector<Generated> all_textures() {
         {"track", [] { return gravel({0.32f, 0.3f, 0.28f}, {0.55f, 0.52f, 0.48f}, 81); }},
         {"snow", snow},
         {"desert", desert},
-        {"sky_grass", [] { return sky({0.2f, 0.42f, 0.8f}, {0.7f, 0.8f, 0.9f}, {1, 1, 1}, 0.45f, 91); }},
+        {"sky_grass", [] { return sky({0.2f, 0.42f, 0.8f}, {0.58f, 0.74f, 0.92f}, {1, 1, 1}, 0.45f, 91); }},
         {"sky_snow", [] { return sky({0.5f, 0.56f, 0.64f}, {0.78f, 0.8f, 0.84f}, {0.88f, 0.9f, 0.93f}, 0.8f, 92); }},
         {"sky_desert", [] { return sky({0.35f, 0.55f, 0.85f}, {0.92f, 0.82f, 0.66f}, {0.98f, 0.95f, 0.9f}, 0.2f, 93); }},
         {"concrete", concrete},

@@ -62,13 +62,12 @@ void full_screen(AdLayout& out, const sdk::Shown& ad, engine::Vector2 screen, do
     AdPart backdrop;
     backdrop.rect = {0, 0, w, h};
     backdrop.fill = network_colour(ad.network);
-    backdrop.action = ViewerAction::click;   // the ad's body opens its page
     out.parts.push_back(backdrop);
     out.parts.push_back(test_badge(8 * u, 8 * u, u));
     out.parts.push_back(label({0, h * 0.2f, w, h * 0.14f}, network_title(ad.network), h * 0.09f));
     out.parts.push_back(label({0, h * 0.34f, w, h * 0.06f}, rewarded ? "Rewarded video" : "Interstitial", h * 0.045f));
     out.parts.push_back(label({0, h * 0.41f, w, h * 0.05f}, ad.unit, h * 0.028f, {0.75f, 0.78f, 0.82f, 1}));
-    out.parts.push_back(button({w / 2 - 80 * u, h * 0.5f, 160 * u, 28 * u}, "Learn more", 14 * u, action_green, ViewerAction::click));
+    out.parts.push_back(button({w / 2 - 80 * u, h * 0.5f, 160 * u, 34 * u}, "Learn more", 14 * u, action_green, ViewerAction::click));
 
     const float close = 32 * u;
     out.parts.push_back(button({w - close - 8 * u, 8 * u, close, close}, "X", 18 * u, button_grey, ViewerAction::close));
@@ -88,8 +87,8 @@ void full_screen(AdLayout& out, const sdk::Shown& ad, engine::Vector2 screen, do
     progress.fill = action_green;
     out.parts.push_back(progress);
     out.parts.push_back(label({bar.x, bar.y - 22 * u, bar.width, 18 * u}, fmt::format("Reward in {} s", seconds_left), 12 * u));
-    out.parts.push_back(button({bar.x, h * 0.66f, 90 * u, 28 * u}, "Skip", 14 * u, button_grey, ViewerAction::skip));
-    out.parts.push_back(button({bar.x + bar.width - 150 * u, h * 0.66f, 150 * u, 28 * u}, "Watch to the end", 13 * u, action_green, ViewerAction::watch_to_end));
+    out.parts.push_back(button({bar.x, h * 0.66f, 90 * u, 34 * u}, "Skip", 14 * u, button_grey, ViewerAction::skip));
+    out.parts.push_back(button({bar.x + bar.width - 150 * u, h * 0.66f, 150 * u, 34 * u}, "Watch to the end", 13 * u, action_green, ViewerAction::watch_to_end));
 }
 
 void banner(AdLayout& out, const sdk::Shown& ad, engine::Vector2 screen) {

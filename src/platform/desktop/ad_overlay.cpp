@@ -42,22 +42,22 @@ std::optional<AdOverlay::Press> AdOverlay::part_at(engine::Vector2 at) const {
     return std::nullopt;
 }
 
-bool AdOverlay::over_full_screen_ad(engine::Vector2) const {
+bool AdOverlay::showing_full_screen() const {
     return std::any_of(drawn_.begin(), drawn_.end(), [](const AdLayout& l) { return l.full_screen; });
 }
 
-bool AdOverlay::blocks_game() const { return over_full_screen_ad({}); }
+bool AdOverlay::blocks_game() const { return showing_full_screen(); }
 
 bool AdOverlay::pointer_down(engine::Vector2 at) {
     pressed_ = part_at(at);
-    return pressed_.has_value() || over_full_screen_ad(at);
+    return pressed_.has_value() || showing_full_screen();
 }
 
 bool AdOverlay::pointer_up(engine::Vector2 at) {
     const auto down = std::exchange(pressed_, std::nullopt);
     const auto up = part_at(at);
     if (down && up && down->ad == up->ad && down->part == up->part) press(*down);
-    return down.has_value() || over_full_screen_ad(at);
+    return down.has_value() || showing_full_screen();
 }
 
 void AdOverlay::press(const Press& p) {

@@ -46,7 +46,7 @@ private:
     };
     /// The topmost part with an action under `at`, or none.
     [[nodiscard]] std::optional<Press> part_at(engine::Vector2 at) const;
-    [[nodiscard]] bool over_full_screen_ad(engine::Vector2 at) const;
+    [[nodiscard]] bool showing_full_screen() const;
     void press(const Press& p);
 
     engine::World& world_;

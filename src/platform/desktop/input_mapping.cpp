@@ -49,9 +49,10 @@ bool InputMapping::handle(const SDL_Event& event, engine::World& world) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat) break;
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return false;
             if (event.type == SDL_KEYDOWN && pointers_.capture() && pointers_.capture()->blocks_game()) break;
-            key(engine_key_name(SDL_GetKeyName(event.key.keysym.sym)), event.type == SDL_KEYDOWN, world);
+            // The phone's back key reaches the game as Escape, which goes back one screen.
+            const SDL_Keycode sym = event.key.keysym.sym == SDLK_AC_BACK ? SDLK_ESCAPE : event.key.keysym.sym;
+            key(engine_key_name(SDL_GetKeyName(sym)), event.type == SDL_KEYDOWN, world);
             break;
         }
         case SDL_MOUSEMOTION:

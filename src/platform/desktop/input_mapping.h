@@ -30,8 +30,8 @@ public:
     explicit InputMapping(Window& window);
     /// `capture` (may be null) must outlive the mapping.
     void set_capture(PointerCapture* capture) { pointers_.set_capture(capture); }
-    /// Hands one event to the world. Returns false when the player asked to leave (window closed
-    /// or Escape).
+    /// Hands one event to the world. Returns false when the window was closed. Escape and the
+    /// phone's back key are the key "escape", which the game reads to go back a screen.
     bool handle(const SDL_Event& event, engine::World& world);
     /// The pointer position in screen pixels.
     [[nodiscard]] engine::Vector2 pointer() const { return pointer_; }

@@ -1,6 +1,7 @@
 #include "platform/desktop/main_loop.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -45,10 +46,18 @@ bool is_input(const SDL_Event& e) {
     }
 }
 
-// While the game is paused and the player does nothing, a few frames a second keep the screen
-// fresh without spending a core on drawing the same picture again.
+// While the picture stands still and the player does nothing, a few frames a second keep the
+// screen fresh without spending a core on drawing the same picture again.
 constexpr int idle_fps = 8;
 constexpr double idle_after = 0.5;   // seconds without input
+constexpr int still_check_every = 15;   // frames between looks at whether the picture changed
+
+/// A fingerprint of a picture from a sample of its pixels.
+std::uint64_t fingerprint(const Image& image) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4 * 97) h = (h ^ image.rgba[i] ^ (image.rgba[i + 1] << 8) ^ (image.rgba[i + 2] << 16)) * 1099511628211ULL;
+    return h;
+}
 
 }  // namespace
 
@@ -60,6 +69,9 @@ struct MainLoop::Parts {
     std::optional<FramePacer> pacer;
     std::string clipboard;
     Uint64 last = 0, last_input = 0;
+    long long frames = 0;
+    std::uint64_t last_picture = 0;
+    bool still = false;   // the picture did not change between the last two looks
 };
 
 MainLoop::MainLoop(engine::World& world, WindowOptions options, Overlay overlay)
@@ -121,6 +133,14 @@ bool MainLoop::frame(std::optional<float> dt) {
     world_.step(dt.value_or(real_dt));
     p.audio->update(world_);
     if (after_draw_) after_draw_(window);
+    const bool quiet = seconds_between(p.last_input, start) > idle_after;
+    if (!quiet) p.still = false;
+    // Once still, every (slow) frame is looked at, so that motion brings the full rate back at once.
+    if (!dt && quiet && (p.still || ++p.frames % still_check_every == 0)) {
+        const std::uint64_t picture = fingerprint(window.read_pixels());
+        p.still = picture == p.last_picture;
+        p.last_picture = picture;
+    }
     if (shoot) p.screen.screenshot(screenshot_name(options_.screenshot_folder));
     window.present();
     const Uint64 drawn = SDL_GetPerformanceCounter();
@@ -132,7 +152,7 @@ bool MainLoop::frame(std::optional<float> dt) {
     }
 
     // A script sets the game's clock itself, so it is never slowed to the idle rate.
-    const bool idle = !dt && world_.time().time_scale() == 0 && seconds_between(p.last_input, drawn) > idle_after;
+    const bool idle = !dt && quiet && (p.still || world_.time().time_scale() == 0);
     p.pacer->set_idle_rate(idle ? idle_fps : 0);
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     if (const double wait = p.pacer->wait(static_cast<double>(start) / ticks, static_cast<double>(drawn) / ticks); wait > 0)

@@ -47,7 +47,7 @@ public:
 
     /// One frame: pending events, a world step of `dt` seconds (the real time since the last
     /// frame when absent), drawing, the after-draw hook, present, then pacing. Returns false, with
-    /// nothing stepped, once the player closed the window or pressed Escape. F3 shows the frame
+    /// nothing stepped, once the player closed the window. F3 shows the frame
     /// times, F11 toggles fullscreen and F12 saves a screenshot into screenshot_folder.
     bool frame(std::optional<float> dt = std::nullopt);
     /// Seconds the last frame took from its start to its present; pacing waits are not counted.

@@ -25,8 +25,8 @@ public:
     /// Text centred in `r`, wrapped at its width; `pixels` is the font height on the screen.
     virtual void text(const engine::Rect& r, std::string_view text, float pixels, engine::Color c) = 0;
     /// The sprite assets/textures/ui/NAME.png stretched over `r`, tinted `c`; a plain fill in `c`
-    /// when there is no such file.
-    virtual void image(const engine::Rect& r, std::string_view sprite, engine::Color c) = 0;
+    /// when there is no such file (or no way to draw sprites).
+    virtual void image(const engine::Rect& r, std::string_view /*sprite*/, engine::Color c) { fill(r, c); }
 };
 
 /// Drawn after the widgets in every frame.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -40,8 +41,11 @@ glm::mat4 placement(Vector3 position, engine::Quaternion rotation, Vector3 scale
 
 struct Renderer3d::Frame {
     glm::mat4 view_projection;
-    Vector3 eye;
+    Vector3 eye, forward;
     float far_clip;
+    float sight;   // beyond the far plane or the fog's wall nothing shows
+    /// False for a sphere that cannot show: behind the eye or out of sight.
+    [[nodiscard]] bool sees(Vector3 centre, float radius) const;
     Color fog_color;
     float fog_density;
     SkyLook sky;
@@ -68,7 +72,9 @@ engine::Camera* Renderer3d::drawing_camera(engine::World& world) {
 
 void Renderer3d::set_look(const Look& look, const engine::MaterialRef& material, Color paint, bool lamps_on) {
     const std::string& texture = look.texture == material_texture ? (material ? material->main_texture : std::string()) : look.texture;
-    glBindTexture(GL_TEXTURE_2D, textures_.get(texture));
+    // A plain part skips the texture lookup, which is much of a software rasteriser's work.
+    glUniform1i(scene_.uniform("u_textured"), texture.empty() ? 0 : 1);
+    if (!texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(texture));
     const int mode = look.kind == Look::Kind::lamp ? 2 : look.kind == Look::Kind::painted ? 1 : 0;
     glUniform1i(scene_.uniform("u_mode"), mode);
     glUniform4f(scene_.uniform("u_paint"), paint.r, paint.g, paint.b, 1);
@@ -76,11 +82,17 @@ void Renderer3d::set_look(const Look& look, const engine::MaterialRef& material,
     glUniform4f(scene_.uniform("u_emit"), emit.r, emit.g, emit.b, 1);
 }
 
+bool Renderer3d::Frame::sees(Vector3 centre, float radius) const {
+    const Vector3 to = centre - eye;
+    if (engine::dot(to, forward) < -radius) return false;   // wholly behind the eye
+    return to.magnitude() - radius <= sight;
+}
+
 void Renderer3d::draw_shape(const engine::Shape& shape, const Frame& f) {
     const auto& t = shape.transform();
     const Vector3 scale = t.lossy_scale();
     const float radius = shape.size.scaled(scale).magnitude();
-    if (engine::distance(t.position(), f.eye) - radius > f.far_clip) return;
+    if (!f.sees(t.position(), radius)) return;
     const auto& parts = models_.gpu_parts(shape);
     if (parts.empty()) return;
     const glm::mat4 model = placement(t.position(), t.rotation(), scale);
@@ -97,7 +109,7 @@ void Renderer3d::draw_shape(const engine::Shape& shape, const Frame& f) {
 }
 
 void Renderer3d::draw_batch(const Batch& batch, const Frame& f) {
-    if (engine::distance(batch.centre, f.eye) - batch.radius > f.far_clip) return;
+    if (!f.sees(batch.centre, batch.radius)) return;
     const glm::mat4 model = glm::translate(glm::mat4(1), to_glm(batch.origin));
     const glm::mat3 normal(1);
     glUniformMatrix4fv(scene_.uniform("u_model"), 1, GL_FALSE, glm::value_ptr(model));
@@ -118,7 +130,8 @@ void Renderer3d::draw_sky(engine::World&, const Frame& f) {
     glUniform1f(sky_.uniform("u_haze"), f.fog_density > 0 ? f.sky.haze : 60);
     glUniform1i(sky_.uniform("u_sky"), 0);
     glBindTexture(GL_TEXTURE_2D, textures_.get(f.sky_texture));
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     // The core profile draws nothing without a vertex array, even one without attributes.
     if (!empty_vertex_array_) glGenVertexArrays(1, &empty_vertex_array_);
@@ -156,8 +169,9 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
     f.sky = sky_look(f.sky_texture);
     f.fog_color = settings.fog ? settings.fog_color : camera->background;
     f.fog_density = settings.fog ? f.sky.fog_density : 0;
-
-    if (settings.skybox) draw_sky(world, f);
+    f.forward = eye.rotation * Vector3::forward();
+    // The fog hides 99 % of what lies beyond sqrt(ln 100) / density.
+    f.sight = f.fog_density > 0 ? std::min(f.far_clip, 2.15f / f.fog_density) : f.far_clip;
 
     scene_.use();
     glEnable(GL_DEPTH_TEST);
@@ -176,20 +190,32 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
     glUniform3f(scene_.uniform("u_fog_color"), f.fog_color.r, f.fog_color.g, f.fog_color.b);
     glUniform1f(scene_.uniform("u_fog_density"), f.fog_density);
 
+    // Near things first, so that the depth test spares the pixels they hide from being shaded
+    // again; the sky comes last and fills only what is left.
     batches_.begin_frame();
-    std::map<engine::GameObject*, std::vector<const engine::Model*>> statics;
+    std::map<std::tuple<engine::GameObject*, int, int>, std::vector<const engine::Model*>> statics;
+    std::vector<std::pair<float, const engine::Shape*>> dynamic;
     for (engine::GameObject* o : world.scene_order()) {
         if (!o->active_in_hierarchy()) continue;
         for (auto& shape : o->get_components<engine::Shape>()) {
             if (!shape->is_active_and_enabled()) continue;
             auto* model = dynamic_cast<const engine::Model*>(shape.get());
-            if (model && model->is_static && o->parent()) statics[o->parent()].push_back(model);
-            else draw_shape(*shape, f);
+            if (model && model->is_static && o->parent()) {
+                const auto [cx, cz] = StaticBatches::cell(shape->transform().position());
+                statics[{o->parent(), cx, cz}].push_back(model);
+            }
+            else dynamic.emplace_back(engine::distance(shape->transform().position(), f.eye), shape.get());
         }
     }
-    for (auto& [parent, members] : statics) batches_.offer(*parent, std::move(members), models_);
-    for (const Batch* batch : batches_.draw_list()) draw_batch(*batch, f);
+    std::sort(dynamic.begin(), dynamic.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, shape] : dynamic) draw_shape(*shape, f);
+    for (auto& [key, members] : statics) batches_.offer(*std::get<0>(key), {std::get<1>(key), std::get<2>(key)}, std::move(members), models_);
+    std::vector<const Batch*> batches = batches_.draw_list();
+    auto nearest = [&](const Batch* b) { return engine::distance(b->centre, f.eye) - b->radius; };
+    std::sort(batches.begin(), batches.end(), [&](const Batch* a, const Batch* b) { return nearest(a) < nearest(b); });
+    for (const Batch* batch : batches) draw_batch(*batch, f);
     glDisable(GL_CULL_FACE);
+    if (settings.skybox) draw_sky(world, f);
     glDisable(GL_DEPTH_TEST);
 }
 

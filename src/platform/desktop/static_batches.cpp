@@ -16,14 +16,19 @@ void StaticBatches::begin_frame() {
     for (auto& [parent, batch] : batches_) batch.used = false;
 }
 
-void StaticBatches::offer(engine::GameObject& parent, std::vector<const engine::Model*>&& members, ModelCache& cache) {
-    auto it = batches_.find(&parent);
+std::pair<int, int> StaticBatches::cell(Vector3 p) {
+    return {static_cast<int>(std::floor(p.x / cell_size)), static_cast<int>(std::floor(p.z / cell_size))};
+}
+
+void StaticBatches::offer(engine::GameObject& parent, std::pair<int, int> cell, std::vector<const engine::Model*>&& members, ModelCache& cache) {
+    const Key key{&parent, cell.first, cell.second};
+    auto it = batches_.find(key);
     // A pointer can be reused by a new object; the weak handle tells the two apart.
     if (it != batches_.end() && (it->second.parent.get() != &parent || it->second.members != members)) {
         batches_.erase(it);
         it = batches_.end();
     }
-    if (it == batches_.end()) it = batches_.emplace(&parent, build(parent, std::move(members), cache)).first;
+    if (it == batches_.end()) it = batches_.emplace(key, build(parent, std::move(members), cache)).first;
     it->second.used = true;
 }
 

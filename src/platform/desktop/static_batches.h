@@ -1,10 +1,12 @@
 #pragma once
-// Static models merged into one mesh per parent object and look, so the scenery of a level costs
-// a bounded number of draw calls however long the line is. A batch is rebuilt when the set of
-// its drawn members changes (an object switched on or off) and dropped when its parent is gone or
-// hidden for a frame.
+// Static models merged into one mesh per parent object, stretch of ground and look, so the
+// scenery of a level costs a bounded number of draw calls however long the line is, and stretches
+// out of sight are skipped whole. A batch is rebuilt when the set of its drawn members changes
+// (an object switched on or off) and dropped when its parent is gone or hidden for a frame.
 
 #include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/gl/gpu_mesh.h"
@@ -42,15 +44,21 @@ class StaticBatches {
 public:
     /// Starts a frame: every batch not offered again before draw_list() is dropped then.
     void begin_frame();
-    /// The static models drawn under `parent` this frame (in scene order).
-    void offer(engine::GameObject& parent, std::vector<const engine::Model*>&& members, ModelCache& cache);
+    /// Side of the square stretches of ground the models are grouped by, in metres.
+    static constexpr float cell_size = 250;
+    /// The stretch a model at `position` belongs to.
+    [[nodiscard]] static std::pair<int, int> cell(engine::Vector3 position);
+
+    /// The static models drawn under `parent` in stretch `cell` this frame (in scene order).
+    void offer(engine::GameObject& parent, std::pair<int, int> cell, std::vector<const engine::Model*>&& members, ModelCache& cache);
     /// The batches to draw this frame.
     [[nodiscard]] std::vector<const Batch*> draw_list();
     void clear() { batches_.clear(); }
 
 private:
     static Batch build(engine::GameObject& parent, std::vector<const engine::Model*>&& members, ModelCache& cache);
-    std::map<const engine::GameObject*, Batch> batches_;
+    using Key = std::tuple<const engine::GameObject*, int, int>;
+    std::map<Key, Batch> batches_;
 };
 
 }  // namespace desktop

@@ -104,6 +104,19 @@ public:
         return *this;
     }
 
+    /// An integer field that scene data must keep within lowest..highest (a view or slot number).
+    TypeInfo& field(std::string name, int T::*member, int lowest, int highest) {
+        field(std::move(name), member);
+        type_.fields.back().read = [member, lowest, highest](Component& c, const Json& j, LoadContext& ctx) {
+            int v = 0;
+            FieldCodec<int>::read(v, j, ctx);
+            if (v < lowest || v > highest)
+                throw FieldError("expected " + std::to_string(lowest) + " to " + std::to_string(highest) + ", got " + std::to_string(v));
+            static_cast<T&>(c).*member = v;
+        };
+        return *this;
+    }
+
     /// A field read and written through a getter and a setter (a clamping setter, a derived value).
     template <class G, class S>
     TypeInfo& property(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {

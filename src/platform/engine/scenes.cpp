@@ -164,7 +164,8 @@ void Scenes::end_of_frame() {
             try {
                 bg->parsed = bg->parsing.get();
                 bg->handle->progress_ = 0.9f;
-            } catch (const SceneError& e) {
+            } catch (const std::exception& e) {
+                // Whatever the worker met, the game goes on with the scene it has.
                 bg->handle->error_ = e.what();
                 log().error("scene", e.what());
             }

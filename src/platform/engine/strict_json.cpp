@@ -73,7 +73,10 @@ public:
         Frame& f = stack_.back();
         f.key = k;
         f.has_key = true;
-        if (f.value->contains(k)) return refuse("the key '" + shortened(k) + "' appears twice in one object");
+        // One lookup both refuses a repeated key and makes the member its value goes into.
+        auto [member, added] = f.value->get_ref<json::object_t&>().try_emplace(k);
+        if (!added) return refuse("the key '" + shortened(k) + "' appears twice in one object");
+        f.member = &member->second;
         return true;
     }
 
@@ -111,6 +114,7 @@ private:
     struct Frame {
         json* value;
         std::string key;        // objects: the key of the value being read
+        json* member = nullptr; // objects: where that value goes
         bool has_key = false;
         std::size_t count = 0;  // arrays: elements read so far
         std::string label;      // the object's "name" (or "id" until a name is read)
@@ -134,7 +138,7 @@ private:
             ++f.count;
             return &f.value->back();
         }
-        json& target = (*f.value)[f.key];
+        json& target = *f.member;
         target = json(std::forward<V>(v));
         return &target;
     }
@@ -154,7 +158,7 @@ private:
     bool open(json::value_t kind) {
         if (static_cast<int>(stack_.size()) >= strict_json::max_depth)
             return refuse("nesting deeper than " + std::to_string(strict_json::max_depth) + " levels");
-        stack_.push_back({slot(kind), {}, false, 0, {}});
+        stack_.push_back({slot(kind), {}, nullptr, false, 0, {}});
         return true;
     }
 

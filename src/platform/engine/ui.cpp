@@ -12,10 +12,10 @@ namespace engine {
 
 // Rectangles ------------------------------------------------------------------------------------
 
-Rect RectTransform::reference_rect() const {
-    Rect parent{0, 0, reference_width, reference_height};
+Rect RectTransform::reference_rect(float screen_width) const {
+    Rect parent{0, 0, screen_width, reference_height};
     if (GameObject* p = game_object().parent())
-        if (auto parent_rect = p->get_component<RectTransform>()) parent = parent_rect->reference_rect();
+        if (auto parent_rect = p->get_component<RectTransform>()) parent = parent_rect->reference_rect(screen_width);
     // The pivot sits at the anchor point plus the offset; y grows downward like the rectangle's.
     const float px = parent.x + anchor.x * parent.width + position.x;
     const float py = parent.y + anchor.y * parent.height + position.y;
@@ -149,9 +149,10 @@ Selectable* first_interactable(const GameObject& object) {
 Rect Ui::screen_rect(const GameObject& object) const {
     auto rect = object.get_component<RectTransform>();
     if (!rect) return {};
-    const Rect r = rect->reference_rect();
-    const float sx = screen_w_ / RectTransform::reference_width, sy = screen_h_ / RectTransform::reference_height;
-    return {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
+    if (screen_h_ <= 0) return {};
+    const float scale = screen_h_ / RectTransform::reference_height;
+    const Rect r = rect->reference_rect(screen_w_ / scale);
+    return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
 }
 
 void Ui::pointer_down(Vector2 at, int pointer) { pending_.push_back({Kind::down, at, {}, pointer}); }

@@ -30,8 +30,9 @@ public:
     Vector2 pivot{0.5f, 0.5f};    // 0..1 of this rectangle
     Vector2 position;             // offset from the anchor, reference pixels
     Vector2 size{100, 100};       // reference pixels
-    /// Rectangle in reference pixels, through the parents' rectangles.
-    [[nodiscard]] Rect reference_rect() const;
+    /// Rectangle in reference pixels, through the parents' rectangles; the screen is
+    /// `screen_width` reference pixels wide (wider or narrower than 1280 on other aspects).
+    [[nodiscard]] Rect reference_rect(float screen_width = reference_width) const;
     static void reflect(TypeInfo<RectTransform>& t);
 };
 
@@ -133,7 +134,9 @@ private:
 
 class Ui {
 public:
-    /// Screen size in pixels; widgets scale from the reference resolution.
+    /// Screen size in pixels. Widgets scale with the screen's height (720 reference pixels), and
+    /// a wider or narrower screen gives them more or less reference width to anchor in, so a
+    /// layout keeps its proportions and its anchors on any aspect.
     void set_screen(float width, float height) { screen_w_ = width; screen_h_ = height; }
     [[nodiscard]] Vector2 screen() const { return {screen_w_, screen_h_}; }
     /// Screen rectangle of an object's widget, in screen pixels.

@@ -36,8 +36,9 @@ void break_up(engine::World& world, engine::Shape& shape, const Options& o, std:
         pt.set_euler_angles({random.range(0.0f, 360.0f), random.range(0.0f, 360.0f), random.range(0.0f, 360.0f)});
         pt.local_scale = {edge, edge, edge};
 
-        auto s = piece->add_component<engine::Shape>();
-        s->kind = "box";
+        // A broken chunk in the colour of what it broke from.
+        auto s = piece->add_component<engine::Model>();
+        s->mesh = "fragment";
         s->color = shape.color;
         s->material = shape.material;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <string>
@@ -293,6 +294,8 @@ TEST_F(AdmobAdapters, NativeAdHiddenBeforeItsFillOrWhosePanelWentStaysHidden) {
     EXPECT_FALSE(panel->active_self()) << "hidden before the fill";
 
     // The scene changes while the request is out: its panel and widgets are destroyed.
+    profile("admob", "native", [](sdk::Profile& p) { p.delay = 0.2; });
+    sdk::set_time_scale(1);   // the fill must come after the scene change
     auto gone = make_panel();
     auto [gone_icon, gone_choices, gone_headline, gone_action] = widgets(gone);
     native.LoadAd(gone, gone_icon, gone_choices, gone_headline, gone_action);
@@ -301,8 +304,10 @@ TEST_F(AdmobAdapters, NativeAdHiddenBeforeItsFillOrWhosePanelWentStaysHidden) {
     ASSERT_FALSE(gone);
     engine::log().clear();
     settle();
+    sdk::set_time_scale(0);
     EXPECT_EQ(engine::log().texts(engine::LogLevel::error), Strings{});
-    EXPECT_EQ(lines().back(), "Admob Native Ad dropped: its panel is gone");
+    const auto said = lines();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Admob Native Ad dropped: its panel is gone"), said.end()) << testing::PrintToString(said);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ public:
     void fill(const Rect& r, engine::Color) override { fills.push_back(r); }
     void outline(const Rect&, engine::Color, float) override {}
     void text(const Rect&, std::string_view t, float, engine::Color) override { texts.emplace_back(t); }
-    void image(const Rect&, std::string_view, engine::Color) override {}
+    void image(const Rect& r, std::string_view, engine::Color) override { fills.push_back(r); }
     [[nodiscard]] bool says(const std::string& t) const { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
     std::vector<Rect> fills;
     std::vector<std::string> texts;
@@ -87,10 +87,12 @@ TEST_F(AdOverlayTest, AnInterstitialCoversTheScreenWithTheNetworksNameACountdown
 
     EXPECT_TRUE(overlay.blocks_game());
     EXPECT_TRUE(overlay.pointer_down({640, 700})) << "the game underneath gets nothing";
-    overlay.pointer_up({640, 700});
+    EXPECT_TRUE(overlay.pointer_up({640, 700}));
+    EXPECT_TRUE(acted.empty()) << "a press beside the buttons does nothing to the ad";
+    tap(button(1, ViewerAction::click));
+    EXPECT_EQ(world.application().opened(), (std::vector<std::string>{"https://example.com/test-ad/audiencenetwork/interstitial"}));
     tap(button(1, ViewerAction::close));
     EXPECT_EQ(acted.back(), (std::pair<std::uint64_t, ViewerAction>{1, ViewerAction::close}));
-    EXPECT_TRUE(world.application().opened().size() == 1) << "the press on the body was a click on the ad";
 }
 
 TEST_F(AdOverlayTest, ARewardedVideoShowsItsProgressAndItsButtonsDriveTheSimulator) {

@@ -128,12 +128,22 @@ TEST_F(UiTest, RectanglesNestInParentsAndScaleToTheScreen) {
     EXPECT_FLOAT_EQ(c.x, 640 - 50);
     EXPECT_FLOAT_EQ(c.y, 360 - 50);
 
+    // Widgets scale with the screen's height and keep their anchors on a wider screen: the
+    // top-left panel stays at the left, the centred one in the middle.
     world.ui().set_screen(2560, 1080);
     const engine::Rect s = world.ui().screen_rect(*child);
-    EXPECT_FLOAT_EQ(s.x, 240 * 2.0f);
+    EXPECT_FLOAT_EQ(s.x, 240 * 1.5f);
     EXPECT_FLOAT_EQ(s.y, 110 * 1.5f);
-    EXPECT_FLOAT_EQ(s.width, 100);
+    EXPECT_FLOAT_EQ(s.width, 75);
     EXPECT_FLOAT_EQ(s.height, 60);
+    const engine::Rect wide = world.ui().screen_rect(*centred);
+    EXPECT_FLOAT_EQ(wide.x + wide.width / 2, 1280);
+    EXPECT_FLOAT_EQ(wide.width, 150);
+    // A phone-sized screen: half the height, everything at half size, still centred.
+    world.ui().set_screen(800, 360);
+    const engine::Rect phone = world.ui().screen_rect(*centred);
+    EXPECT_FLOAT_EQ(phone.x + phone.width / 2, 400);
+    EXPECT_FLOAT_EQ(phone.height, 50);
 }
 
 TEST_F(UiTest, HitFindsTopmostUsableWidget) {

@@ -30,6 +30,8 @@ void rail(MeshData& m, float x, float z0, float z1) {
     build::box(m, {x, rail_top - 0.02f, mid}, {0.075f, 0.04f, length}, rail_head);
 }
 
+engine::Color scaled(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
 }  // namespace
 
 void track(PartList& out, Vector3 size, const std::string&) {
@@ -38,9 +40,14 @@ void track(PartList& out, Vector3 size, const std::string&) {
     MeshData& m = out.part();
     const int sleepers = std::max(1, static_cast<int>(length / 0.65f));
     const float step = length / static_cast<float>(sleepers);
-    for (int i = 0; i < sleepers; ++i)
-        build::box(m, {0, (ballast_top + sleeper_top) / 2, -hz + step * (static_cast<float>(i) + 0.5f)}, {2.5f, sleeper_top - ballast_top, 0.24f},
-                   sleeper_wood);
+    // Thousands of sleepers line a level, so each has only the faces seen from the train: its top
+    // and its two long sides.
+    const float height = sleeper_top - ballast_top, mid_y = (ballast_top + sleeper_top) / 2;
+    for (int i = 0; i < sleepers; ++i) {
+        const float z = -hz + step * (static_cast<float>(i) + 0.5f);
+        build::panel(m, {0, sleeper_top, z}, {0, 1, 0}, {1, 0, 0}, 2.5f, 0.24f, sleeper_wood);
+        for (float side : {-1.0f, 1.0f}) build::panel(m, {0, mid_y, z + side * 0.12f}, {0, 0, side}, {side, 0, 0}, 2.5f, height, scaled(sleeper_wood, 0.8f));
+    }
     for (float side : {-1.0f, 1.0f}) rail(m, side * gauge / 2, -hz, hz);
 }
 

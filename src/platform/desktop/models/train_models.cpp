@@ -16,7 +16,7 @@ using engine::Vector3;
 
 const Color frame{0.16f, 0.16f, 0.17f, 1};
 const Color roof_grey{0.62f, 0.63f, 0.65f, 1};
-const Color cab_inside{0.26f, 0.27f, 0.29f, 1};
+const Color cab_inside{0.6f, 0.6f, 0.62f, 1};
 const Color warning_yellow{0.95f, 0.78f, 0.08f, 1};
 using palette::glass;
 using palette::white;
@@ -69,26 +69,26 @@ void doors(MeshData& m, const Body& b, std::initializer_list<float> at) {
 }
 
 /// The cab as the driver sees it: walls facing inward round the windscreen, a desk and a floor.
-void cab_inside_view(PartList& out, const Body& b, float wind_bottom, float wind_top) {
+/// Its ceiling is `ceiling`, up in the roof, so that a tall windscreen shows the sky ahead.
+void cab_inside_view(PartList& out, const Body& b, float wind_bottom, float wind_top, float ceiling) {
     MeshData& m = out.part();
     const float front = b.hz - 0.08f, back = b.hz - 2.8f, depth = front - back;
     const float mid_z = (front + back) / 2;
-    const float wall_h = b.top - b.bottom;
     const float x = b.hx - 0.08f;
     // Front wall, facing back into the cab: below and above the windscreen, and its pillars.
     build::panel(m, {0, (b.bottom + wind_bottom) / 2, front}, {0, 0, -1}, {-1, 0, 0}, 2 * x, wind_bottom - b.bottom, cab_inside);
-    build::panel(m, {0, (wind_top + b.top) / 2, front}, {0, 0, -1}, {-1, 0, 0}, 2 * x, b.top - wind_top, cab_inside);
+    build::panel(m, {0, (wind_top + ceiling) / 2, front}, {0, 0, -1}, {-1, 0, 0}, 2 * x, ceiling - wind_top, cab_inside);
     for (float side : {-1.0f, 1.0f})
         build::panel(m, {side * (x + 1.25f) / 2, (wind_bottom + wind_top) / 2, front}, {0, 0, -1}, {-1, 0, 0}, x - 1.25f, wind_top - wind_bottom, frame);
     // Side walls below and above the side windows, the ceiling, the back wall and the floor.
     const float win_bottom = b.bottom + 1.0f, win_top = b.top - 0.3f;
     for (float side : {-1.0f, 1.0f}) {
         build::panel(m, {side * x, (b.bottom + win_bottom) / 2, mid_z}, {-side, 0, 0}, {0, 0, -side}, depth, win_bottom - b.bottom, cab_inside);
-        build::panel(m, {side * x, (win_top + b.top) / 2, mid_z}, {-side, 0, 0}, {0, 0, -side}, depth, b.top - win_top, cab_inside);
+        build::panel(m, {side * x, (win_top + ceiling) / 2, mid_z}, {-side, 0, 0}, {0, 0, -side}, depth, ceiling - win_top, cab_inside);
     }
-    build::panel(m, {0, b.top - 0.05f, mid_z}, {0, -1, 0}, {1, 0, 0}, 2 * x, depth, {0.35f, 0.36f, 0.38f, 1});
+    build::panel(m, {0, ceiling, mid_z}, {0, -1, 0}, {1, 0, 0}, 2 * x, depth, {0.7f, 0.7f, 0.72f, 1});
     build::panel(m, {0, b.bottom + 0.05f, mid_z}, {0, 1, 0}, {1, 0, 0}, 2 * x, depth, {0.18f, 0.18f, 0.19f, 1});
-    build::panel(m, {0, (b.bottom + b.top) / 2, back}, {0, 0, 1}, {1, 0, 0}, 2 * x, wall_h, cab_inside);
+    build::panel(m, {0, (b.bottom + ceiling) / 2, back}, {0, 0, 1}, {1, 0, 0}, 2 * x, ceiling - b.bottom, cab_inside);
     // The driver's desk under the windscreen with its instrument panel.
     build::box(m, {0, wind_bottom - 0.35f, front - 0.45f}, {2.4f, 0.5f, 0.8f}, {0.12f, 0.12f, 0.13f, 1});
     build::panel(m, {0, wind_bottom - 0.08f, front - 0.85f}, {0, 0.6f, -0.8f}, {-1, 0, 0}, 1.4f, 0.3f, {0.05f, 0.3f, 0.25f, 1});
@@ -108,11 +108,11 @@ void locomotive(PartList& out, Vector3 size, const std::string&) {
     side_windows(fixed, b, cab + 0.4f, b.hz - 0.6f, 1.6f, 0.2f);
     doors(fixed, b, {cab - 0.8f});
     // The front: windscreen, a yellow warning panel below it and a number board.
-    const float wind_bottom = b.bottom + 1.3f, wind_top = b.top - 0.06f;
+    const float ceiling = b.top + 0.38f, wind_bottom = b.bottom + 1.3f, wind_top = ceiling - 0.05f;
     build::panel(fixed, {0, (wind_bottom + wind_top) / 2, b.hz + 0.02f}, {0, 0, 1}, {1, 0, 0}, 2.5f, wind_top - wind_bottom, glass);
     build::panel(fixed, {0, (b.bottom + wind_bottom - 0.1f) / 2, b.hz + 0.02f}, {0, 0, 1}, {1, 0, 0}, size.x - 0.1f, wind_bottom - 0.1f - b.bottom, warning_yellow);
     build::panel(fixed, {0, (b.bottom + b.top) / 2, -b.hz - 0.02f}, {0, 0, -1}, {-1, 0, 0}, 1.1f, b.top - b.bottom - 0.3f, frame);
-    cab_inside_view(out, b, wind_bottom, wind_top);
+    cab_inside_view(out, b, wind_bottom, wind_top, ceiling);
 }
 
 void wagon(PartList& out, Vector3 size, const std::string&) {

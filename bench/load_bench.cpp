@@ -1,0 +1,48 @@
+// Loading the level scene (the largest file, every level's layout in one scene): reading, parsing
+// and building it into a world whose previous scene has already gone.
+//   load_bench --benchmark_repetitions=N
+
+#include <benchmark/benchmark.h>
+
+#include "min_max.h"
+
+#include "app/register_all.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scenes.h"
+#include "platform/engine/strict_json.h"
+#include "platform/engine/world.h"
+
+namespace {
+
+void BM_LevelSceneLoad(benchmark::State& state) {
+    engine::log().set_terminal(false);
+    app::register_all();
+    engine::World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.clear_scene();
+        world.flush_destroyed();
+        engine::log().clear();
+        state.ResumeTiming();
+        if (!world.scenes().load_now("Level")) {
+            state.SkipWithError("the level scene failed to load");
+            return;
+        }
+    }
+    state.counters["objects"] = static_cast<double>(world.object_count());
+}
+
+// The strict reading alone, text to JSON value and freed again: the share of the load that is
+// the file format's.
+void BM_LevelSceneParse(benchmark::State& state) {
+    const std::string text = engine::strict_json::read_text(engine::AssetDatabase::default_root() / "scenes" / "Level.json");
+    for (auto _ : state) benchmark::DoNotOptimize(engine::strict_json::parse(text, "Level.json"));
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+BENCHMARK(BM_LevelSceneParse)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
+BENCHMARK(BM_LevelSceneLoad)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+// Route files: every malformed element is refused with the file, the element and the field.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "route.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct MalformedRoute {
+    std::string text;
+    std::string message;
+};
+
+TEST(RouteFiles, MalformedElementsAreRefusedByFileElementAndField) {
+    const fs::path file = fs::temp_directory_path() / ("trainsim-route-" + std::to_string(getpid()) + ".json");
+    for (const auto& row : std::vector<MalformedRoute>{
+             {R"({"route": [{"straight": 100}, {"straight": 1e999}]})", ":1:44: at route[1].straight: the number 1e999 does not fit"},
+             {R"({"route": [{"straight": 1e300}]})", "route[0].straight: the number 1e+300 does not fit"},
+             {R"({"route": [{"speed_sign": 4294967297}]})", "route[0].speed_sign: the integer 4294967297 does not fit 32 bits"},
+             {R"({"route": [{"station": "dorp"}]})", "route[0].station: expected one of \"pickup\", \"drop\", got \"dorp\""},
+             {R"({"route": [{"junction": 1}]})", "route[0].junction: expected one of \"left\", \"right\""},
+             {R"({"route": [{"curve": 20}]})", "route[0]: a curve has exactly \"curve\" and \"length\""},
+             {R"({"route": [{"straight": 10, "signal": true}]})", "route[0]: expected one element"},
+             {R"({"route": [{"signal": false}]})", "route[0].signal: expected true, got false"},
+             {R"({"route": [{"tunnel": 5}]})", "route[0]: unknown route element 'tunnel'"},
+             {R"({"route": [], "route": []})", "at route: the key 'route' appears twice"},
+             {R"({"routes": []})", "top level: expected an object with an array \"route\""}}) {
+        std::ofstream(file) << row.text;
+        tools::Scene scene;
+        try {
+            (void)tools::build_route(scene, file, 1, "level1", 0, {});
+            ADD_FAILURE() << "accepted " << row.text;
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(file.string() + ":", 0), 0u) << what;
+            EXPECT_NE(what.find(row.message), std::string::npos) << what;
+        }
+    }
+    fs::remove(file);
+}
+
+}  // namespace
