@@ -87,7 +87,7 @@ void World::transform_moved(const Transform& t) { physics_->transform_moved(t); 
 void World::report_failure(const Component* c, std::string_view what, std::string_view name, std::exception_ptr error) {
     std::string message;
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         message = e.what();
     } catch (...) {
