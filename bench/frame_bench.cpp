@@ -58,7 +58,8 @@ public:
 void build_scene(engine::World& world, engine::Ref<ZoneCounter>& counter) {
     for (int i = 0; i < kUpdaters; ++i) {
         auto o = world.create_object("Updater " + std::to_string(i));
-        o->transform().local_position = {static_cast<float>(i % 50), 0, 20.0f + static_cast<float>(i / 50)};
+        const int row = i / 50, column = i % 50;
+        o->transform().local_position = {static_cast<float>(column), 0, 20.0f + static_cast<float>(row)};
         o->add_component<Bobber>();
     }
     for (int i = 0; i < kZones; ++i) {

@@ -21,6 +21,12 @@ using SO::AdSequence;
 constexpr const char* notInitialized = "Pelmora is not Initialize. Call Initialize Method first";
 constexpr const char* noConfiguration = "Pelmora has no ad configuration (\"Ad Sequence\" could not be loaded) and stays uninitialized";
 
+/// True when the configuration switches every ad off; each operation then does nothing.
+bool ads_hidden() {
+    const SO::AdSequence* config = SO::AdSequence::Instance();
+    return config && config->hideAds;
+}
+
 /// The first network of `sequence`, then `failOver`, whose adapter holds an ad, is shown. Entries
 /// without an adapter count as networks without an ad.
 template <class Contract, class E>
@@ -140,8 +146,7 @@ void PelmoraAdsMediation::OnSceneLoaded(const std::string&) {
 }
 
 void PelmoraAdsMediation::LoadAds() {
-    const AdSequence* config = AdSequence::Instance();
-    if (config && config->hideAds) return;
+    if (ads_hidden()) return;
     if (!isInitialized) {
         engine::log().error("ads", notInitialized);
         return;
@@ -153,8 +158,8 @@ void PelmoraAdsMediation::LoadAds() {
 }
 
 SO::AdSequence* PelmoraAdsMediation::Guard(int id) {
+    if (ads_hidden()) return nullptr;
     AdSequence* config = AdSequence::Instance();
-    if (config && config->hideAds) return nullptr;
     if (!isInitialized || !config) {
         engine::log().error("ads", notInitialized);
         return nullptr;
@@ -166,20 +171,21 @@ SO::AdSequence* PelmoraAdsMediation::Guard(int id) {
     return config;
 }
 
-void PelmoraAdsMediation::ShowInterstitialAd(int id) {
+template <class Adapter, class Settings>
+void PelmoraAdsMediation::ShowFirstReady(int id, Settings settings_of) {
     AdSequence* config = Guard(id);
     if (!config) return;
     sceneId = id;
-    const auto& settings = engine::at(config->sequence, id, "Ad Sequence record").interstitial;
-    show_first_ready<Base::InterstitialBase>(settings.sequence, settings.failOver);
+    const auto& settings = settings_of(engine::at(config->sequence, id, "Ad Sequence record"));
+    show_first_ready<Adapter>(settings.sequence, settings.failOver);
+}
+
+void PelmoraAdsMediation::ShowInterstitialAd(int id) {
+    ShowFirstReady<Base::InterstitialBase>(id, [](const Base::NetworkType::SceneSequence& r) -> const auto& { return r.interstitial; });
 }
 
 void PelmoraAdsMediation::ShowRewardedAd(int id) {
-    AdSequence* config = Guard(id);
-    if (!config) return;
-    sceneId = id;
-    const auto& settings = engine::at(config->sequence, id, "Ad Sequence record").rewarded;
-    show_first_ready<Base::RewardedBase>(settings.sequence, settings.failOver);
+    ShowFirstReady<Base::RewardedBase>(id, [](const Base::NetworkType::SceneSequence& r) -> const auto& { return r.rewarded; });
 }
 
 void PelmoraAdsMediation::ShowBanner(int id) {
@@ -198,8 +204,7 @@ void PelmoraAdsMediation::ShowBanner(int id) {
 }
 
 void PelmoraAdsMediation::HideBanner() {
-    const AdSequence* config = AdSequence::Instance();
-    if (config && config->hideAds) return;
+    if (ads_hidden()) return;
     if (bannerAdNetwork) bannerAdNetwork->HideAd();
 }
 
@@ -219,8 +224,7 @@ void PelmoraAdsMediation::ShowNativeAd(int id, engine::Ref<engine::GameObject> r
 }
 
 void PelmoraAdsMediation::HideNativeAd() {
-    const AdSequence* config = AdSequence::Instance();
-    if (config && config->hideAds) return;
+    if (ads_hidden()) return;
     if (nativeAdNetwork) nativeAdNetwork->HideAd();
 }
 
@@ -256,8 +260,7 @@ void PelmoraAdsMediation::ShowIconAd(engine::Ref<engine::GameObject> _icon, int 
 }
 
 void PelmoraAdsMediation::HideIconAd(engine::Ref<engine::GameObject> _icon) {
-    const AdSequence* config = AdSequence::Instance();
-    if (config && config->hideAds) return;
+    if (ads_hidden()) return;
     _icon->set_active(false);
 }
 

@@ -82,6 +82,10 @@ private:
     /// The checks every show operation starts with (ads hidden, not initialised, scene id out of
     /// range, the last two logged): the configuration when the call may go on, else null.
     SO::AdSequence* Guard(int id);
+    /// The interstitial and rewarded show: after the checks, the first ready network of the
+    /// screen's sequence for the format that `settings_of` picks from the record, else the fail-over.
+    template <class Adapter, class Settings>
+    void ShowFirstReady(int id, Settings settings_of);
 
     int sceneId = 0;
     bool isInitialized = false;

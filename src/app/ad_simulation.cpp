@@ -1,5 +1,6 @@
 #include "app/ad_simulation.h"
 
+#include "platform/engine/recorder.h"
 #include "platform/engine/world.h"
 #include "platform/sdk/profiles.h"
 #include "platform/sdk/simulation.h"

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"

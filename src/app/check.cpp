@@ -7,6 +7,7 @@
 
 #include "ads/so/AdSequence.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/strict_json.h"
 #include "platform/engine/world.h"

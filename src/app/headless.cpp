@@ -21,6 +21,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/input.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/recorder.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"

@@ -2,6 +2,7 @@
 //   trainsim play | headless [options] | check
 
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -13,7 +14,9 @@
 #include "app/play.h"
 #include "platform/engine/assets.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App cli{"trainsim: a train-driving game"};
     cli.require_subcommand(1);
 
@@ -81,4 +84,17 @@ int main(int argc, char** argv) {
     const int status = app::run_headless(headless, hooks, std::cout, std::cerr);
     app::stop_ad_simulation();
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every frame step catches its own faults; what reaches here failed outside the frames
+    // (registration, the runner's set-up), and ends the program with a message, not an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "trainsim: " << e.what() << "\n";
+        return 1;
+    }
 }

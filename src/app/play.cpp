@@ -15,6 +15,7 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/recorder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 

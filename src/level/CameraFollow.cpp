@@ -1,5 +1,7 @@
 #include "level/CameraFollow.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "platform/engine/errors.h"
@@ -142,9 +144,7 @@ void engine::FieldCodec<level::CameraSettings>::read(level::CameraSettings& v, c
     v = out;
 }
 
-nlohmann::json engine::FieldCodec<level::CameraSettings>::write(const level::CameraSettings& v, SaveContext& ctx) {
-    return {{"cameraSpeed", v.cameraSpeed},
-            {"offset", FieldCodec<Vector3>::write(v.offset, ctx)},
-            {"rotateAround", v.rotateAround},
-            {"lookAtTarget", v.lookAtTarget}};
+void engine::FieldCodec<level::CameraSettings>::write(const level::CameraSettings& v, nlohmann::json& out, SaveContext& ctx) {
+    out = {{"cameraSpeed", v.cameraSpeed}, {"rotateAround", v.rotateAround}, {"lookAtTarget", v.lookAtTarget}};
+    FieldCodec<Vector3>::write(v.offset, out["offset"], ctx);
 }

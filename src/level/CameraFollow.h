@@ -67,5 +67,5 @@ template <>
 struct engine::FieldCodec<level::CameraSettings> {
     static const char* kind() { return "an object {\"cameraSpeed\", \"offset\", \"rotateAround\", \"lookAtTarget\"}"; }
     static void read(level::CameraSettings& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json write(const level::CameraSettings& v, SaveContext& ctx);
+    static void write(const level::CameraSettings& v, nlohmann::json& out, SaveContext& ctx);
 };

@@ -197,6 +197,7 @@ class TrafficCarFault : public TrafficCar, public testing::WithParamInterface<Fa
 TEST_P(TrafficCarFault, ABadConfigurationLogsAnIndexErrorAndEndsTheStep) {
     const auto& c = GetParam();
     std::vector<Vector3> loop;
+    loop.reserve(static_cast<std::size_t>(c.waypoints));
     for (int i = 0; i < c.waypoints; ++i) loop.push_back({0, 0, 50.0f * static_cast<float>(i)});
     auto car = make_car(loop);
     car->count = c.count;

@@ -5,6 +5,7 @@
 #include "ads/base/RewardedBase.h"
 #include "ads/register_types.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 
 namespace adtest {

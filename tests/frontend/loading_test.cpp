@@ -18,6 +18,7 @@
 #include "frontend/Loading.h"
 #include "frontend/register_loading.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
@@ -49,7 +50,7 @@ engine::WorldOptions options_for(const fs::path& assets) {
 }
 
 // A loading panel, hidden until a test shows it, with the bar left part-filled by an earlier use.
-json panel_scene(int scen_index, json wait_time) {
+json panel_scene(int scen_index, const json& wait_time) {
     json fields = {{"fill_bar", {{"ref", "bar"}}}, {"prctage_txt", {{"ref", "percent"}}}, {"scen_index", scen_index}};
     if (!wait_time.is_null()) fields["waitTime"] = wait_time;
     return {{"name", "Panel"},
@@ -79,8 +80,8 @@ protected:
     }
     ~LoadingPanel() override { engine::log().set_terminal(true); }
 
-    void open_scene(int scen_index = 1, json wait_time = nullptr) {
-        ASSERT_TRUE(world.scenes().load_data(engine::SceneData{"Panel", "panel.json", panel_scene(scen_index, std::move(wait_time))}));
+    void open_scene(int scen_index = 1, const json& wait_time = nullptr) {
+        ASSERT_TRUE(world.scenes().load_data(engine::SceneData{"Panel", "panel.json", panel_scene(scen_index, wait_time)}));
         panel = world.find_path("loading_panel");
         loading = panel->get_component<frontend::Loading>();
         bar = world.find_path("loading_panel/Bar")->get_component<engine::Image>();

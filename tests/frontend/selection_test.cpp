@@ -19,6 +19,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "state/pref_keys.h"

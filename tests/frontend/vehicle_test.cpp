@@ -18,6 +18,7 @@
 #include "frontend/weaponSelection.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "fuzz_input.h"
+#include "platform/engine/prefab.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/strict_json.h"
 #include "platform/engine/world.h"

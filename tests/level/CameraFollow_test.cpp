@@ -14,6 +14,7 @@
 #include "level/CameraFollow.h"
 #include "level/register_types.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "platform/rail/register_types.h"

@@ -15,6 +15,7 @@
 #include "level/register_types.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "state/session_flags.h"
@@ -38,7 +39,7 @@ public:
     static void reflect(engine::TypeInfo<Mover>& t) { t.method("ping", &Mover::ping); }
 };
 
-Vector3 start_position_of(int level) { return {10.0f * level, 0, 100}; }
+Vector3 start_position_of(int level) { return {10.0f * static_cast<float>(level), 0, 100}; }
 
 // What a test scene leaves out or changes.
 struct SceneConfig {

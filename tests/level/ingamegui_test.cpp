@@ -27,6 +27,7 @@
 #include "level/register_hud.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/recorder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "state/pref_keys.h"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <typeindex>
@@ -147,7 +148,7 @@ protected:
     void frame(int n = 1) {
         for (int i = 0; i < n; ++i) world.step(dt);
     }
-    void frames_for(float seconds) { frame(static_cast<int>(seconds / dt + 0.5f)); }
+    void frames_for(float seconds) { frame(static_cast<int>(std::lround(seconds / dt))); }
     /// Steps until `done` holds (for at most `limit` seconds more); the game time when it first holds.
     float time_when(const std::function<bool()>& done, float limit = 10) {
         const float until = world.time().time() + limit;

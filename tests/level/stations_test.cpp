@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/world.h"
@@ -587,7 +589,7 @@ protected:
         for (const char* name : {"announcement_1", "announcement_2", "announcement_3"}) player->announcement.push_back(world.assets().clip(name));
     }
     void run_for(float seconds) {
-        const int frames = static_cast<int>(seconds / frame_time + 0.5f);
+        const auto frames = std::lround(seconds / frame_time);
         for (int i = 0; i < frames; ++i) world.step(frame_time);
     }
     float frame_time = frame;

@@ -42,6 +42,7 @@ const std::vector<Flag> flags = {
 // Read during static initialisation, before any test or component of this binary can write a flag.
 const std::vector<json> at_process_start = [] {
     std::vector<json> v;
+    v.reserve(std::size(flags));
     for (const auto& f : flags) v.push_back(f.read());
     return v;
 }();

@@ -30,7 +30,7 @@ void panel(Scene& s, const std::string& id, const std::string& name, const std::
 
 /// A labelled button, thumb-sized unless told otherwise; `extra` components follow the button's
 /// image. The label is the name unless `text` is given.
-void button(Scene& s, const std::string& id, const std::string& name, const std::string& parent, float x, float y, json extra,
+void button(Scene& s, const std::string& id, const std::string& name, const std::string& parent, float x, float y, const json& extra,
             float w = thumb, float h = thumb, const std::string& text = {}) {
     auto& b = s.add(id, name, parent);
     b["components"] = json::array({rect(x, y, w, h), component("Image", {{"color", rgb(0.1f, 0.1f, 0.1f, 0.7f)}})});

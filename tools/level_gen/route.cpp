@@ -61,7 +61,7 @@ public:
     }
 
     /// A trigger zone `length` metres long starting here, across the track.
-    json& zone(const std::string& name, float length, json components, const std::string& parent = {}, float width = 10) {
+    json& zone(const std::string& name, float length, const json& components, const std::string& parent = {}, float width = 10) {
         const Pose mid = pose_.ahead(length / 2);
         auto& z = s_.add(next_id("zone"), name, parent.empty() ? level_id_ : parent);
         z["position"] = vec(mid.x, 2, mid.z);
@@ -227,9 +227,9 @@ public:
     /// The town along the main line.
     void town() { add_town(s_, level_id_, level_id_ + "_", main_line_, level_); }
 
+private:
     Pose start_pose_;
 
-private:
     /// The stop zone's marker on the platform edge: the zone runs 20 m to 60 m along the platform.
     void stop_marker(const std::string& label, const Pose& platform_middle) {
         prop(label + " Stop Marker", platform_middle, 3.05f, 1.0f, json::array({static_model("stop_marker", vec(0.5f, 0.05f, 40))}));

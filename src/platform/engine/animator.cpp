@@ -1,6 +1,12 @@
 #include "platform/engine/animator.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
+
+void FieldCodec<AnimatorState>::write(const AnimatorState& v, nlohmann::json& out, SaveContext&) {
+    out = {{"parameter", v.parameter}, {"length", v.length}};
+}
 
 void FieldCodec<AnimatorState>::read(AnimatorState& v, const nlohmann::json& j, LoadContext&) {
     if (!j.is_object()) throw_expected(kind(), j);

@@ -22,7 +22,7 @@ template <>
 struct FieldCodec<AnimatorState> {
     static const char* kind() { return "an object {\"parameter\": text, \"length\": number}"; }
     static void read(AnimatorState& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json write(const AnimatorState& v, SaveContext&) { return {{"parameter", v.parameter}, {"length", v.length}}; }
+    static void write(const AnimatorState& v, nlohmann::json& out, SaveContext& ctx);
 };
 
 class Animator : public Component {

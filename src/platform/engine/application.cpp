@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/log.h"
+#include "platform/engine/recorder.h"
 #include "platform/engine/world.h"
 
 namespace engine {

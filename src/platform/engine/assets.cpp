@@ -6,7 +6,10 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/codec.h"
+#include "platform/engine/prefab.h"
 #include "platform/engine/strict_json.h"
 
 namespace engine {

@@ -8,8 +8,6 @@
 #include <mutex>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 struct AudioClip {
@@ -34,11 +32,8 @@ struct Texture {
     [[nodiscard]] bool empty() const { return name.empty(); }
 };
 
-/// A prefab file: an object tree in scene-file form, kept as parsed JSON.
-struct Prefab {
-    std::string name;                 // path below assets/prefabs without ".json"
-    nlohmann::json data;
-};
+/// A prefab file (prefab.h): an object tree in scene-file form, kept as parsed JSON.
+struct Prefab;
 
 using ClipRef = std::shared_ptr<const AudioClip>;
 using MaterialRef = std::shared_ptr<Material>;

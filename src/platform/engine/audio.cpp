@@ -1,6 +1,7 @@
 #include "platform/engine/audio.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/recorder.h"
 #include "platform/engine/world.h"
 
 namespace engine {

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/prefab.h"
 #include "platform/engine/reflection.h"
 
 namespace engine {
@@ -42,13 +45,116 @@ float read_number(const nlohmann::json& j, const char* kind) {
     return static_cast<float>(v);
 }
 
+void FieldCodec<bool>::read(bool& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_boolean()) throw_expected(kind(), j);
+    v = j.get<bool>();
+}
+void FieldCodec<bool>::write(bool v, nlohmann::json& out, SaveContext&) { out = v; }
+
+void FieldCodec<int>::read(int& v, const nlohmann::json& j, LoadContext&) { v = read_int(j, kind()); }
+void FieldCodec<int>::write(int v, nlohmann::json& out, SaveContext&) { out = v; }
+
+void FieldCodec<float>::read(float& v, const nlohmann::json& j, LoadContext&) { v = read_number(j, kind()); }
+void FieldCodec<float>::write(float v, nlohmann::json& out, SaveContext&) { out = v; }
+
+void FieldCodec<std::string>::read(std::string& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_string()) throw_expected(kind(), j);
+    v = j.get<std::string>();
+}
+void FieldCodec<std::string>::write(const std::string& v, nlohmann::json& out, SaveContext&) { out = v; }
+
+void FieldCodec<Vector2>::read(Vector2& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_array() || j.size() != 2) throw_expected(kind(), j);
+    v = {read_number(j[0], kind()), read_number(j[1], kind())};
+}
+void FieldCodec<Vector2>::write(Vector2 v, nlohmann::json& out, SaveContext&) { out = {v.x, v.y}; }
+
+void FieldCodec<Vector3>::read(Vector3& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_array() || j.size() != 3) throw_expected(kind(), j);
+    v = {read_number(j[0], kind()), read_number(j[1], kind()), read_number(j[2], kind())};
+}
+void FieldCodec<Vector3>::write(Vector3 v, nlohmann::json& out, SaveContext&) { out = {v.x, v.y, v.z}; }
+
+void FieldCodec<Quaternion>::read(Quaternion& v, const nlohmann::json& j, LoadContext& ctx) {
+    Vector3 e;
+    FieldCodec<Vector3>::read(e, j, ctx);
+    v = Quaternion::euler(e);
+}
+void FieldCodec<Quaternion>::write(const Quaternion& v, nlohmann::json& out, SaveContext& ctx) {
+    FieldCodec<Vector3>::write(v.euler_angles(), out, ctx);
+}
+
+void FieldCodec<Color>::read(Color& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw_expected(kind(), j);
+    v = {read_number(j[0], kind()), read_number(j[1], kind()), read_number(j[2], kind()), j.size() == 4 ? read_number(j[3], kind()) : 1.0f};
+}
+void FieldCodec<Color>::write(Color v, nlohmann::json& out, SaveContext&) { out = {v.r, v.g, v.b, v.a}; }
+
+void FieldCodec<Sprite>::read(Sprite& v, const nlohmann::json& j, LoadContext&) {
+    if (j.is_null()) { v = {}; return; }
+    if (!j.is_string()) throw_expected(kind(), j);
+    v.name = j.get<std::string>();
+}
+void FieldCodec<Sprite>::write(const Sprite& v, nlohmann::json& out, SaveContext&) { out = v.name; }
+
+void FieldCodec<Texture>::read(Texture& v, const nlohmann::json& j, LoadContext&) {
+    if (j.is_null()) { v = {}; return; }
+    if (!j.is_string()) throw_expected(kind(), j);
+    v.name = j.get<std::string>();
+}
+void FieldCodec<Texture>::write(const Texture& v, nlohmann::json& out, SaveContext&) { out = v.name; }
+
+bool is_null(const nlohmann::json& j) { return j.is_null(); }
+
+long long reference_index(const nlohmann::json& j) {
+    if (!j.contains("index")) return -1;
+    const auto& n = j["index"];
+    if (!n.is_number_integer() || n.get<long long>() < 0) throw_expected("an index of 0 or more", n);
+    return n.get<long long>();
+}
+
+void write_reference(const GameObject* object, std::size_t index, nlohmann::json& out, SaveContext& ctx) {
+    if (!object) {
+        out = nullptr;
+        return;
+    }
+    out = ctx.reference(object);
+    if (index > 0) out["index"] = index;
+}
+
+std::size_t array_size(const nlohmann::json& j, const char* kind) {
+    if (!j.is_array()) throw_expected(kind, j);
+    return j.size();
+}
+
+const nlohmann::json& array_element(const nlohmann::json& j, std::size_t i) { return j[i]; }
+
+void make_array(nlohmann::json& out) { out = nlohmann::json::array(); }
+
+nlohmann::json& append_element(nlohmann::json& out) {
+    out.push_back(nullptr);
+    return out.back();
+}
+
 void FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& v, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_null()) { v.reset(); return; }
     v = ctx.resolve(j).ref();
 }
 
-nlohmann::json FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& v, SaveContext& ctx) {
-    return v ? ctx.reference(v.get()) : nlohmann::json(nullptr);
+void FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& v, nlohmann::json& out, SaveContext& ctx) {
+    write_reference(v.get(), 0, out, ctx);
+}
+
+void FieldCodec<ClipRef>::write(const ClipRef& v, nlohmann::json& out, SaveContext&) {
+    out = v ? nlohmann::json(v->name) : nlohmann::json(nullptr);
+}
+
+void FieldCodec<MaterialRef>::write(const MaterialRef& v, nlohmann::json& out, SaveContext&) {
+    out = v ? nlohmann::json(v->name) : nlohmann::json(nullptr);
+}
+
+void FieldCodec<PrefabRef>::write(const PrefabRef& v, nlohmann::json& out, SaveContext&) {
+    out = v ? nlohmann::json(v->name) : nlohmann::json(nullptr);
 }
 
 void FieldCodec<ClipRef>::read(ClipRef& v, const nlohmann::json& j, LoadContext& ctx) {
@@ -140,8 +246,8 @@ void FieldCodec<EventList>::read(EventList& v, const nlohmann::json& j, LoadCont
     v.bindings = std::move(bindings);
 }
 
-nlohmann::json FieldCodec<EventList>::write(const EventList& v, SaveContext& ctx) {
-    auto out = nlohmann::json::array();
+void FieldCodec<EventList>::write(const EventList& v, nlohmann::json& out, SaveContext& ctx) {
+    out = nlohmann::json::array();
     for (const auto& b : v.bindings) {
         nlohmann::json target = ctx.reference(b.target.get());
         nlohmann::json item = {{"target", target.is_object() ? target["ref"] : target}, {"type", b.type}, {"method", b.method}};
@@ -155,7 +261,6 @@ nlohmann::json FieldCodec<EventList>::write(const EventList& v, SaveContext& ctx
         }
         out.push_back(std::move(item));
     }
-    return out;
 }
 
 }  // namespace engine

@@ -2,13 +2,19 @@
 // How each kind of field value is read from scene data and written back. Reading is strict: a
 // value of the wrong kind throws FieldError, which the scene loader reports with file, object and
 // field.
+//
+// Only the JSON library's declarations are needed here, so that every component's reflect function
+// compiles without the library itself: the codecs of plain kinds are defined in codec.cpp, and the
+// templates (enumerations, component references, arrays) work through the helpers declared below.
+// A codec writes into `out`, a value the caller owns.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/assets.h"
 #include "platform/engine/event_list.h"
@@ -60,100 +66,86 @@ struct FieldCodec;
 template <>
 struct FieldCodec<bool> {
     static const char* kind() { return "a boolean"; }
-    static void read(bool& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_boolean()) throw_expected(kind(), j);
-        v = j.get<bool>();
-    }
-    static nlohmann::json write(bool v, SaveContext&) { return v; }
+    static void read(bool& v, const nlohmann::json& j, LoadContext& ctx);
+    static void write(bool v, nlohmann::json& out, SaveContext& ctx);
 };
 
 template <>
 struct FieldCodec<int> {
     static const char* kind() { return "an integer"; }
-    static void read(int& v, const nlohmann::json& j, LoadContext&) {
-        v = read_int(j, kind());
-    }
-    static nlohmann::json write(int v, SaveContext&) { return v; }
+    static void read(int& v, const nlohmann::json& j, LoadContext& ctx);
+    static void write(int v, nlohmann::json& out, SaveContext& ctx);
 };
 
 template <>
 struct FieldCodec<float> {
     static const char* kind() { return "a number"; }
-    static void read(float& v, const nlohmann::json& j, LoadContext&) {
-        v = read_number(j, kind());
-    }
-    static nlohmann::json write(float v, SaveContext&) { return v; }
+    static void read(float& v, const nlohmann::json& j, LoadContext& ctx);
+    static void write(float v, nlohmann::json& out, SaveContext& ctx);
 };
 
 template <>
 struct FieldCodec<std::string> {
     static const char* kind() { return "a text"; }
-    static void read(std::string& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string()) throw_expected(kind(), j);
-        v = j.get<std::string>();
-    }
-    static nlohmann::json write(const std::string& v, SaveContext&) { return v; }
+    static void read(std::string& v, const nlohmann::json& j, LoadContext& ctx);
+    static void write(const std::string& v, nlohmann::json& out, SaveContext& ctx);
 };
 
+/// Enumerations are stored as their integer values.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static const char* kind() { return "an integer"; }
+    static const char* kind() { return FieldCodec<int>::kind(); }
     static void read(E& v, const nlohmann::json& j, LoadContext&) {
         v = static_cast<E>(read_int(j, kind()));
     }
-    static nlohmann::json write(E v, SaveContext&) { return static_cast<int>(v); }
+    static void write(E v, nlohmann::json& out, SaveContext& ctx) { FieldCodec<int>::write(static_cast<int>(v), out, ctx); }
 };
 
 
 template <>
 struct FieldCodec<Vector2> {
     static const char* kind() { return "an array of 2 numbers"; }
-    static void read(Vector2& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_array() || j.size() != 2) throw_expected(kind(), j);
-        v = {read_number(j[0], kind()), read_number(j[1], kind())};
-    }
-    static nlohmann::json write(Vector2 v, SaveContext&) { return {v.x, v.y}; }
+    static void read(Vector2& v, const nlohmann::json& j, LoadContext& ctx);
+    static void write(Vector2 v, nlohmann::json& out, SaveContext& ctx);
 };
 
 template <>
 struct FieldCodec<Vector3> {
     static const char* kind() { return "an array of 3 numbers"; }
-    static void read(Vector3& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_array() || j.size() != 3) throw_expected(kind(), j);
-        v = {read_number(j[0], kind()), read_number(j[1], kind()), read_number(j[2], kind())};
-    }
-    static nlohmann::json write(Vector3 v, SaveContext&) { return {v.x, v.y, v.z}; }
+    static void read(Vector3& v, const nlohmann::json& j, LoadContext& ctx);
+    static void write(Vector3 v, nlohmann::json& out, SaveContext& ctx);
 };
 
 /// Rotations are written as Euler angles in degrees.
 template <>
 struct FieldCodec<Quaternion> {
     static const char* kind() { return "an array of 3 angles"; }
-    static void read(Quaternion& v, const nlohmann::json& j, LoadContext& ctx) {
-        Vector3 e;
-        FieldCodec<Vector3>::read(e, j, ctx);
-        v = Quaternion::euler(e);
-    }
-    static nlohmann::json write(const Quaternion& v, SaveContext& ctx) { return FieldCodec<Vector3>::write(v.euler_angles(), ctx); }
+    static void read(Quaternion& v, const nlohmann::json& j, LoadContext& ctx);
+    static void write(const Quaternion& v, nlohmann::json& out, SaveContext& ctx);
 };
 
 template <>
 struct FieldCodec<Color> {
     static const char* kind() { return "an array of 3 or 4 numbers 0..1"; }
-    static void read(Color& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw_expected(kind(), j);
-        v = {read_number(j[0], kind()), read_number(j[1], kind()), read_number(j[2], kind()), j.size() == 4 ? read_number(j[3], kind()) : 1.0f};
-    }
-    static nlohmann::json write(Color v, SaveContext&) { return {v.r, v.g, v.b, v.a}; }
+    static void read(Color& v, const nlohmann::json& j, LoadContext& ctx);
+    static void write(Color v, nlohmann::json& out, SaveContext& ctx);
 };
 
 template <>
 struct FieldCodec<Ref<GameObject>> {
     static const char* kind() { return "an object reference {\"ref\": id} or null"; }
     static void read(Ref<GameObject>& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json write(const Ref<GameObject>& v, SaveContext& ctx);
+    static void write(const Ref<GameObject>& v, nlohmann::json& out, SaveContext& ctx);
     static GameObject* target(const Ref<GameObject>& v) { return v.get(); }
 };
+
+/// True for a JSON null.
+[[nodiscard]] bool is_null(const nlohmann::json& j);
+/// The "index" of a component reference {"ref": id, "index": n}: -1 without one; throws FieldError
+/// unless it is an integer of 0 or more.
+[[nodiscard]] long long reference_index(const nlohmann::json& j);
+/// Writes a reference to `object` into `out` (null for none), with "index" when `index` > 0.
+void write_reference(const GameObject* object, std::size_t index, nlohmann::json& out, SaveContext& ctx);
 
 template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
@@ -161,28 +153,32 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     /// {"ref": id} is the object's first component of the field's type; {"ref": id, "index": n}
     /// its n-th (from 0), for objects that carry several.
     static void read(Ref<C>& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_null()) { v.reset(); return; }
+        if (is_null(j)) {
+            v.reset();
+            return;
+        }
         GameObject& object = ctx.resolve(j);
-        if (j.contains("index")) {
-            const auto& n = j["index"];
-            if (!n.is_number_integer() || n.get<long long>() < 0) throw_expected("an index of 0 or more", n);
+        if (const long long index = reference_index(j); index >= 0) {
             const auto all = object.get_components<C>();
-            if (n.get<long long>() >= static_cast<long long>(all.size()))
+            if (index >= static_cast<long long>(all.size()))
                 throw FieldError("object '" + object.name + "' has " + std::to_string(all.size()) + " components of the field's type, no index " +
-                                 n.dump());
-            v = all[n.get<std::size_t>()];
+                                 std::to_string(index));
+            v = all[static_cast<std::size_t>(index)];
             return;
         }
         v = object.get_component<C>();
         if (!v) throw FieldError("object '" + object.name + "' has no component of the field's type");
     }
-    static nlohmann::json write(const Ref<C>& v, SaveContext& ctx) {
-        if (!v) return nullptr;
-        nlohmann::json j = ctx.reference(&v->game_object());
+    static void write(const Ref<C>& v, nlohmann::json& out, SaveContext& ctx) {
+        if (!v) {
+            write_reference(nullptr, 0, out, ctx);
+            return;
+        }
+        std::size_t index = 0;
         const auto all = v->game_object().template get_components<C>();
         for (std::size_t i = 1; i < all.size(); ++i)
-            if (all[i] == v) j["index"] = i;
-        return j;
+            if (all[i] == v) index = i;
+        write_reference(&v->game_object(), index, out, ctx);
     }
     static GameObject* target(const Ref<C>& v) { return v ? &v->game_object() : nullptr; }
 };
@@ -191,51 +187,51 @@ template <>
 struct FieldCodec<ClipRef> {
     static const char* kind() { return "an audio clip name or null"; }
     static void read(ClipRef& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json write(const ClipRef& v, SaveContext&) { return v ? nlohmann::json(v->name) : nlohmann::json(nullptr); }
+    static void write(const ClipRef& v, nlohmann::json& out, SaveContext& ctx);
 };
 
 template <>
 struct FieldCodec<MaterialRef> {
     static const char* kind() { return "a material name or null"; }
     static void read(MaterialRef& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json write(const MaterialRef& v, SaveContext&) { return v ? nlohmann::json(v->name) : nlohmann::json(nullptr); }
+    static void write(const MaterialRef& v, nlohmann::json& out, SaveContext& ctx);
 };
 
 template <>
 struct FieldCodec<PrefabRef> {
     static const char* kind() { return "a prefab name or null"; }
     static void read(PrefabRef& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json write(const PrefabRef& v, SaveContext&) { return v ? nlohmann::json(v->name) : nlohmann::json(nullptr); }
+    static void write(const PrefabRef& v, nlohmann::json& out, SaveContext& ctx);
 };
 
 template <>
 struct FieldCodec<Sprite> {
     static const char* kind() { return "a sprite name"; }
-    static void read(Sprite& v, const nlohmann::json& j, LoadContext&) {
-        if (j.is_null()) { v = {}; return; }
-        if (!j.is_string()) throw_expected(kind(), j);
-        v.name = j.get<std::string>();
-    }
-    static nlohmann::json write(const Sprite& v, SaveContext&) { return v.name; }
+    static void read(Sprite& v, const nlohmann::json& j, LoadContext& ctx);
+    static void write(const Sprite& v, nlohmann::json& out, SaveContext& ctx);
 };
 
 template <>
 struct FieldCodec<Texture> {
     static const char* kind() { return "a texture name"; }
-    static void read(Texture& v, const nlohmann::json& j, LoadContext&) {
-        if (j.is_null()) { v = {}; return; }
-        if (!j.is_string()) throw_expected(kind(), j);
-        v.name = j.get<std::string>();
-    }
-    static nlohmann::json write(const Texture& v, SaveContext&) { return v.name; }
+    static void read(Texture& v, const nlohmann::json& j, LoadContext& ctx);
+    static void write(const Texture& v, nlohmann::json& out, SaveContext& ctx);
 };
 
 template <>
 struct FieldCodec<EventList> {
     static const char* kind() { return "an array of bindings {\"target\", \"type\", \"method\", \"arg\"}"; }
     static void read(EventList& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json write(const EventList& v, SaveContext& ctx);
+    static void write(const EventList& v, nlohmann::json& out, SaveContext& ctx);
 };
+
+/// The number of elements of an array; throws FieldError naming `kind` for anything else.
+[[nodiscard]] std::size_t array_size(const nlohmann::json& j, const char* kind);
+[[nodiscard]] const nlohmann::json& array_element(const nlohmann::json& j, std::size_t i);
+/// Makes `out` an empty array.
+void make_array(nlohmann::json& out);
+/// Appends a null element to the array `out` and returns it, to be written in place.
+nlohmann::json& append_element(nlohmann::json& out);
 
 template <class V>
 struct FieldCodec<std::vector<V>> {
@@ -245,13 +241,13 @@ struct FieldCodec<std::vector<V>> {
         return k.c_str();
     }
     static void read(std::vector<V>& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_array()) throw_expected(kind(), j);
+        const std::size_t n = array_size(j, kind());
         std::vector<V> out;
-        out.reserve(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        out.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
             V element{};
             try {
-                FieldCodec<V>::read(element, j[i], ctx);
+                FieldCodec<V>::read(element, array_element(j, i), ctx);
             } catch (const FieldError& e) {
                 throw FieldError("element " + std::to_string(i) + ": " + e.what());
             }
@@ -259,10 +255,9 @@ struct FieldCodec<std::vector<V>> {
         }
         v = std::move(out);
     }
-    static nlohmann::json write(const std::vector<V>& v, SaveContext& ctx) {
-        auto out = nlohmann::json::array();
-        for (const auto& e : v) out.push_back(FieldCodec<V>::write(e, ctx));
-        return out;
+    static void write(const std::vector<V>& v, nlohmann::json& out, SaveContext& ctx) {
+        make_array(out);
+        for (const auto& e : v) FieldCodec<V>::write(e, append_element(out), ctx);
     }
 };
 

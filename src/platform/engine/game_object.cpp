@@ -12,8 +12,8 @@ namespace {
 std::atomic<std::uint64_t> next_object_id{1};
 }
 
-GameObject::GameObject(World& world, std::string name_)
-    : name(std::move(name_)), world_(world), transform_(*this), id_(next_object_id++) {}
+GameObject::GameObject(World& world, std::string name)
+    : name(std::move(name)), world_(world), transform_(*this), id_(next_object_id++) {}
 
 GameObject::~GameObject() = default;
 

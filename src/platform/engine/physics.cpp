@@ -59,7 +59,7 @@ bool receives(const GameObject& o) {
 }
 
 void notify(World& world, GameObject& receiver, Collider& other, bool enter) {
-    const auto components = receiver.components();   // a copy: handlers may add or remove components
+    auto components = receiver.components();   // a copy: handlers may add or remove components
     for (const auto& c : components) {
         if (!receives(receiver)) return;
         if (c->destroyed()) continue;

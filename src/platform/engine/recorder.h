@@ -13,7 +13,9 @@
 
 namespace engine {
 
-struct Event {
+// The implicit members only move strings and a JSON value; clang-tidy 14 follows the JSON library's
+// type checks into them and sees a throw that cannot happen there.
+struct Event {  // NOLINT(bugprone-exception-escape)
     std::string kind;        // "scene", "timescale", "pref", "ad", "audio", "link", "quit", "log", ...
     nlohmann::json details;  // kind-specific fields
     float t = 0;             // scaled time when it happened

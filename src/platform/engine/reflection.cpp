@@ -1,6 +1,7 @@
 #include "platform/engine/reflection.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/game_object.h"
 
@@ -131,16 +132,38 @@ std::string_view to_string(ArgKind kind) {
     return "no argument";
 }
 
+Json FieldInfo::write(const Component& c, SaveContext& ctx) const {
+    Json out;
+    write_to(c, out, ctx);
+    return out;
+}
+
+template <class V>
+void StaticFields::add_entry(std::string qualified_name, V* field) {
+    Entry e;
+    e.get = [field](Json& out) { out = *field; };
+    e.set = [field](const Json& j) { *field = j.get<V>(); };
+    e.kind = FieldCodec<V>::kind();
+    entries_[std::move(qualified_name)] = std::move(e);
+}
+
+void StaticFields::add(std::string qualified_name, bool* field) { add_entry(std::move(qualified_name), field); }
+void StaticFields::add(std::string qualified_name, int* field) { add_entry(std::move(qualified_name), field); }
+void StaticFields::add(std::string qualified_name, float* field) { add_entry(std::move(qualified_name), field); }
+void StaticFields::add(std::string qualified_name, std::string* field) { add_entry(std::move(qualified_name), field); }
+
 Json StaticFields::get(std::string_view name) const {
     auto it = entries_.find(name);
     if (it == entries_.end()) throw std::out_of_range("no static field " + std::string(name));
-    return it->second.get();
+    Json out;
+    it->second.get(out);
+    return out;
 }
 
 void StaticFields::set(std::string_view name, const Json& value) {
     auto it = entries_.find(name);
     if (it == entries_.end()) throw std::out_of_range("no static field " + std::string(name));
-    const Json current = it->second.get();
+    const Json current = get(name);
     const bool same_kind = (current.is_boolean() && value.is_boolean()) ||
                            (current.is_number_integer() && value.is_number_integer()) ||
                            (current.is_number_float() && value.is_number()) || (current.is_string() && value.is_string());

@@ -20,7 +20,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/codec.h"
 #include "platform/engine/component.h"
@@ -35,9 +35,13 @@ struct FieldInfo {
     std::string name;
     std::string kind;   // what a scene file must give, for messages ("a number", "an object reference")
     std::function<void(Component&, const Json&, LoadContext&)> read;
-    std::function<Json(const Component&, SaveContext&)> write;
+    /// Writes the field's value of a component into `out`.
+    std::function<void(const Component&, Json& out, SaveContext&)> write_to;
     /// For object or component reference fields: the referenced object, or nullptr (empty or dead).
     std::function<GameObject*(const Component&)> target;
+
+    /// The field's value of a component, as scene data.
+    [[nodiscard]] Json write(const Component& c, SaveContext& ctx) const;
 };
 
 struct MethodInfo {
@@ -94,7 +98,7 @@ public:
         f.name = std::move(name);
         f.kind = FieldCodec<V>::kind();
         f.read = [member](Component& c, const Json& j, LoadContext& ctx) { FieldCodec<V>::read(static_cast<T&>(c).*member, j, ctx); };
-        f.write = [member](const Component& c, SaveContext& ctx) { return FieldCodec<V>::write(static_cast<const T&>(c).*member, ctx); };
+        f.write_to = [member](const Component& c, Json& out, SaveContext& ctx) { FieldCodec<V>::write(static_cast<const T&>(c).*member, out, ctx); };
         if constexpr (requires(const V& v) { FieldCodec<V>::target(v); })
             f.target = [member](const Component& c) { return FieldCodec<V>::target(static_cast<const T&>(c).*member); };
         type_.fields.push_back(std::move(f));
@@ -127,7 +131,9 @@ public:
             FieldCodec<V>::read(v, j, ctx);
             (self.*setter)(std::move(v));
         };
-        f.write = [getter](const Component& c, SaveContext& ctx) { return FieldCodec<V>::write((static_cast<const T&>(c).*getter)(), ctx); };
+        f.write_to = [getter](const Component& c, Json& out, SaveContext& ctx) {
+            FieldCodec<V>::write((static_cast<const T&>(c).*getter)(), out, ctx);
+        };
         type_.fields.push_back(std::move(f));
         return *this;
     }
@@ -223,14 +229,11 @@ const ComponentType& component_type() { return types().get<T>(); }
 /// Process-wide static fields (session flags) readable and writable by "Class.field".
 class StaticFields {
 public:
-    template <class V>
-    void add(std::string qualified_name, V* field) {
-        Entry e;
-        e.get = [field] { return Json(*field); };
-        e.set = [field](const Json& j) { *field = j.get<V>(); };
-        e.kind = FieldCodec<V>::kind();
-        entries_[std::move(qualified_name)] = std::move(e);
-    }
+    /// Registers a field under "Class.field"; the field must outlive the registry (a static).
+    void add(std::string qualified_name, bool* field);
+    void add(std::string qualified_name, int* field);
+    void add(std::string qualified_name, float* field);
+    void add(std::string qualified_name, std::string* field);
     [[nodiscard]] bool has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
     /// The current value; throws std::out_of_range for an unknown name.
     [[nodiscard]] Json get(std::string_view name) const;
@@ -240,10 +243,12 @@ public:
 
 private:
     struct Entry {
-        std::function<Json()> get;
+        std::function<void(Json& out)> get;
         std::function<void(const Json&)> set;
         std::string kind;
     };
+    template <class V>
+    void add_entry(std::string qualified_name, V* field);
     std::map<std::string, Entry, std::less<>> entries_;
 };
 

@@ -1,3 +1,5 @@
+#include "platform/engine/scene_builder.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -5,6 +7,7 @@
 #include <set>
 
 #include "platform/engine/log.h"
+#include "platform/engine/prefab.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/strict_json.h"
@@ -355,9 +358,11 @@ Ref<GameObject> SceneBuilder::clone(GameObject& original, GameObject* parent) {
     json objects = json::array();
     for (GameObject* o : order) {
         const Transform& t = o->transform();
+        json rotation;
+        FieldCodec<Quaternion>::write(t.local_rotation, rotation, ctx);
         json rec = {{"id", ctx.local[o]}, {"name", o == &original ? o->name + "(Clone)" : o->name}, {"tag", o->tag}, {"active", o->active_self()},
                     {"position", {t.local_position.get().x, t.local_position.get().y, t.local_position.get().z}},
-                    {"rotation", FieldCodec<Quaternion>::write(t.local_rotation, ctx)},
+                    {"rotation", rotation},
                     {"scale", {t.local_scale.get().x, t.local_scale.get().y, t.local_scale.get().z}}};
         if (o != &original) rec["parent"] = ctx.local[o->parent()];
         json comps = json::array();

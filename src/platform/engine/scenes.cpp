@@ -6,7 +6,9 @@
 
 #include "platform/engine/codec.h"
 #include "platform/engine/log.h"
+#include "platform/engine/recorder.h"
 #include "platform/engine/render.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/strict_json.h"
 #include "platform/engine/world.h"
 

@@ -10,8 +10,11 @@
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/prefab.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/recorder.h"
 #include "platform/engine/render.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/ui.h"
@@ -48,7 +51,7 @@ void register_engine_types() {
 }
 
 World::World(WorldOptions options)
-    : options_(std::move(options)), assets_(options_.assets), random_(options_.seed) {
+    : options_(std::move(options)), assets_(options_.assets), random_(options_.seed), recorder_(std::make_unique<Recorder>()) {
     register_engine_types();
     scheduler_ = std::make_unique<Scheduler>(*this);
     physics_ = std::make_unique<Physics>();
@@ -60,14 +63,14 @@ World::World(WorldOptions options)
     application_ = std::make_unique<Application>(*this);
     android_ = std::make_unique<AndroidBridge>();
     scenes_ = std::make_unique<Scenes>(*this);
-    time_.set_observer([this](float scale) { recorder_.record("timescale", {{"value", scale}}); });
+    time_.set_observer([this](float scale) { recorder_->record("timescale", {{"value", scale}}); });
     prefs_->set_observer([this](std::string_view key, const std::optional<PrefValue>& v) {
         nlohmann::json d = {{"key", key}};
         if (!v) d["deleted"] = true;
         else if (v->type == PrefValue::Type::integer) d["int"] = v->i;
         else d["float"] = v->f;
         if (prefs_->writes_lost()) d["saved"] = false;   // the store could not be opened for writing
-        recorder_.record("pref", d);
+        recorder_->record("pref", d);
     });
 }
 
@@ -84,7 +87,7 @@ void World::transform_moved(const Transform& t) { physics_->transform_moved(t); 
 void World::report_failure(const Component* c, std::string_view what, std::string_view name, std::exception_ptr error) {
     std::string message;
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         message = e.what();
     } catch (...) {
@@ -145,9 +148,10 @@ void World::on_active_changed(GameObject& root) {
 }
 
 void World::attach_component(GameObject&, std::shared_ptr<Component> c) {
-    components_.push_back(c);
+    Component& added = *c;
+    components_.push_back(std::move(c));
     hierarchy_changed();
-    refresh(*c);
+    refresh(added);
 }
 
 Ref<GameObject> World::create_object(std::string name, GameObject* parent) {
@@ -435,7 +439,7 @@ void World::step(float real_dt) {
     time_.time_ += time_.delta_;
     time_.unscaled_ += time_.unscaled_delta_;
     ++time_.frame_;
-    recorder_.set_clock(time_.time(), time_.frame_);
+    recorder_->set_clock(time_.time(), time_.frame_);
 
     // 1. other threads' work, input and interface events
     main_thread_queue().run_pending();

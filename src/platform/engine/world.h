@@ -25,7 +25,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/random.h"
-#include "platform/engine/recorder.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/time.h"
 
@@ -39,6 +38,7 @@ class Collider;
 class Physics;
 class Rigidbody;
 class Preferences;
+class Recorder;
 class RenderSettings;
 class Scenes;
 class Scheduler;
@@ -140,7 +140,7 @@ public:
     [[nodiscard]] const AssetDatabase& assets() const { return assets_; }
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] MainThreadQueue& main_thread() { return main_thread_queue(); }
-    [[nodiscard]] Recorder& recorder() { return recorder_; }
+    [[nodiscard]] Recorder& recorder() { return *recorder_; }
     [[nodiscard]] bool headless() const { return options_.headless; }
     [[nodiscard]] const WorldOptions& options() const { return options_; }
 
@@ -197,7 +197,7 @@ private:
     AssetDatabase assets_;
     Time time_;
     Random random_;
-    Recorder recorder_;
+    std::unique_ptr<Recorder> recorder_;   // behind a pointer: its events hold JSON values
     std::vector<std::shared_ptr<GameObject>> objects_;     // creation order, world objects only
     std::vector<std::shared_ptr<Component>> components_;   // creation order
     std::vector<GameObject*> kept_;

@@ -9,7 +9,7 @@ namespace engine {
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
     constexpr Quaternion() = default;
-    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr Quaternion(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
 
     static constexpr Quaternion identity() { return {}; }
     /// Rotation from Euler angles in degrees, applied Z, then X, then Y.

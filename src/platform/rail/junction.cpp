@@ -1,5 +1,7 @@
 #include "platform/rail/junction.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "platform/rail/handles.h"
@@ -48,6 +50,8 @@ void engine::FieldCodec<rail::JunctionBranch>::read(rail::JunctionBranch& v, con
     v = std::move(out);
 }
 
-nlohmann::json engine::FieldCodec<rail::JunctionBranch>::write(const rail::JunctionBranch& v, SaveContext& ctx) {
-    return {{"track", FieldCodec<Ref<rail::TrackPiece>>::write(v.track, ctx)}, {"guide", FieldCodec<Ref<GameObject>>::write(v.guide, ctx)}};
+void engine::FieldCodec<rail::JunctionBranch>::write(const rail::JunctionBranch& v, nlohmann::json& out, SaveContext& ctx) {
+    out = nlohmann::json::object();
+    FieldCodec<Ref<rail::TrackPiece>>::write(v.track, out["track"], ctx);
+    FieldCodec<Ref<GameObject>>::write(v.guide, out["guide"], ctx);
 }

@@ -36,5 +36,5 @@ template <>
 struct engine::FieldCodec<rail::JunctionBranch> {
     static const char* kind() { return "an object {\"track\": reference, \"guide\": reference}"; }
     static void read(rail::JunctionBranch& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json write(const rail::JunctionBranch& v, SaveContext& ctx);
+    static void write(const rail::JunctionBranch& v, nlohmann::json& out, SaveContext& ctx);
 };

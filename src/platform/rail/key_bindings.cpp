@@ -1,5 +1,7 @@
 #include "platform/rail/key_bindings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <utility>
 
@@ -38,8 +40,7 @@ void engine::FieldCodec<rail::KeyBindings>::read(rail::KeyBindings& v, const nlo
     v = std::move(out);
 }
 
-nlohmann::json engine::FieldCodec<rail::KeyBindings>::write(const rail::KeyBindings& v, SaveContext&) {
-    auto out = nlohmann::json::object();
+void engine::FieldCodec<rail::KeyBindings>::write(const rail::KeyBindings& v, nlohmann::json& out, SaveContext&) {
+    out = nlohmann::json::object();
     for (const auto& [name, member] : bindings) out[name] = v.*member;
-    return out;
 }

@@ -29,5 +29,5 @@ template <>
 struct engine::FieldCodec<rail::KeyBindings> {
     static const char* kind() { return "an object of key names by binding"; }
     static void read(rail::KeyBindings& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json write(const rail::KeyBindings& v, SaveContext& ctx);
+    static void write(const rail::KeyBindings& v, nlohmann::json& out, SaveContext& ctx);
 };

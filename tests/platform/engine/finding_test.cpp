@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/scenes.h"
+#include "platform/engine/scene_builder.h"
 #include "probe.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/scenes.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/time.h"
 #include "probe.h"
 
@@ -22,7 +23,7 @@ using nlohmann::json;
 
 json probe_component(json fields = json::object()) { return {{"type", "Probe"}, {"fields", fields}}; }
 
-json object(std::string id, json extra = json::object()) {
+json object(std::string id, const json& extra = json::object()) {
     json o = {{"id", id}, {"name", id}, {"components", {probe_component({{"trace_frames", true}})}}};
     o.update(extra);
     return o;

@@ -115,7 +115,7 @@ TEST_F(PhysicsTest, BodyPassingThroughZoneEntersAndExitsOnceOnBothSides) {
         auto body_log = carrier->add_component<TriggerLog>();
 
         for (int frame = 0; frame < 60; ++frame) {
-            if (!c.by_velocity) train->transform().set_position({0, 0, -4 + 8 * frame / 60.0f});
+            if (!c.by_velocity) train->transform().set_position({0, 0, -4 + 8.0f * static_cast<float>(frame) / 60.0f});
             w.step(1.0f / 60);
         }
         ASSERT_GT(train->transform().position().z, 3.0f);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/recorder.h"
 #include "platform/engine/world.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/physics.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "probe.h"
 

@@ -23,6 +23,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
+#include "platform/engine/prefab.h"
 #include "platform/engine/random.h"
 #include "platform/engine/recorder.h"
 #include "platform/engine/reflection.h"
@@ -530,6 +531,7 @@ TEST(ServicesMainThreadQueue, RunsWorkFromManyThreadsInPostingOrder) {
     constexpr int threads = 4, per_thread = 500;
     std::vector<std::pair<int, int>> ran;   // touched only by run_pending on this thread
     std::vector<std::thread> posters;
+    posters.reserve(threads);
     for (int t = 0; t < threads; ++t)
         posters.emplace_back([&, t] {
             for (int i = 0; i < per_thread; ++i) queue.post([&ran, t, i] { ran.emplace_back(t, i); });

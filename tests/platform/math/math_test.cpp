@@ -60,6 +60,7 @@ std::vector<Vector3> random_angles(int n, unsigned seed, float lo = -720, float 
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> d(lo, hi);
     std::vector<Vector3> out;
+    out.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) out.push_back({d(rng), d(rng), d(rng)});
     return out;
 }

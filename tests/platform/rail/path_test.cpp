@@ -10,6 +10,7 @@ using namespace rail_test;
 TEST_F(RailTest, LapsOfARingKeepEnoughPathBehindTheHead) {
     const std::vector<Vector3> corners{{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}, {0, 0, 0}};
     std::vector<Ref<rail::TrackPiece>> ring;
+    ring.reserve(4);
     for (int i = 0; i < 4; ++i) ring.push_back(piece("Side" + std::to_string(i), {corners[i], corners[i + 1]}, false));
     for (int i = 0; i < 4; ++i) ring[i]->next = ring[(i + 1) % 4];
 

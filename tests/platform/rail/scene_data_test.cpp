@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/scenes.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/rail/doors_controller.h"
 #include "platform/rail/player_input.h"
 #include "rail_fixture.h"

@@ -86,6 +86,7 @@ TEST_F(ProfilesTest, UnknownPairsAreRefusedInCode) {
 std::vector<bool> fills(std::uint64_t seed, std::string_view network) {
     sdk::set_seed(seed);
     std::vector<bool> out;
+    out.reserve(32);
     for (int i = 0; i < 32; ++i) out.push_back(sdk::draw_fill(network, "interstitial"));
     return out;
 }

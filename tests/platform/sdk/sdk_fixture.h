@@ -34,7 +34,7 @@ protected:
     void settle() { ASSERT_TRUE(sdk::drain()); }
 
     /// A callback that notes `name` and whether it ran off the main thread.
-    auto note(std::string name) {
+    auto note(const std::string& name) {
         return [this, name](auto&&...) {
             std::lock_guard lock(mutex_);
             trace_.push_back(name);
