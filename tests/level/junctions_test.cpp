@@ -49,7 +49,7 @@ class HudRecorder : public level::ingamegui {
 public:
     std::vector<float> fails;   // game time of each gameFail
     void start() override {}
-    void gameFail() { fails.push_back(world().time().time()); }
+    void gameFail() override { fails.push_back(world().time().time()); }
     static void reflect(engine::TypeInfo<HudRecorder>& t) { t.method("gameFail", &HudRecorder::gameFail); }
 };
 
@@ -57,7 +57,7 @@ class SoundRecorder : public level::interactiveSoundManager {
 public:
     int explosions = 0;
     void start() override {}
-    void explosion_play() { ++explosions; }
+    void explosion_play() override { ++explosions; }
     static void reflect(engine::TypeInfo<SoundRecorder>& t) { t.method("explosion_play", &SoundRecorder::explosion_play); }
 };
 
