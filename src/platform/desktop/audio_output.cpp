@@ -19,15 +19,15 @@ void fill_device(void* mixer, Uint8* stream, int bytes) {
 
 /// The WAV file as mono float samples at its own rate, or null with `why` set.
 PcmRef read_wav(const std::filesystem::path& file, std::string& why) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav_format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wav_format, &data, &length)) {
         why = SDL_GetError();
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_F32SYS, 1, wav_format.freq) < 0) {
         why = SDL_GetError();
         SDL_FreeWAV(data);
         return nullptr;
@@ -42,7 +42,7 @@ PcmRef read_wav(const std::filesystem::path& file, std::string& why) {
         return nullptr;
     }
     auto pcm = std::make_shared<Pcm>();
-    pcm->rate = spec.freq;
+    pcm->rate = wav_format.freq;
     pcm->samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
     std::memcpy(pcm->samples.data(), buffer.data(), pcm->samples.size() * sizeof(float));
     return pcm;
