@@ -20,11 +20,14 @@ json rect(float x, float y, float w, float h) {
     return component("RectTransform", {{"position", json::array({x, y})}, {"size", json::array({w, h})}});
 }
 
+/// A rectangle filling its parent, on any aspect of the screen.
+json filling() { return component("RectTransform", {{"stretch", true}}); }
+
 /// A panel filling its parent, optionally tinted.
 void panel(Scene& s, const std::string& id, const std::string& name, const std::string& parent, bool active, json tint = nullptr) {
     auto& p = s.add(id, name, parent);
     if (!active) p["active"] = false;
-    p["components"].push_back(rect(0, 0, 1280, 720));
+    p["components"].push_back(filling());
     if (!tint.is_null()) p["components"].push_back(component("Image", {{"color", std::move(tint)}}));
 }
 
@@ -138,7 +141,7 @@ void slider(Scene& s, const std::string& id, const std::string& name, float y, f
 
 void add_driving_panel(Scene& s) {
     auto& driving = s.add("driving", "DrivingPanel", "ingame_panel");
-    driving["components"] = json::array({rect(0, 0, 1280, 720),
+    driving["components"] = json::array({filling(),
                                          component("DemoUI_v3", {{"maxSpeedSlider", ref_to("max_speed_slider")},
                                                                  {"accelerationSlider", ref_to("throttle_slider")},
                                                                  {"brakeSlider", ref_to("brake_slider")},
@@ -190,7 +193,7 @@ void add_driving_panel(Scene& s) {
 
 void add_hud(Scene& s) {
     auto& canvas = s.add("canvas", "Canvas");
-    canvas["components"].push_back(rect(0, 0, 1280, 720));
+    canvas["components"].push_back(filling());
 
     panel(s, "start_panel", "StartPanel", "canvas", true, rgb(0, 0, 0, 0.35f));
     button(s, "start_button", "START", "start_panel", 0, 0, json::array({click("starter", "gameStarter", "start_game")}), 260, 90);
