@@ -39,7 +39,7 @@ void button(Scene& s, const std::string& id, const std::string& name, const std:
     b["components"] = json::array({rect(x, y, w, h), component("Image", {{"color", rgb(0.1f, 0.1f, 0.1f, 0.7f)}})});
     for (auto& c : extra) b["components"].push_back(c);
     auto& t = s.add(id + "_label", "Label", id);
-    t["components"] = json::array({rect(0, 0, w, h), component("Text", {{"text", text.empty() ? name : text}, {"font_size", 22}, {"color", rgb(1, 1, 1)}})});
+    t["components"] = json::array({rect(0, 0, w, h), component("Text", {{"text", text.empty() ? name : text}, {"font_size", 24}, {"color", rgb(1, 1, 1)}})});
 }
 
 json click(const std::string& target, const std::string& type, const std::string& method) {
@@ -188,7 +188,9 @@ void add_driving_panel(Scene& s) {
     toggle["components"] = json::array({rect(454, 50, 300, 40), component("Toggle")});
     driving["components"].push_back(hand_layout_component({"btn_engine", "btn_lights", "btn_cabin", "btn_honk", "btn_bell", "btn_door", "btn_brake",
                                                             "key_forward", "key_reverse", "key_faster", "key_slower", "max_speed_slider",
-                                                            "throttle_slider", "brake_slider", "auto_brakes", "btn_pause", "btn_camera"}));
+                                                            "throttle_slider", "brake_slider", "auto_brakes", "btn_pause", "btn_camera",
+                                                            // the clock trades corners with the pause and camera buttons
+                                                            "run_time_box"}));
 }
 
 void add_hud(Scene& s) {
@@ -225,20 +227,21 @@ void add_hud(Scene& s) {
     button(s, "btn_left", "Left", "left_right_panel", -530, -40, json::array({click("hud", "ingamegui", "left_btn_pressed")}), 200, 150, "< LEFT TRACK");
     button(s, "btn_right", "Right", "left_right_panel", 530, -40, json::array({click("hud", "ingamegui", "right_btn_pressed")}), 200, 150, "RIGHT TRACK >");
 
+    // The pause, win and fail screens keep their content under the top banner's band.
     panel(s, "pause_panel", "PausePanel", "canvas", false, rgb(0, 0, 0, 0.6f));
-    button(s, "btn_resume", "Resume", "pause_panel", -300, -130, json::array({click("hud", "ingamegui", "resume_btn_pressed")}), 280, thumb);
-    button(s, "btn_restart_pause", "Restart", "pause_panel", -300, 0, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
-    button(s, "btn_home_pause", "Home", "pause_panel", -300, 130, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
+    button(s, "btn_resume", "Resume", "pause_panel", -300, -90, json::array({click("hud", "ingamegui", "resume_btn_pressed")}), 280, thumb);
+    button(s, "btn_restart_pause", "Restart", "pause_panel", -300, 40, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
+    button(s, "btn_home_pause", "Home", "pause_panel", -300, 170, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
     // The key help, where a paused player has time to read it.
     auto& help = s.add("help_text", "Help", "pause_panel");
-    help["components"] = json::array({rect(230, 0, 520, 560), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}, {"raycast_target", false}}),
-                                      component("Text", {{"text", ""}, {"font_size", 24}, {"color", rgb(1, 1, 1)}})});
+    help["components"] = json::array({rect(230, 40, 520, 480), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}, {"raycast_target", false}}),
+                                      component("Text", {{"text", ""}, {"font_size", 26}, {"color", rgb(1, 1, 1)}})});
 
-    panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0.02f, 0.2f, 0.06f, 0.94f));
+    panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0.02f, 0.2f, 0.06f, 0.97f));
     button(s, "btn_next", "Next", "success_panel", 160, 250, json::array({click("hud", "ingamegui", "next_btn_pressed")}), 280, thumb);
     button(s, "btn_home_success", "Home", "success_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
 
-    panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.25f, 0.03f, 0.03f, 0.94f));
+    panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.25f, 0.03f, 0.03f, 0.97f));
     button(s, "btn_restart_fail", "Restart", "fail_panel", 160, 250, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
     button(s, "btn_home_fail", "Home", "fail_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
     add_report_texts(s);
