@@ -31,12 +31,14 @@ void panel(Scene& s, const std::string& id, const std::string& name, const std::
     if (!tint.is_null()) p["components"].push_back(component("Image", {{"color", std::move(tint)}}));
 }
 
+const json button_grey = rgb(0.1f, 0.1f, 0.1f, 0.7f);
+
 /// A labelled button, thumb-sized unless told otherwise; `extra` components follow the button's
 /// image. The label is the name unless `text` is given.
 void button(Scene& s, const std::string& id, const std::string& name, const std::string& parent, float x, float y, const json& extra,
-            float w = thumb, float h = thumb, const std::string& text = {}) {
+            float w = thumb, float h = thumb, const std::string& text = {}, const json& fill = button_grey) {
     auto& b = s.add(id, name, parent);
-    b["components"] = json::array({rect(x, y, w, h), component("Image", {{"color", rgb(0.1f, 0.1f, 0.1f, 0.7f)}})});
+    b["components"] = json::array({rect(x, y, w, h), component("Image", {{"color", fill}})});
     for (auto& c : extra) b["components"].push_back(c);
     auto& t = s.add(id + "_label", "Label", id);
     t["components"] = json::array({rect(0, 0, w, h), component("Text", {{"text", text.empty() ? name : text}, {"font_size", 24}, {"color", rgb(1, 1, 1)}})});
@@ -165,7 +167,8 @@ void add_driving_panel(Scene& s) {
            json::array({component("Button", {{"on_pointer_down", json::array({binding("driving", "DemoUI_v3", "brack_btn_pressed_down")})},
                                              {"on_pointer_up", json::array({binding("driving", "DemoUI_v3", "brack_btn_pressed_up")})}}),
                         component("TouchKey", {{"key", "space"}})}),
-           240, thumb);
+           // the two a driver reaches for most: stop in red, go in green
+           240, thumb, {}, rgb(0.6f, 0.1f, 0.08f, 0.85f));
 
     // Button mode: on-screen keys of the train's player input.
     panel(s, "button_controls", "ButtonControls", "controls", true);
@@ -177,7 +180,9 @@ void add_driving_panel(Scene& s) {
     };
     const Key keys[] = {{"key_forward", "Forward", "w", 578, 170}, {"key_reverse", "Reverse", "s", 578, 294},
                         {"key_faster", "Speed +", "d", 454, 170},  {"key_slower", "Speed -", "a", 330, 170}};
-    for (const auto& k : keys) button(s, k.id, k.name, "button_controls", k.x, k.y, json::array({component("Button"), component("TouchKey", {{"key", k.key}})}));
+    for (const auto& k : keys)
+        button(s, k.id, k.name, "button_controls", k.x, k.y, json::array({component("Button"), component("TouchKey", {{"key", k.key}})}), thumb, thumb, {},
+               k.key == std::string("w") ? rgb(0.1f, 0.45f, 0.18f, 0.85f) : button_grey);
 
     // Slider mode: the sliders drive the train every frame.
     panel(s, "slider_controls", "SliderControls", "controls", false);

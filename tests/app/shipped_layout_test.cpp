@@ -1,6 +1,7 @@
-// Every screen of the shipped menu and level keeps its widgets clear of the banner its screen is
-// configured to show (position and size from the ad configuration), on a wide window and on a
-// phone-shaped one. The panels' backdrops may run under the banner; nothing drawn on them may.
+// The shipped screens' layout. Every screen of the menu and the level keeps its widgets clear of
+// the banner its screen is configured to show (position and size from the ad configuration), on
+// a wide window and on a phone-shaped one: the panels' backdrops may run under the banner,
+// nothing drawn on them may. The driving screen's blocks do not overlap on either hand.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
+#include "state/pref_keys.h"
 
 namespace {
 
@@ -98,6 +100,36 @@ TEST_P(BannerClearance, NoWidgetOfAnyPanelLiesUnderTheConfiguredBanner) {
         std::vector<std::string> found;
         under_banner(world, *canvas, banner, size, found, "Canvas");
         EXPECT_EQ(found, std::vector<std::string>{});
+    }
+}
+
+TEST(DrivingScreen, ItsBlocksAndButtonsDoNotOverlapOnEitherHand) {
+    app::register_all();
+    engine::log().set_terminal(false);
+    for (const int hand : {0, 1}) {
+        SCOPED_TRACE(hand ? "left-handed" : "right-handed");
+        engine::World world;
+        state::keys::left_handed.set(world.prefs(), hand);
+        ASSERT_TRUE(world.scenes().load_now("Level"));
+        world.step(1.0f / 60);
+        ASSERT_EQ(world.ui().click(*world.find_path("Canvas/StartPanel/START")), "");
+        world.step(1.0f / 60);   // the driving panel's start mirrors it
+        ASSERT_TRUE(world.find_path("Canvas/IngamePanel/DrivingPanel")->active_in_hierarchy());
+        world.ui().set_screen(1280, 720);
+        std::vector<std::pair<std::string, Rect>> blocks;
+        const auto take = [&](const char* parent) {
+            auto p = world.find_path(parent);
+            ASSERT_TRUE(p) << parent;
+            for (GameObject* child : p->children())
+                if (child->active_self() && drawn(*child)) blocks.emplace_back(child->name, world.ui().screen_rect(*child));
+        };
+        take("Canvas/IngamePanel");
+        take("Canvas/IngamePanel/DrivingPanel/Controls");
+        take("Canvas/IngamePanel/DrivingPanel/Controls/ButtonControls");
+        ASSERT_GT(blocks.size(), 10u);
+        for (std::size_t a = 0; a < blocks.size(); ++a)
+            for (std::size_t b = a + 1; b < blocks.size(); ++b)
+                EXPECT_FALSE(overlap(blocks[a].second, blocks[b].second)) << blocks[a].first << " and " << blocks[b].first;
     }
 }
 
