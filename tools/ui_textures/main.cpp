@@ -133,6 +133,19 @@ Canvas butterfly(Rgba wing, Rgba spot) {
     return c;
 }
 
+/// The ad package's own house ad: a train's front on a rounded tile, for the "more games" link.
+Canvas house_icon() {
+    Canvas c(128, 128);
+    c.rect(2, 2, 126, 126, {0.95f, 0.55f, 0.1f, 1}, 22);
+    c.rect(30, 24, 98, 100, white, 14);
+    c.rect(38, 34, 90, 62, ink, 6);
+    c.circle(46, 82, 7, gold);
+    c.circle(82, 82, 7, gold);
+    c.rect(40, 100, 52, 112, ink, 3);
+    c.rect(76, 100, 88, 112, ink, 3);
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +158,7 @@ int main(int argc, char** argv) {
         {"bar", bar},
         {"lock", lock},
         {"coin", coin},
+        {"pelmora_house_icon", house_icon},
         {"sound_on", [] { return sound(true); }},
         {"sound_off", [] { return sound(false); }},
         {"music_on", [] { return music(true); }},
