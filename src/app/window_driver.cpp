@@ -1,18 +1,20 @@
 #include "app/window_driver.h"
 
+#include <utility>
+
 #include "platform/desktop/image.h"
 #include "platform/desktop/window.h"
 
 namespace app {
 
-WindowDriver::WindowDriver(desktop::WindowOptions options, FrameStats* stats) : options_(options), stats_(stats) {}
+WindowDriver::WindowDriver(desktop::WindowOptions options, FrameStats* stats) : options_(std::move(options)), stats_(stats) {}
 
 WindowDriver::~WindowDriver() = default;
 
 std::string WindowDriver::start(engine::World& world) {
     loop_ = std::make_unique<desktop::MainLoop>(world, options_);
     if (!loop_->open()) {
-        const std::string error = "no window: " + loop_->error();
+        std::string error = "no window: " + loop_->error();
         loop_.reset();
         return error;
     }
