@@ -39,14 +39,6 @@ struct RunnerHooks {
     std::function<void(engine::World&)> after_run;      // before the world goes away
 };
 
-/// The default data folder: $XDG_DATA_HOME/trainsim, else ~/.local/share/trainsim.
-std::filesystem::path default_data_dir();
-
-/// The world a run plays in: seeded, with its preferences in the data folder (or in memory for
-/// "none"). `headless` false lets links reach the desktop. Headless and scripted runs load scenes
-/// repeatably, since they step a fixed frame time.
-std::unique_ptr<engine::World> make_world(const HeadlessOptions& options, bool headless = true);
-
 /// Runs the game's frames through `driver`: the script's commands, or without a script
 /// --max-seconds of frames. Exit status as for run_headless.
 int run_frames(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& out, std::ostream& err);

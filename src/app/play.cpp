@@ -9,6 +9,7 @@
 #include "app/ad_simulation.h"
 #include "app/frame_stats.h"
 #include "app/window_driver.h"
+#include "app/world_setup.h"
 #include "platform/desktop/main_loop.h"
 #include "platform/desktop/window.h"
 #include "platform/engine/application.h"
