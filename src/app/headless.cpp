@@ -12,6 +12,11 @@ FrameResult StepDriver::frame(engine::World& world, float dt, const std::filesys
     return {};
 }
 
+FrameResult StepDriver::replay_frame(engine::World& world, int steps, const std::function<float(int)>& prepare) {
+    for (int i = 0; i < steps; ++i) world.step(prepare(i));
+    return {};
+}
+
 int run_frames(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& /*out*/, std::ostream& err) {
     // A run reports only failures, on `err`.
     Runner runner(options, hooks, driver, err);

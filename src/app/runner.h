@@ -13,6 +13,9 @@
 
 #include "app/autopilot.h"
 #include "app/headless.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_input.h"
+#include "app/replay/replay_writer.h"
 #include "app/script.h"
 #include "platform/engine/game_object.h"
 
@@ -80,7 +83,18 @@ public:
 
 private:
     int run_script();
+    /// The script's lines, --max-seconds of frames, or the replay's entries.
+    void play(const std::vector<ScriptLine>& lines);
+    void play_replay();
+    /// Hands the game the inputs a replay recorded before one frame: commands, then the
+    /// autopilot's, then the window's (the order they came in when recorded). After the last
+    /// frame there is no autopilot's.
+    void replay_inputs(std::size_t first, std::size_t last, bool before_frame);
+    /// What a frame is followed by: the run's time, the hooks.
+    void after_step(float dt);
     void open_transcript();
+    /// The recording's heading: how this run starts, with `prefs` as they were before it.
+    void begin_recording(const std::map<std::string, engine::PrefValue, std::less<>>& prefs);
     void execute(const ScriptLine& line);
 
     [[nodiscard]] const char* program() const;
@@ -102,6 +116,10 @@ private:
     const ScriptLine* line_ = nullptr;
     Autopilot autopilot_;
     bool autopilot_on_ = false;
+    std::unique_ptr<ReplayWriter> recording_;
+    std::unique_ptr<ReplayInput> replay_input_;
+    /// A replayed command runs no frames of its own: the recorded ones follow it.
+    bool replaying_command_ = false;
 };
 
 }  // namespace app

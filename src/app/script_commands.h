@@ -18,6 +18,9 @@ struct ScriptCommand {
     std::vector<std::string_view> forms;
     /// Words after the name, checked before `run`; -1 when `run` checks them itself.
     int arguments;
+    /// True when it hands the game an input (a replay file records it); false when it only runs
+    /// frames, looks, or acts through the window (whose inputs are recorded as they arrive).
+    bool input;
     void (*run)(Runner& runner, const ScriptLine& line);
 };
 

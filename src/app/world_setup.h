@@ -16,8 +16,8 @@ struct HeadlessOptions;
 std::filesystem::path default_data_dir();
 
 /// The world a run plays in: seeded, with its preferences in the data folder (or in memory for
-/// "none"). `headless` false lets links reach the desktop. Headless and scripted runs load scenes
-/// repeatably, since they step a fixed frame time.
+/// "none"; always in memory for a replay). `headless` false lets links reach the desktop.
+/// Headless, scripted, recorded and replayed runs load scenes repeatably.
 std::unique_ptr<engine::World> make_world(const HeadlessOptions& options, bool headless = true);
 
 }  // namespace app
