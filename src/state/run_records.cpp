@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <exception>
 
 #include <fmt/format.h>
@@ -143,6 +144,32 @@ std::string reason_text(const std::string& reason) {
     if (reason == run_reason::off_rails) return "left the rails";
     if (reason == run_reason::destroyed) return "train destroyed";
     return reason;
+}
+
+std::string stops_text(const RunRecord& run) {
+    std::string out;
+    for (const auto& s : run.stops) {
+        if (!out.empty()) out += ", ";
+        out += s.offset ? fmt::format("{} {:+.1f} m", s.station, *s.offset) : s.station + " not at rest";
+    }
+    return out.empty() ? "none" : out;
+}
+
+std::string junctions_text(const RunRecord& run) {
+    std::string out;
+    for (const auto& j : run.junctions) {
+        if (!out.empty()) out += ", ";
+        out += fmt::format("{} {} ({})", j.junction, j.took, j.safe ? "safe" : "unsafe");
+    }
+    return out.empty() ? "none" : out;
+}
+
+std::string started_text(std::int64_t unix_seconds) {
+    const std::time_t t = static_cast<std::time_t>(unix_seconds);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr) return std::to_string(unix_seconds);
+    char text[32];
+    return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) > 0 ? std::string(text) : std::to_string(unix_seconds);
 }
 
 }  // namespace state

@@ -87,5 +87,11 @@ bool record_run(engine::Preferences& prefs, const RunRecord& run);
 [[nodiscard]] std::string run_time_text(double seconds);
 /// What a result's reason says to the player ("overran the station").
 [[nodiscard]] std::string reason_text(const std::string& reason);
+/// Where the train came to rest at each stop: "Station 1 +0.4 m, Drop Station 2 not at rest".
+[[nodiscard]] std::string stops_text(const RunRecord& run);
+/// The branch taken at each junction: "Junction 1 right (safe)"; "none" without junctions.
+[[nodiscard]] std::string junctions_text(const RunRecord& run);
+/// The start time in the local time zone, "2026-12-26 14:05".
+[[nodiscard]] std::string started_text(std::int64_t unix_seconds);
 
 }  // namespace state

@@ -123,7 +123,7 @@ std::optional<RunRows> read_runs(const fs::path& file, std::string& error) {
     sqlite3_busy_timeout(raw, sql::busy_timeout_ms);
     std::vector<std::string> rows;
     rc = sql::run(raw, "PRAGMA integrity_check", &rows);
-    if (rc != SQLITE_OK) return fail("cannot check it: " + sql::describe(raw, rc));
+    if (rc != SQLITE_OK) return fail((sql::is_corruption(rc) ? "it is damaged: " : "cannot check it: ") + sql::describe(raw, rc));
     if (rows.empty() || rows.front() != "ok") return fail("it is damaged: integrity check failed: " + (rows.empty() ? std::string("no result") : rows.front()));
     int version = 0;
     rc = user_version(raw, version);
