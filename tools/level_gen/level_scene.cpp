@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "best_comparison.h"
 #include "hud_instruments.h"
 #include "route.h"
 #include "scenery.h"
@@ -250,6 +251,7 @@ void add_hud(Scene& s) {
     button(s, "btn_restart_fail", "Restart", "fail_panel", 160, 250, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
     button(s, "btn_home_fail", "Home", "fail_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
     add_report_texts(s);
+    add_best_comparison(s);
 
     // Home and next show this panel; its loader takes the player back to the menu scene.
     panel(s, "loading_panel", "LoadingPanel", "canvas", false, rgb(0, 0, 0, 0.9f));
@@ -286,6 +288,7 @@ void add_hud(Scene& s) {
                                                         {"right_destroy", ref_to("right_hazards")},
                                                         {"left_destroy", ref_to("left_hazards")}}));
     hud["components"].push_back(level_report_component());
+    hud["components"].push_back(run_recorder_component());
     hud["components"].push_back(level_back_key_component());
 }
 
