@@ -81,6 +81,7 @@ void add_speedometer(Scene& s, const std::string& parent) {
                                                                    {"brake_text", ref_to("brake_state")},
                                                                    {"brake_bar", ref_to("brake_fill")},
                                                                    {"time_text", ref_to("run_time_text")},
+                                                                   {"speed_hint", ref_to("hint_speed")},
                                                                    {"gauge_kmh", 100}}));
 }
 

@@ -1,8 +1,10 @@
 #include "level_scene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "best_comparison.h"
 #include "hud_instruments.h"
 #include "route.h"
 #include "scenery.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int level_count = 16;          // level objects 0 to 15
 constexpr float level_spacing = 3000;    // metres between levels, so no level sees another's zones
+constexpr float ground_margin = 1000;    // ground beyond the farthest track: a derailed train runs on it
 constexpr int menu_build_index = 1;      // "MainMenu" in assets/scenes/build.json
 
 json rect(float x, float y, float w, float h) {
@@ -220,7 +223,7 @@ void add_hud(Scene& s) {
     hint(s, "hint_start_engine", "StartEngineHint", "BOARDING DONE: START THE ENGINE");
     hint(s, "hint_signal", "SignalHint", "SIGNAL AHEAD");
     hint(s, "hint_brake", "BrakeHint", "BRAKE");
-    hint(s, "hint_speed", "SpeedHint", "SPEED LIMIT 30 km/h");
+    hint(s, "hint_speed", "SpeedHint", "SPEED LIMIT");   // the instruments name the board's limit
     hint(s, "hint_left", "LeftHint", "Switch to the LEFT track");
     hint(s, "hint_right", "RightHint", "Switch to the RIGHT track");
     auto& announcement = s.add("announcement", "Announcement", "ingame_panel");
@@ -250,6 +253,7 @@ void add_hud(Scene& s) {
     button(s, "btn_restart_fail", "Restart", "fail_panel", 160, 250, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
     button(s, "btn_home_fail", "Home", "fail_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
     add_report_texts(s);
+    add_best_comparison(s);
 
     // Home and next show this panel; its loader takes the player back to the menu scene.
     panel(s, "loading_panel", "LoadingPanel", "canvas", false, rgb(0, 0, 0, 0.9f));
@@ -286,6 +290,7 @@ void add_hud(Scene& s) {
                                                         {"right_destroy", ref_to("right_hazards")},
                                                         {"left_destroy", ref_to("left_hazards")}}));
     hud["components"].push_back(level_report_component());
+    hud["components"].push_back(run_recorder_component());
     hud["components"].push_back(level_back_key_component());
 }
 
@@ -323,12 +328,6 @@ json level_scene(const std::filesystem::path& assets) {
     auto& runner = s.add("crash_runner", "Crash Runner");
     runner["components"].push_back(component("explodOther"));
 
-    auto& ground = s.add("ground", "Ground");
-    ground["position"] = vec(level_spacing * (level_count - 1) / 2, -0.2f, 1000);
-    const float ground_width = level_spacing * level_count;
-    ground["components"] = json::array({component("BoxCollider", {{"size", vec(ground_width, 0.2f, 6000)}}),
-                                        component("Shape", {{"kind", "plane"}, {"size", vec(ground_width, 0.2f, 6000)}, {"material", "Ground"}})});
-
     // Scene-wide parts the HUD switches for every level: track sets and wrong-track hazards.
     s.add("left_guides", "Left Track");
     s.add("right_guides", "Right Track")["active"] = false;
@@ -338,16 +337,26 @@ json level_scene(const std::filesystem::path& assets) {
     s.add("snow_env", "Snow Environment");
     const SharedParents shared{"left_guides", "right_guides", "left_hazards", "right_hazards", "grass_env", "snow_env"};
 
+    // The ground under every level, placed once the routes' extents are known.
+    auto& ground = s.add("ground", "Ground");
     s.add("levels", "Levels");
     json levels = json::array();
+    float min_z = 0, max_z = 0;
     for (int n = 0; n < level_count; ++n) {
         const std::string id = "level" + std::to_string(n);
         auto& level = s.add(id, "Level " + std::to_string(n), "levels");
         const std::string file = "level_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".json";
-        const auto route = build_route(s, assets / "levels" / file, n, id, level_spacing * static_cast<float>(n), shared);
+        const float x = level_spacing * static_cast<float>(n);
+        const auto route = build_route(s, assets / "levels" / file, n, id, x, shared, level_spacing / 2);
+        min_z = std::min(min_z, route.min_z);
+        max_z = std::max(max_z, route.max_z);
         level["components"].push_back(component("Level_controller", {{"player_start_position", ref_to(route.start_id)}}));
         levels.push_back(ref_to(id));
     }
+    const float ground_width = level_spacing * level_count, ground_length = max_z - min_z + 2 * ground_margin;
+    ground["position"] = vec(level_spacing * (level_count - 1) / 2, -0.2f, (min_z + max_z) / 2);
+    ground["components"] = json::array({component("BoxCollider", {{"size", vec(ground_width, 0.2f, ground_length)}}),
+                                        component("Shape", {{"kind", "plane"}, {"size", vec(ground_width, 0.2f, ground_length)}, {"material", "Ground"}})});
     add_train(s);
     add_hud(s);
 
