@@ -22,6 +22,7 @@
 #include "level/register_types.h"
 #include "level/stationEntryExit.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/engine_types.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"

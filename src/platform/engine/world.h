@@ -226,7 +226,4 @@ private:
     std::vector<Component*> ticking_;   // live and started, in creation order
 };
 
-/// Registers the engine's own component types (idempotent; the world does it on construction).
-void register_engine_types();
-
 }  // namespace engine
