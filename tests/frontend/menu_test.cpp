@@ -594,7 +594,16 @@ TEST_F(MenuScene, SettingsAndControlsButtonsChangeTheStoredSettings) {
     EXPECT_EQ(world->application().opened().size(), 3u);
     press("Canvas/MainPanel/Share");
     EXPECT_FALSE(world->application().clipboard.empty());
+    // Leaving asks first: staying closes the question, only its own quit button ends the game.
     press("Canvas/MainPanel/Quit");
+    EXPECT_FALSE(world->application().quit_requested());
+    EXPECT_TRUE(on("Canvas/QuitPanel"));
+    press("Canvas/QuitPanel/Stay");
+    EXPECT_FALSE(on("Canvas/QuitPanel"));
+    EXPECT_TRUE(on("Canvas/MainPanel"));
+    EXPECT_FALSE(world->application().quit_requested());
+    press("Canvas/MainPanel/Quit");
+    press("Canvas/QuitPanel/Quit");
     EXPECT_TRUE(world->application().quit_requested());
     EXPECT_EQ(errors(), Names{});
 }

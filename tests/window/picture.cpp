@@ -87,6 +87,15 @@ double Picture::glowing_share(Region r, Tone tone) const {
     return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
 }
 
+double Picture::bright_share(Region r, float level) const {
+    long long all = 0, hits = 0;
+    each(r, [&](Rgb c) {
+        ++all;
+        hits += std::max({c.r, c.g, c.b}) > level;
+    });
+    return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
+}
+
 Tone Picture::dominant(Region r) const {
     std::array<long long, 10> counts{};
     each(r, [&](Rgb c) { ++counts[static_cast<std::size_t>(tone_of(c))]; });
@@ -117,6 +126,12 @@ double Picture::difference(const Picture& other, Region r) const {
             sum += (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3;
         }
     return sum / (cells * cells);
+}
+
+Region around_middle(float x, float y, float width, float height, float aspect) {
+    const float screen_width = 720 * aspect;
+    return {(screen_width / 2 + x - width / 2) / screen_width, (360 + y - height / 2) / 720, (screen_width / 2 + x + width / 2) / screen_width,
+            (360 + y + height / 2) / 720};
 }
 
 double distance(Rgb a, Rgb b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
