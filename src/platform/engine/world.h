@@ -190,8 +190,9 @@ private:
     /// The cached scene order itself, for the engine's own loops that run no hooks.
     [[nodiscard]] const std::vector<GameObject*>& order() const;
     void rebuild_order() const;
+    enum class Hook { fixed_update, update, late_update };
     template <class Fn>
-    void for_each_live(Fn&& fn);
+    void for_each_live(Hook hook, Fn&& fn);
 
     WorldOptions options_;
     AssetDatabase assets_;
@@ -223,7 +224,8 @@ private:
     mutable std::vector<Rigidbody*> bodies_;
     bool ticking_dirty_ = true;
     std::uint64_t hierarchy_version_ = 0;
-    std::vector<Component*> ticking_;   // live and started, in creation order
+    // Live and started components whose class has the hook, in creation order; by Hook.
+    std::vector<Component*> ticking_[3];
 };
 
 /// Registers the engine's own component types (idempotent; the world does it on construction).
