@@ -347,8 +347,9 @@ std::vector<Ref<GameObject>> World::find_all_with_tag(std::string_view tag) cons
 Ref<GameObject> World::find_path(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    for (auto& o : objects_) {
-        if (o->parent_ || o->name != first || o->destroying_) continue;
+    if (order_dirty_) rebuild_order();
+    for (GameObject* o : roots_) {
+        if (o->name != first || o->destroying_) continue;
         if (slash == std::string_view::npos) return o->ref();
         if (GameObject* found = o->find_child(path.substr(slash + 1))) return found->ref();
     }
@@ -369,10 +370,8 @@ GameObject* World::find_by_id(std::uint64_t id) const {
 }
 
 std::vector<GameObject*> World::roots() const {
-    std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (!o->parent_) out.push_back(o.get());
-    return out;
+    if (order_dirty_) rebuild_order();
+    return roots_;
 }
 
 void World::rebuild_order() const {
@@ -380,9 +379,11 @@ void World::rebuild_order() const {
     order_.reserve(objects_.size());
     colliders_.clear();
     bodies_.clear();
+    roots_.clear();
     std::vector<GameObject*> stack;
     for (auto& o : objects_) {
         if (o->parent_) continue;
+        roots_.push_back(o.get());
         stack.push_back(o.get());
         while (!stack.empty()) {
             GameObject* n = stack.back();

@@ -220,6 +220,7 @@ private:
     // casts and every physics step walk them, and a level has thousands of objects.
     mutable bool order_dirty_ = true;
     mutable std::vector<GameObject*> order_;
+    mutable std::vector<GameObject*> roots_;   // in creation order
     mutable std::vector<Collider*> colliders_;
     mutable std::vector<Rigidbody*> bodies_;
     bool ticking_dirty_ = true;
