@@ -23,6 +23,8 @@ using palette::white;
 
 // Heights in the track object's space (the object sits 5 cm below the ground's top).
 constexpr float ballast_top = 0.1f, sleeper_top = 0.22f, rail_top = 0.37f;
+// How near solid sleepers are drawn; at this distance one is about two pixels deep in the cab view.
+constexpr float sleeper_detail_metres = 30;
 
 void rail(MeshData& m, float x, float z0, float z1) {
     const float length = z1 - z0, mid = (z0 + z1) / 2;
@@ -40,14 +42,21 @@ void track(PartList& out, Vector3 size, const std::string&) {
     MeshData& m = out.part();
     const int sleepers = std::max(1, static_cast<int>(length / 0.65f));
     const float step = length / static_cast<float>(sleepers);
-    // Thousands of sleepers line a level, so each has only the faces seen from the train: its top
-    // and its two long sides.
+    // Near the eye the sleepers are solid, with only the faces seen from the train: the top and the
+    // two long sides. Farther off a row of them is finer than the pixels and would flicker, so
+    // there the ballast shows them as a texture, one sleeper a repeat, whose mipmaps blend them
+    // into an even shade; it lies just under the solid tops, which hide it where they are drawn.
+    Look solid;
+    solid.within = sleeper_detail_metres;
+    MeshData& near = out.part(solid);
     const float height = sleeper_top - ballast_top, mid_y = (ballast_top + sleeper_top) / 2;
     for (int i = 0; i < sleepers; ++i) {
         const float z = -hz + step * (static_cast<float>(i) + 0.5f);
-        build::panel(m, {0, sleeper_top, z}, {0, 1, 0}, {1, 0, 0}, 2.5f, 0.24f, sleeper_wood);
-        for (float side : {-1.0f, 1.0f}) build::panel(m, {0, mid_y, z + side * 0.12f}, {0, 0, side}, {side, 0, 0}, 2.5f, height, scaled(sleeper_wood, 0.8f));
+        build::panel(near, {0, sleeper_top, z}, {0, 1, 0}, {1, 0, 0}, 2.5f, 0.24f, sleeper_wood);
+        for (float side : {-1.0f, 1.0f}) build::panel(near, {0, mid_y, z + side * 0.12f}, {0, 0, side}, {side, 0, 0}, 2.5f, height, scaled(sleeper_wood, 0.8f));
     }
+    build::panel(out.part(Look{"sleepers", Look::Kind::darken}), {0, sleeper_top - 0.005f, 0}, {0, 1, 0}, {1, 0, 0}, 2.5f, length, white, 1,
+                 static_cast<float>(sleepers));
     for (float side : {-1.0f, 1.0f}) rail(m, side * gauge / 2, -hz, hz);
 }
 
