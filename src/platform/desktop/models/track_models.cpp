@@ -116,17 +116,20 @@ void stop_marker(PartList& out, Vector3 size, const std::string&) {
 }
 
 void signal(PartList& out, Vector3 size, const std::string&) {
-    // A mast with a head of two large lamps facing the approaching train (-z): red above, lit
-    // while the signal's switch is off, green below, lit while it is on.
+    // A mast with a head of two large lamps on a dark backplate facing the approaching train
+    // (-z): red above, lit while the signal's switch is off, green below, lit while it is on.
     const float base = -size.y / 2, head = size.y / 2 - 1.1f;
     MeshData& m = out.part();
     build::cylinder(m, {0, (base + head) / 2, 0}, 0.09f, head - base, 1, {0.5f, 0.5f, 0.52f, 1}, 10);
     build::box(m, {0, head, 0}, {0.9f, 2.0f, 0.35f}, dark);
     build::panel(m, {0, head, -0.19f}, {0, 0, -1}, {1, 0, 0}, 1.3f, 2.4f, {0.05f, 0.05f, 0.05f, 1});
     build::panel(m, {0, head, -0.185f}, {0, 0, -1}, {1, 0, 0}, 1.4f, 2.5f, {0.9f, 0.9f, 0.9f, 1});
-    for (float y : {head + 0.5f, head - 0.5f}) build::box(m, {0, y + 0.33f, -0.35f}, {0.8f, 0.05f, 0.35f}, dark);
-    build::cylinder(out.lamp({1, 0.1f, 0.05f, 1}, {0.25f, 0.05f, 0.05f, 1}, true), {0, head + 0.5f, -0.2f}, 0.32f, 0.06f, 2, white, 16);
-    build::cylinder(out.lamp({0.1f, 1, 0.35f, 1}, {0.04f, 0.2f, 0.08f, 1}), {0, head - 0.5f, -0.2f}, 0.32f, 0.06f, 2, white, 16);
+    // The lamps are large for a signal so that the aspect reads from the cab well before it.
+    constexpr float lamp_radius = 0.42f;
+    // Short hoods, which do not hide the lamps from a driver looking up at them.
+    for (float y : {head + 0.5f, head - 0.5f}) build::box(m, {0, y + lamp_radius + 0.05f, -0.28f}, {0.95f, 0.05f, 0.2f}, dark);
+    build::cylinder(out.lamp({1, 0.1f, 0.05f, 1}, {0.25f, 0.05f, 0.05f, 1}, true), {0, head + 0.5f, -0.2f}, lamp_radius, 0.06f, 2, white, 16);
+    build::cylinder(out.lamp({0.1f, 1, 0.35f, 1}, {0.04f, 0.2f, 0.08f, 1}), {0, head - 0.5f, -0.2f}, lamp_radius, 0.06f, 2, white, 16);
 }
 
 void speed_board(PartList& out, Vector3 size, const std::string& label) {
