@@ -62,7 +62,7 @@ bool Renderer3d::init(std::string& error) {
     const std::string v = scene_vertex, f = scene_fragment;
     if (!plain_.build(v, f, error) || !textured_.build(std::string(textured) + v, std::string(textured) + f, error) ||
         !lamp_.build(std::string(lamp) + v, std::string(lamp) + f, error) ||
-        !darken_.build(std::string(darken) + textured + v, std::string(darken) + textured + f, error) || !sky_.build(sky_vertex, sky_fragment, error))
+        !mark_.build(std::string(mark) + textured + v, std::string(mark) + textured + f, error) || !sky_.build(sky_vertex, sky_fragment, error))
         return false;
     sky_dome_ = gl::GpuMesh(sky_dome());
     return true;
@@ -81,7 +81,7 @@ engine::Camera* Renderer3d::drawing_camera(engine::World& world) {
 gl::Shader& Renderer3d::use_look(const Look& look, const engine::MaterialRef& material, Color paint, bool lamps_on, const Placement& at) {
     const std::string& texture = look.texture == material_texture ? (material ? material->main_texture : std::string()) : look.texture;
     const bool lit_lamp = look.kind == Look::Kind::lamp && look.shines(lamps_on);
-    gl::Shader& program = lit_lamp ? lamp_ : look.kind == Look::Kind::darken ? darken_ : texture.empty() ? plain_ : textured_;
+    gl::Shader& program = lit_lamp ? lamp_ : look.is_mark() ? mark_ : texture.empty() ? plain_ : textured_;
     if (&program != current_) {
         program.use();
         current_ = &program;
@@ -123,8 +123,8 @@ void Renderer3d::draw_shape(const engine::Shape& shape, const Frame& f) {
     const float distance = engine::distance(t.position(), f.eye) - radius;
     for (const auto& part : parts) {
         if (part.look.within > 0 && distance > part.look.within) continue;
-        if (part.look.kind == Look::Kind::darken) {
-            marks_.push_back({&part.look, shape.material, at, &part.mesh});
+        if (part.look.is_mark()) {
+            if (part.look.kind != Look::Kind::glow || part.look.shines(lit)) marks_.push_back({&part.look, shape.material, at, &part.mesh});
             continue;
         }
         use_look(part.look, shape.material, shape.color, lit, at);
@@ -138,8 +138,9 @@ void Renderer3d::draw_batch(const Batch& batch, const Frame& f) {
     Placement at;
     at.model = glm::translate(glm::mat4(1), to_glm(batch.origin));
     for (const auto& part : batch.parts) {
-        if (part.look.kind == Look::Kind::darken) {
-            marks_.push_back({&part.look, part.material, at, &part.mesh});
+        if (part.look.is_mark()) {
+            // Static models have no lamp switch: their glows stay dark.
+            if (part.look.kind == Look::Kind::darken) marks_.push_back({&part.look, part.material, at, &part.mesh});
             continue;
         }
         use_look(part.look, part.material, {1, 1, 1, 1}, false, at);
@@ -156,12 +157,16 @@ void Renderer3d::draw_batch(const Batch& batch, const Frame& f) {
 
 void Renderer3d::draw_marks() {
     if (marks_.empty()) return;
-    // Each mark's colour times the one under it; the depth test keeps marks under what covers them.
+    // A darkening mark's colour times the one under it, a glow's added in proportion to it; the
+    // depth test keeps marks under what covers them.
     glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_COLOR, GL_ZERO);
     glDepthMask(GL_FALSE);
     for (const Mark& mark : marks_) {
-        use_look(*mark.look, mark.material, {1, 1, 1, 1}, false, mark.at);
+        const bool glow = mark.look->kind == Look::Kind::glow;
+        glBlendFunc(GL_DST_COLOR, glow ? GL_ONE : GL_ZERO);
+        gl::Shader& program = use_look(*mark.look, mark.material, {1, 1, 1, 1}, glow, mark.at);
+        const float unchanged = glow ? 0.0f : 1.0f;
+        glUniform3f(program.uniform("u_unchanged"), unchanged, unchanged, unchanged);
         mark.mesh->draw();
         ++draw_calls_;
     }
@@ -246,7 +251,7 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
     // The engine's space is left-handed; seen through the mirrored view, outward faces wind clockwise.
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0);
-    for (gl::Shader* program : {&plain_, &textured_, &lamp_, &darken_}) set_frame_uniforms(*program, f);
+    for (gl::Shader* program : {&plain_, &textured_, &lamp_, &mark_}) set_frame_uniforms(*program, f);
     marks_.clear();
 
     // Near things first, so that the depth test spares the pixels they hide from being shaded

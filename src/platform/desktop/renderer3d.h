@@ -52,7 +52,7 @@ private:
         glm::mat4 model{1};
         glm::mat3 normal{1};
     };
-    /// A part that multiplies what lies under it, drawn once everything opaque is.
+    /// A part blended with what lies under it, drawn once everything opaque is.
     struct Mark {
         const Look* look;
         engine::MaterialRef material;
@@ -69,7 +69,7 @@ private:
 
     gl::TextureCache& textures_;
     // One program per kind of surface: a software rasteriser pays for every branch on every pixel.
-    gl::Shader plain_, textured_, lamp_, darken_, sky_;
+    gl::Shader plain_, textured_, lamp_, mark_, sky_;
     gl::Shader* current_ = nullptr;
     std::vector<Mark> marks_;
     gl::GpuMesh sky_dome_;

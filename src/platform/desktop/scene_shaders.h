@@ -12,9 +12,10 @@ namespace desktop::shaders {
 inline constexpr const char* textured = "#define TEXTURED 1\n";
 /// Put before the scene sources for a lamp: its own colour, neither lit by the sun nor fogged.
 inline constexpr const char* lamp = "#define LAMP 1\n";
-/// Put before the scene sources (with `textured`) for marks that multiply what lies under them:
-/// unlit, since what is under them is lit already, and fading to no change in the fog.
-inline constexpr const char* darken = "#define DARKEN 1\n";
+/// Put before the scene sources (with `textured`) for marks blended with what lies under them:
+/// unlit, since what is under them is lit already, and fading in the fog to u_unchanged, the
+/// colour that leaves what is under them as it is (white when multiplied, black when added).
+inline constexpr const char* mark = "#define MARK 1\n";
 
 inline constexpr const char* scene_vertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -41,7 +42,7 @@ out vec2 v_uv;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
 #ifndef LAMP
-#ifdef DARKEN
+#ifdef MARK
     v_color = a_color.rgb * u_paint;
 #else
     vec3 n = normalize(u_normal_matrix * a_normal);
@@ -64,6 +65,7 @@ uniform vec3 u_emit;
 in vec3 v_color;
 in float v_fog_depth;
 uniform vec3 u_fog_color;
+uniform vec3 u_unchanged;
 #endif
 #ifdef TEXTURED
 in vec2 v_uv;
@@ -80,8 +82,8 @@ void main() {
 #endif
     // Squared-exponential fog: 1 - e^(-d^2), with e^x written as 2^(x log2 e).
     float clear = exp2(-1.4427 * v_fog_depth * v_fog_depth);
-#ifdef DARKEN
-    o_color = vec4(mix(vec3(1.0), color, clear), 1.0);
+#ifdef MARK
+    o_color = vec4(mix(u_unchanged, color, clear), 1.0);
 #else
     o_color = vec4(mix(u_fog_color, color, clear), 1.0);
 #endif
