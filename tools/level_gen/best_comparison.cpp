@@ -23,7 +23,7 @@ void add_best_comparison(Scene& s) {
     // A gold badge beside the title; the recorder shows it for a new best.
     auto& mark = s.add("success_new_best", "NewBestMark", "success_panel");
     mark["active"] = false;
-    mark["components"] = json::array({component("RectTransform", {{"position", json::array({430, -250})}, {"size", json::array({210, 60})}}),
+    mark["components"] = json::array({component("RectTransform", {{"position", json::array({430, -200})}, {"size", json::array({210, 60})}}),
                                       component("Image", {{"color", gold}, {"raycast_target", false}})});
     text_at(s, "success_new_best_label", "Label", "success_new_best", 0, 0, 210, 60, "NEW BEST", 32, rgb(0.1f, 0.08f, 0.02f));
 }
