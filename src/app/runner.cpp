@@ -159,7 +159,7 @@ void Runner::play_replay() {
     // last picture again.
     const double shown = 1.0 / fps();
     double display = 0, simulated = 0;
-    std::size_t next = 0;
+    std::size_t next = 0, shot = 0;
     // Every recorded frame runs, also after the game asked to quit: the recorded run ran them.
     while (next < steps.size()) {
         display += shown;
@@ -167,13 +167,16 @@ void Runner::play_replay() {
         double until = simulated;
         while (end < steps.size() && until + steps[end].dt <= display + 1e-9) until += steps[end++].dt;
         const int count = static_cast<int>(end - next);
+        const std::filesystem::path* picture = nullptr;
+        if (shot < options_.replay_shots.size() && options_.replay_shots[shot].first <= until + 1e-9) picture = &options_.replay_shots[shot++].second;
         const FrameResult result = driver_.replay_frame(*world_, count, [&](int i) {
             const Step& step = steps[next + static_cast<std::size_t>(i)];
             if (i > 0) after_step(steps[next + static_cast<std::size_t>(i) - 1].dt);
             replay_inputs(step.first, step.last, true);
             return step.dt;
-        });
+        }, picture);
         if (!result.window_open) throw Stop{1, fmt::format("{}: the window was closed before the replay ended", options_.replay_file.string())};
+        if (!result.picture_error.empty()) throw Stop{2, fmt::format("{}: {}", options_.replay_file.string(), result.picture_error)};
         if (count > 0) after_step(steps[end - 1].dt);
         simulated = until;
         next = end;
