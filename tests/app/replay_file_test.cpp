@@ -147,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"NoFrames", head + "0.016 0\nend 0\n", "4: '0' is not a whole number from 1"},
         Damaged{"PressOnNeither", head + "press 1 10 10 both\nend 0\n", "4: 'both' is neither game nor ad"},
         Damaged{"UnknownAdAction", head + "ad 3 dismiss\nend 0\n", "4: 'dismiss' is not an ad action"},
+        Damaged{"CommandThatIsNoInput", head + "cmd screenshot /tmp/x.png\nend 0\n", "4: 'screenshot' is not a command a replay records"},
         Damaged{"UnterminatedQuote", head + "cmd click \"Canvas/Start\nend 0\n", "4: unterminated quote"},
         Damaged{"EndCountsOtherFrames", head + "0.016 3\nend 5\n", "5: the end line counts 5 frames, the file holds 3"},
         Damaged{"Cut", head + "0.016 3\ncmd key down w\n", "5: the file ends without its 'end' line"},
