@@ -1,5 +1,6 @@
-// trainsim: plays the game in a window or headless, and lints the shipped content.
-//   trainsim play | headless [options] | replay FILE [options] | check
+// trainsim: plays the game in a window or headless, replays a recorded run, lints the shipped
+// content and prints the driver's record.
+//   trainsim play | headless [options] | replay FILE [options] | check | records [--json] [--data-dir DIR]
 
 #include <cstdlib>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "app/register_all.h"
 #include "app/headless.h"
 #include "app/play.h"
+#include "app/records.h"
 #include "app/replay/replay_run.h"
 #include "platform/engine/assets.h"
 
@@ -70,7 +72,13 @@ int run(int argc, char** argv) {
 
     auto* check = cli.add_subcommand("check", "lint every shipped scene, prefab and resource");
 
+    app::RecordsOptions listing;
+    auto* records = cli.add_subcommand("records", "print the driver's record: per level the best run and the last five");
+    records->add_flag("--json", listing.json, "print JSON instead of a table");
+    records->add_option("--data-dir", listing.data_dir, "folder of the saved progress");
+
     CLI11_PARSE(cli, argc, argv);
+    if (*records) return app::run_records(listing, std::cout, std::cerr);
 
     app::register_all();
     app::RunnerHooks hooks;

@@ -1,11 +1,13 @@
 #include "app/window_driver.h"
 
+#include <utility>
+
 #include "platform/desktop/image.h"
 #include "platform/desktop/window.h"
 
 namespace app {
 
-WindowDriver::WindowDriver(desktop::WindowOptions options, FrameStats* stats) : options_(options), stats_(stats) {}
+WindowDriver::WindowDriver(desktop::WindowOptions options, FrameStats* stats) : options_(std::move(options)), stats_(stats) {}
 
 WindowDriver::~WindowDriver() = default;
 
@@ -14,7 +16,7 @@ std::string WindowDriver::start(engine::World& world) {
     loop_->set_input_tap(tap_);
     loop_->set_player_input(player_input_);
     if (!loop_->open()) {
-        const std::string error = "no window: " + loop_->error();
+        std::string error = "no window: " + loop_->error();
         loop_.reset();
         return error;
     }

@@ -55,7 +55,7 @@ constexpr int still_check_every = 15;   // frames between looks at whether the p
 /// A fingerprint of a picture from a sample of its pixels.
 std::uint64_t fingerprint(const Image& image) {
     std::uint64_t h = 1469598103934665603ULL;
-    for (std::size_t i = 0; i < image.rgba.size(); i += 4 * 97) h = (h ^ image.rgba[i] ^ (image.rgba[i + 1] << 8) ^ (image.rgba[i + 2] << 16)) * 1099511628211ULL;
+    for (std::size_t i = 0; i < image.rgba.size(); i += std::size_t{4} * 97) h = (h ^ image.rgba[i] ^ (image.rgba[i + 1] << 8) ^ (image.rgba[i + 2] << 16)) * 1099511628211ULL;
     return h;
 }
 
