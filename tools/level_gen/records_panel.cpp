@@ -75,8 +75,8 @@ json records_panel_prefab() {
     }
     text(s, "no_runs", "NoRuns", "records", 0, 140, 900, 40, "", 28, caption_grey);
 
-    // Top left, clear of the menu banner along the bottom.
-    button(s, "back", "Back", -480, -250, 240, "BACK", "back_pressed");
+    // Bottom left, beside the menu banner at the bottom centre and clear of the level's at the top.
+    button(s, "back", "Back", -500, 290, 220, "BACK", "back_pressed");
     return {{"objects", s.to_json()}};
 }
 
