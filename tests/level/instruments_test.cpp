@@ -175,6 +175,7 @@ TEST_F(Instruments, SpeedometerShowsSpeedLimitAndControls) {
     gauge->brake_text = text("Brake");
     gauge->engine_text = text("Engine");
     gauge->time_text = text("Time");
+    gauge->speed_hint = text("Speed Hint");
     gauge->gauge_kmh = 120;
     controller->speed = 50 / 3.6f;
     controller->acceleration = 0.5f;
@@ -195,6 +196,7 @@ TEST_F(Instruments, SpeedometerShowsSpeedLimitAndControls) {
     place_front(150);   // past it, the limit stays
     frame(59);
     EXPECT_EQ(gauge->limit_text->text, "LIMIT 30");
+    EXPECT_EQ(gauge->speed_hint->text, "SPEED LIMIT 30 km/h") << "the hint names the board's own limit";
     EXPECT_FLOAT_EQ(mark->get_component<engine::RectTransform>()->position.x, -100);
     EXPECT_EQ(gauge->speed_text->color, gauge->over_limit_color);
     EXPECT_EQ(gauge->throttle_text->text, "REVERSE 100%");
