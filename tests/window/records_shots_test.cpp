@@ -17,8 +17,8 @@ Picture shot(const std::string& name) { return Picture(std::filesystem::path(TRA
 
 // The comparison line between the details and the buttons of the outcome screens.
 constexpr Region comparison{0.25f, 0.68f, 0.75f, 0.74f};
-// The new-best badge under the success screen's title.
-constexpr Region badge{0.45f, 0.22f, 0.55f, 0.28f};
+// The new-best badge beside the success screen's title.
+constexpr Region badge{0.76f, 0.2f, 0.86f, 0.245f};
 // The records panel: the best time, the newest run's row and the one before it.
 constexpr Region best_time{0.08f, 0.43f, 0.2f, 0.5f};
 constexpr Region newest_row{0.1f, 0.605f, 0.9f, 0.64f};
