@@ -9,6 +9,7 @@
 #include "app/replay/replay_file.h"
 #include "app/window_driver.h"
 #include "platform/desktop/window.h"
+#include "state/run_records.h"
 
 namespace app {
 
@@ -26,6 +27,8 @@ int run_replay(const ReplayOptions& options, RunnerHooks hooks, std::ostream& ou
         return 2;
     }
     pace_ads_by_game_clock(hooks);
+    // Watching a run again is not another run of the driver's record.
+    state::set_runs_recorded(false);
 
     HeadlessOptions game;
     game.data_dir = "none";
