@@ -32,6 +32,7 @@ int run_game(const std::vector<std::string>& args) {
     std::vector<std::string> all{TRAINSIM_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(all.size() + 1);
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t quiet;

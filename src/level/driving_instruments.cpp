@@ -45,6 +45,7 @@ void driving_instruments::follow_limit() {
 void driving_instruments::show_speed(const rail::TrainController& train) {
     const float kmh = std::abs(train.speed_kmh());
     const bool over = kmh > limit_kmh_ + 0.5f;
+    if (over) over_limit_ += delta_time();
     if (speed_text) {
         speed_text->text = fmt::format("{}", static_cast<int>(std::lround(kmh)));
         speed_text->color = over ? over_limit_color : normal_color;

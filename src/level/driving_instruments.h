@@ -41,6 +41,8 @@ public:
     [[nodiscard]] float limit_kmh() const { return limit_kmh_; }
     /// Scaled seconds of driving since the panel started.
     [[nodiscard]] float running_seconds() const { return running_; }
+    /// Scaled seconds the train has run above the limit in force (shown in the over-limit colour).
+    [[nodiscard]] float over_limit_seconds() const { return over_limit_; }
 
     /// "mm:ss" of whole seconds (negative counts as 0).
     [[nodiscard]] static std::string clock_text(float seconds);
@@ -57,6 +59,7 @@ private:
     std::vector<engine::Ref<speed_board>> boards_;
     float limit_kmh_ = 0;
     float running_ = 0;
+    float over_limit_ = 0;
 };
 
 }  // namespace level

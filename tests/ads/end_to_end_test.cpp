@@ -14,6 +14,7 @@
 #include "ads_fixture.h"
 #include "platform/engine/log.h"
 #include "platform/sdk/simulation.h"
+#include "support/ad_stand_ins.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ protected:
         sdk::reset();
         sdk::set_time_scale(0);
         Pelmora::register_types();
-        Pelmora::Base::AdapterClasses::clear();
-        Pelmora::Base::NetworkInitialization::clear();
-        Pelmora::Base::RewardedBase::OnAdLoaded.clear();
-        Pelmora::Base::RewardedBase::OnAdCompleted.clear();
+        support::reset_ad_package();
         Pelmora::Adpater::register_adapters();
         auto shipped = AdSequence::LoadFile(shipped_file());
         shipped->Init = NT::InitializiationType::Auto;
@@ -43,10 +41,7 @@ protected:
         world.reset();
         engine::main_thread_queue().run_pending();   // drops what the gone adapters posted
         AdSequence::SetInstance(nullptr);
-        Pelmora::Base::AdapterClasses::clear();
-        Pelmora::Base::NetworkInitialization::clear();
-        Pelmora::Base::RewardedBase::OnAdLoaded.clear();
-        Pelmora::Base::RewardedBase::OnAdCompleted.clear();
+        support::reset_ad_package();
         engine::log().set_terminal(true);
     }
     /// Frames until `done` holds, letting the simulators deliver in between; false after 600.

@@ -18,17 +18,14 @@
 #include "platform/engine/world.h"
 #include "state/pref_keys.h"
 #include "state/session_flags.h"
+#include "support/log_lines.h"
 
 namespace {
 
 using G = state::GameManager_1_flags;
 
-std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.category + ": " + l.text);
-    return out;
-}
+// Error lines as "category: text".
+constexpr auto errors = &support::errors_with_category;
 
 class AudioTest : public ::testing::Test {
 protected:

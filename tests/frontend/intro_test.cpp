@@ -36,6 +36,8 @@
 #include "platform/engine/world.h"
 #include "platform/sdk/orvix/advertisement.h"
 #include "platform/sdk/simulation.h"
+#include "support/ad_stand_ins.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -85,15 +87,10 @@ public:
 void reset_ad_package() {
     sdk::reset();
     engine::main_thread_queue().run_pending();   // drops what the adapters of a gone world posted
-    Pelmora::Base::AdapterClasses::clear();
-    Pelmora::Base::NetworkInitialization::clear();
-    Pelmora::Base::RewardedBase::OnAdLoaded.clear();
-    Pelmora::Base::RewardedBase::OnAdCompleted.clear();
+    support::reset_ad_package();
 }
 
-std::vector<std::string> errors() {
-    return engine::log().texts(engine::LogLevel::error);
-}
+using support::errors;
 
 class IntroScene : public ::testing::Test {
 protected:

@@ -22,6 +22,7 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ json panel_scene(int scen_index, const json& wait_time) {
               {{"id", "percent"}, {"name", "Percent"}, {"parent", "panel"}, {"components", {{{"type", "Text"}, {"fields", {{"text", ""}}}}}}}}}};
 }
 
-std::vector<std::string> errors() {
-    return engine::log().texts(engine::LogLevel::error);
-}
+using support::errors;
 
 // The number in "LOADING n %", or -1 when the text has another form.
 int shown_percent(const std::string& text) {

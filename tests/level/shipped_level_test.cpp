@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) world->step(dt);
     }
-    void run(float seconds) { frames(static_cast<int>(seconds / dt + 0.5f)); }
+    void run(float seconds) { frames(static_cast<int>(std::lround(seconds / dt))); }
     void press(const std::string& path) {
         auto o = world->find_path(path);
         ASSERT_TRUE(o) << path;

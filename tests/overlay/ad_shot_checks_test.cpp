@@ -28,17 +28,19 @@ public:
     [[nodiscard]] bool empty() const { return !pixels_; }
     /// The share of pixels in the region (fractions of the picture) for which `test` holds.
     [[nodiscard]] double share(float left, float top, float right, float bottom, const std::function<bool(Rgb)>& test) const {
-        int n = 0, hits = 0;
-        for (int y = static_cast<int>(top * height_); y < static_cast<int>(bottom * height_); ++y)
-            for (int x = static_cast<int>(left * width_); x < static_cast<int>(right * width_); ++x) {
-                const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * width_ + x) * 3;
+        const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+        double n = 0, hits = 0;
+        for (int y = static_cast<int>(top * h); y < static_cast<int>(bottom * h); ++y)
+            for (int x = static_cast<int>(left * w); x < static_cast<int>(right * w); ++x) {
+                const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 3;
                 ++n;
-                hits += test({p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f});
+                hits += test({channel(p[0]), channel(p[1]), channel(p[2])});
             }
-        return n ? static_cast<double>(hits) / n : 0;
+        return n > 0 ? hits / n : 0;
     }
 
 private:
+    static float channel(unsigned char v) { return static_cast<float>(v) / 255.0f; }
     struct Free {
         void operator()(unsigned char* p) const { stbi_image_free(p); }
     };

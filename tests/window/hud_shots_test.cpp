@@ -18,8 +18,8 @@ Picture shot(const std::string& name) { return Picture(std::filesystem::path(TRA
 constexpr Region strip{0.25f, 0.198f, 0.75f, 0.226f};
 constexpr Region timer_top{0.34f, 0.556f, 0.66f, 0.574f};
 // The state labels of the sound and music buttons.
-constexpr Region sound_state{0.33f, 0.565f, 0.42f, 0.605f};
-constexpr Region music_state{0.58f, 0.565f, 0.67f, 0.605f};
+constexpr Region sound_state{0.33f, 0.50f, 0.42f, 0.54f};
+constexpr Region music_state{0.58f, 0.50f, 0.67f, 0.54f};
 
 TEST(Hud, TheStripShowsTheStopZoneAheadAndTheTimerCountsTheStop) {
     const Picture arrival = shot("hud_arrival.png");

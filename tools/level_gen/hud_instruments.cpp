@@ -120,11 +120,12 @@ void add_hint_column(Scene& s, const std::string& parent, const std::vector<std:
 }
 
 void add_report_texts(Scene& s) {
-    label(s, "success_title", "Title", "success_panel", 0, -250, 900, 70, "LEVEL COMPLETE", 52, rgb(0.6f, 1, 0.6f));
-    label(s, "success_details", "Details", "success_panel", 0, -20, 900, 300, "", 28);
-    label(s, "fail_title", "Title", "fail_panel", 0, -250, 900, 70, "LEVEL FAILED", 52, rgb(1, 0.6f, 0.55f));
-    label(s, "fail_reason", "Reason", "fail_panel", 0, -170, 1000, 70, "", 30, caution);
-    label(s, "fail_details", "Details", "fail_panel", 0, 10, 900, 240, "", 28);
+    // Under the top banner's band (the top 100 reference pixels), above the buttons.
+    label(s, "success_title", "Title", "success_panel", 0, -200, 900, 70, "LEVEL COMPLETE", 52, rgb(0.6f, 1, 0.6f));
+    label(s, "success_details", "Details", "success_panel", 0, -10, 1000, 260, "", 30);
+    label(s, "fail_title", "Title", "fail_panel", 0, -200, 900, 70, "LEVEL FAILED", 52, rgb(1, 0.6f, 0.55f));
+    label(s, "fail_reason", "Reason", "fail_panel", 0, -125, 1000, 70, "", 30, caution);
+    label(s, "fail_details", "Details", "fail_panel", 0, 30, 1000, 200, "", 30);
 }
 
 json level_report_component() {

@@ -7,6 +7,11 @@
 
 namespace desktop {
 
+void choose_on_ad(engine::World& world, const std::function<bool(std::uint64_t, sdk::ViewerAction)>& act, std::uint64_t ad,
+                  sdk::ViewerAction action, const std::string& link) {
+    if (act(ad, action) && action == sdk::ViewerAction::click && !link.empty()) world.application().open_url(link);
+}
+
 void AdOverlay::draw(Painter& painter) {
     const double now = world_.time().unscaled_time();
     auto shown = networks_.shown();
@@ -64,7 +69,8 @@ void AdOverlay::press(const Press& p) {
     auto layout = std::find_if(drawn_.begin(), drawn_.end(), [&](const AdLayout& l) { return l.ad == p.ad; });
     if (layout == drawn_.end()) return;
     const sdk::ViewerAction action = *layout->parts[p.part].action;
-    if (networks_.act(p.ad, action) && action == sdk::ViewerAction::click && !layout->link.empty()) world_.application().open_url(layout->link);
+    if (tap_) tap_->ad_choice(p.ad, action, layout->link);
+    choose_on_ad(world_, networks_.act, p.ad, action, layout->link);
 }
 
 }  // namespace desktop

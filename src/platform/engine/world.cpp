@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/allocator.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/audio.h"
@@ -52,6 +53,7 @@ void register_engine_types() {
 
 World::World(WorldOptions options)
     : options_(std::move(options)), assets_(options_.assets), random_(options_.seed), recorder_(std::make_unique<Recorder>()) {
+    tune_allocator();
     register_engine_types();
     scheduler_ = std::make_unique<Scheduler>(*this);
     physics_ = std::make_unique<Physics>();

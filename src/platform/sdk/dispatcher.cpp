@@ -23,7 +23,9 @@ double Dispatcher::now() const {
     return std::chrono::duration<double>(Clock::now() - epoch_).count();
 }
 
-bool Dispatcher::due_task_waiting() const { return !tasks_.empty() && tasks_.front().due <= now(); }
+bool Dispatcher::due_task_waiting() const {
+    return (!advanced_ || advancing_) && !tasks_.empty() && tasks_.front().due <= now();
+}
 
 void Dispatcher::schedule(double seconds, std::function<void()> task) {
     std::lock_guard lock(mutex_);
@@ -44,8 +46,10 @@ void Dispatcher::advance(double seconds) {
     std::unique_lock lock(mutex_);
     if (!advanced_) return;
     advanced_now_ += std::max(0.0, seconds);
+    advancing_ = true;
     wake_.notify_all();
     idle_.wait(lock, [this] { return !due_task_waiting() && running_ == 0; });
+    advancing_ = false;
 }
 
 bool Dispatcher::drain(std::chrono::milliseconds timeout) {

@@ -28,7 +28,9 @@ public:
     /// thread goes on.
     void schedule(double seconds, std::function<void()> task);
     /// Switches between the wall clock (false, the default) and the advanced clock (true), which
-    /// stands still between `advance` calls. Call while nothing is pending.
+    /// stands still between `advance` calls. Under the advanced clock tasks run only within an
+    /// `advance`, also those due at once, so that a run repeats to the event. Call while nothing
+    /// is pending.
     void use_advanced_clock(bool on);
     /// Advanced clock: moves it on by `seconds` and returns once every task due by then has run,
     /// also tasks that those scheduled meanwhile within the time. No effect on the wall clock.
@@ -63,6 +65,7 @@ private:
     std::thread thread_;
     const Clock::time_point epoch_ = Clock::now();
     bool advanced_ = false;
+    bool advancing_ = false;   // an advance is waiting for its due tasks
     double advanced_now_ = 0;
 };
 
