@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless.h"
+#include "app/world_setup.h"
 #include "platform/engine/run_log.h"
 #include "state/run_records.h"
 
