@@ -8,6 +8,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/ui.h"
 #include "platform/sdk/screen.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -337,13 +338,11 @@ TEST_F(NativeAndIcon, IconIsHiddenWhereDisabledOrWithoutPicture) {
 }
 
 TEST(ServiceInstance, CallsWithoutAServiceLogAnErrorAndDoNothing) {
-    engine::log().set_terminal(false);
-    engine::log().clear();
+    const support::QuietLog quiet_log;
     bool ran = false;
     EXPECT_FALSE(PelmoraAdsMediation::WithInstance([&](PelmoraAdsMediation&) { ran = true; }));
     EXPECT_FALSE(ran);
     EXPECT_TRUE(engine::log().contains("PelmoraAdsMediation.Instance is empty"));
-    engine::log().set_terminal(true);
 }
 
 }  // namespace
