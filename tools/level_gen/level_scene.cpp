@@ -215,8 +215,11 @@ void add_hud(Scene& s) {
     button(s, "btn_camera", "Camera", "ingame_panel", 454, -196,
            json::array({click("camera", "CameraFollow", "change_camera_mode"), component("Animator")}));
     // The junction's hint first: it asks for a choice the train cannot wait for.
-    add_hint_column(s, "ingame_panel", {"hint_left", "hint_right", "hint_stop_now", "hint_stop_engine", "hint_start_engine", "hint_speed",
-                                        "hint_signal", "hint_brake", "hint_reverse"});
+    // Prompts the HUD leaves up after they have done their job leave the column after a while:
+    // the platform stop's once boarding is over, the start-the-engine one once the train is off.
+    add_hint_column(s, "ingame_panel",
+                    {{"hint_left"}, {"hint_right"}, {"hint_stop_now", 9}, {"hint_stop_engine"}, {"hint_start_engine", 8}, {"hint_speed", 8},
+                     {"hint_signal", 8}, {"hint_brake"}, {"hint_reverse"}});
     hint(s, "hint_stop_engine", "StopEngineHint", "STATION AHEAD: ENGINE OFF, CRAWL INTO THE GREEN ZONE");
     hint(s, "hint_stop_now", "StopNowHint", "PLATFORM STOP: DO NOT LEAVE BEFORE BOARDING IS DONE");
     hint(s, "hint_reverse", "ReverseHint", "REVERSE");
