@@ -46,7 +46,8 @@ int play_in_window(const PlayOptions& options, FrameStats& stats, std::ostream& 
         return 2;
     }
     out << "trainsim: playing in a window (closing the window ends the game; Escape goes back a screen)" << std::endl;
-    while (!world->application().quit_requested() && loop.frame()) stats.add(loop.last_frame_seconds());
+    while (!world->application().quit_requested() && loop.frame())
+        if (loop.last_frame_drawn()) stats.add(loop.last_frame_seconds());
     return 0;
 }
 

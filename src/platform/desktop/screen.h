@@ -37,6 +37,8 @@ public:
     /// Records a frame's time for the overlay.
     void record_frame(double now, double seconds) { stats_.record(now, seconds); }
     void toggle_stats() { show_stats_ = !show_stats_; }
+    /// While false, the world's frames draw nothing and the window keeps its last picture.
+    void set_drawing(bool drawing) { drawing_ = drawing; }
     [[nodiscard]] Window& window() { return window_; }
     /// Draw calls of the last frame (scene and widgets).
     [[nodiscard]] int draw_calls() const { return draw_calls_; }
@@ -53,6 +55,7 @@ private:
     const InputMapping* input_ = nullptr;
     FrameStats stats_;
     bool show_stats_ = false;
+    bool drawing_ = true;
     int draw_calls_ = 0;
 };
 
