@@ -32,13 +32,14 @@ void Screen::attach(engine::World& world, Overlay overlay, const InputMapping* i
     input_ = input;
     const engine::Vector2 size = window_.output_size();
     world.ui().set_screen(size.x, size.y);
-    world.set_draw_callback([this](engine::World& w) { draw(w); });
+    world.set_draw_callback([this](engine::World& w) {
+        if (drawing_) draw(w);
+    });
 }
 
 void Screen::detach(engine::World& world) { world.set_draw_callback({}); }
 
 void Screen::draw(engine::World& world) {
-    if (!drawing_) return;
     const engine::Vector2 size = window_.output_size();
     // The camera eases on the game's own clock, so a scripted run looks as a played one does.
     scene_->draw(world, static_cast<int>(size.x), static_cast<int>(size.y), world.time().unscaled_delta_time());

@@ -32,13 +32,15 @@ public:
     /// The world stops drawing here (call before either goes away).
     void detach(engine::World& world);
 
+    /// Draws the world as it stands, without a step (a frame shown again).
+    void redraw(engine::World& world) { draw(world); }
+    /// While false the world's steps draw nothing (steps whose picture is not shown).
+    void set_drawing(bool on) { drawing_ = on; }
     /// Writes the frame drawn last as a PNG, logging the file or the failure; true when written.
     bool screenshot(const std::filesystem::path& file);
     /// Records a frame's time for the overlay.
     void record_frame(double now, double seconds) { stats_.record(now, seconds); }
     void toggle_stats() { show_stats_ = !show_stats_; }
-    /// While false, the world's frames draw nothing and the window keeps its last picture.
-    void set_drawing(bool drawing) { drawing_ = drawing; }
     [[nodiscard]] Window& window() { return window_; }
     /// Draw calls of the last frame (scene and widgets).
     [[nodiscard]] int draw_calls() const { return draw_calls_; }
