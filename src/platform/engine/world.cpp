@@ -16,6 +16,7 @@
 #include "platform/engine/recorder.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/engine/scenery.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/ui.h"
@@ -49,6 +50,7 @@ void register_engine_types() {
     t.add<Model, Shape>("Model");
     t.add<Camera>("Camera");
     t.add<NavAgent>("NavAgent");
+    t.add<Scenery>("Scenery");
 }
 
 World::World(WorldOptions options)
