@@ -96,8 +96,18 @@ level_report::Reason level_report::crash_reason() const {
     return Reason::off_rails;
 }
 
+int level_report::coins_earned() const { return state::keys::coins.get(world().prefs()) - coins_at_start_; }
+
+std::vector<level_report::StopResult> level_report::stop_results() const {
+    std::vector<StopResult> out;
+    // Every level's zones are in the scene; only the chosen level's are active.
+    for (const auto& s : stops_)
+        if (s.zone && s.zone->game_object().active_in_hierarchy()) out.push_back({s.name, s.reached, s.offset});
+    return out;
+}
+
 std::string level_report::details() const {
-    const int coins = state::keys::coins.get(world().prefs()) - coins_at_start_;
+    const int coins = coins_earned();
     std::string out = fmt::format("TIME {}\nCOINS EARNED {}", driving_instruments::clock_text(running_), coins);
     for (const auto& s : stops_) {
         if (!s.reached) continue;

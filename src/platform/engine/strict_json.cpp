@@ -49,7 +49,8 @@ std::string shortened(std::string_view text, std::size_t limit = 60) {
 /// Builds the value like the library's own reader, refusing what the header lists.
 class StrictBuilder {
 public:
-    json root;
+    // Made from the kind, not json{}: the library's noexcept null constructor reaches a throw of its own.
+    json root = json::value_t::null;
     std::string refusal;   // empty while all is well
     std::size_t token_back = 0;   // how far the refused token starts before the last character read
 

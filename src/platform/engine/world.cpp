@@ -8,6 +8,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/engine_types.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
@@ -16,42 +17,11 @@
 #include "platform/engine/recorder.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene_builder.h"
-#include "platform/engine/scenery.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/ui.h"
 
 namespace engine {
-
-MainThreadQueue& main_thread_queue() {
-    static MainThreadQueue queue;
-    return queue;
-}
-
-void register_engine_types() {
-    auto& t = types();
-    if (t.find("Collider")) return;
-    t.add<Collider>("Collider");
-    t.add<BoxCollider, Collider>("BoxCollider");
-    t.add<SphereCollider, Collider>("SphereCollider");
-    t.add<Rigidbody>("Rigidbody");
-    t.add<RectTransform>("RectTransform");
-    t.add<Image>("Image");
-    t.add<RawImage>("RawImage");
-    t.add<Text>("Text");
-    t.add<Selectable>("Selectable");
-    t.add<Button, Selectable>("Button");
-    t.add<Slider, Selectable>("Slider");
-    t.add<Toggle, Selectable>("Toggle");
-    t.add<TouchKey>("TouchKey");
-    t.add<AudioSource>("AudioSource");
-    t.add<Animator>("Animator");
-    t.add<Shape>("Shape");
-    t.add<Model, Shape>("Model");
-    t.add<Camera>("Camera");
-    t.add<NavAgent>("NavAgent");
-    t.add<Scenery>("Scenery");
-}
 
 World::World(WorldOptions options)
     : options_(std::move(options)), assets_(options_.assets), random_(options_.seed), recorder_(std::make_unique<Recorder>()) {
@@ -497,13 +467,6 @@ void World::step(float real_dt) {
     // 8. end of frame
     flush_destroyed();
     scenes_->end_of_frame();
-}
-
-void Time::set_time_scale(float scale) {
-    scale = std::max(scale, 0.0f);
-    if (scale == scale_) return;
-    scale_ = scale;
-    if (observer_) observer_(scale);
 }
 
 }  // namespace engine

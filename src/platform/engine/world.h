@@ -229,7 +229,4 @@ private:
     std::vector<Component*> ticking_[3];
 };
 
-/// Registers the engine's own component types (idempotent; the world does it on construction).
-void register_engine_types();
-
 }  // namespace engine
