@@ -52,9 +52,16 @@ void run_recorder::note_choice(const Junction& j) {
 }
 
 void run_recorder::watch_junctions() {
-    auto front = world().find_with_tag("font");
-    if (!front) return;
-    const engine::Vector3 nose = front->transform().position();
+    // Asked every frame: the scene-wide search runs only when the marker is gone or switched off.
+    auto usable = [](const engine::GameObject* o) {
+        if (!o || !o->active_in_hierarchy()) return false;
+        for (; o; o = o->parent())
+            if (o->destroying()) return false;
+        return true;
+    };
+    if (!usable(front_.get())) front_ = world().find_with_tag("font");
+    if (!front_) return;
+    const engine::Vector3 nose = front_->transform().position();
     for (std::size_t i = 0; i < junctions_.size(); ++i) {
         Junction& j = junctions_[i];
         if (j.reached || !j.zone || !j.zone->game_object().active_in_hierarchy()) continue;
