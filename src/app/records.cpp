@@ -11,7 +11,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/headless.h"
 #include "app/world_setup.h"
 #include "platform/engine/run_log.h"
 #include "state/run_records.h"

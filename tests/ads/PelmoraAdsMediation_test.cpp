@@ -7,6 +7,7 @@
 #include "ads_fixture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/ui.h"
+#include "platform/sdk/screen.h"
 #include "support/log_lines.h"
 
 namespace {
@@ -295,6 +296,31 @@ TEST_F(NativeAndIcon, IconShowsThePictureAndOpensTheLinkOncePerClick) {
 
     service->HideIconAd(icon);
     EXPECT_FALSE(icon->active_self());
+}
+
+TEST_F(NativeAndIcon, AShownIconIsOnTheAdScreenUntilItHidesOrItsObjectGoes) {
+    sdk::clear_screen();
+    const auto icons = [] {
+        std::vector<sdk::Shown> out;
+        for (auto& s : sdk::shown())
+            if (s.format == sdk::ShownFormat::icon) out.push_back(s);
+        return out;
+    };
+    auto icon = world->create_object("Icon");
+    icon->add_component<engine::Image>();
+    service->ShowIconAd(icon, 0);
+    service->ShowIconAd(icon, 0);
+    ASSERT_EQ(icons().size(), 1u) << "once, however often it is shown";
+    EXPECT_EQ(icons()[0].objects, Journal{"Icon"});
+    EXPECT_EQ(icons()[0].link, config->_url);
+    service->HideIconAd(icon);
+    EXPECT_TRUE(icons().empty());
+
+    service->ShowIconAd(icon, 1);   // disabled on that screen
+    EXPECT_TRUE(icons().empty());
+    service->ShowIconAd(icon, 0);
+    load_scene();
+    EXPECT_TRUE(icons().empty()) << "the icon of a scene that went";
 }
 
 TEST_F(NativeAndIcon, IconIsHiddenWhereDisabledOrWithoutPicture) {

@@ -18,14 +18,14 @@ json& text_at(Scene& s, const std::string& id, const std::string& name, const st
 
 void add_best_comparison(Scene& s) {
     // Between the details and the buttons, in the colour of a record.
-    text_at(s, "success_best", "BestComparison", "success_panel", 0, 165, 1000, 46, "", 32, gold);
-    text_at(s, "fail_best", "BestComparison", "fail_panel", 0, 165, 1000, 46, "", 30, gold);
-    // A gold badge beside the title; the recorder shows it for a new best.
+    text_at(s, "success_best", "BestComparison", "success_panel", 0, 150, 1000, 46, "", 32, gold);
+    text_at(s, "fail_best", "BestComparison", "fail_panel", 0, 150, 1000, 46, "", 30, gold);
+    // A gold badge beside the title, under the banner band; the recorder shows it for a new best.
     auto& mark = s.add("success_new_best", "NewBestMark", "success_panel");
     mark["active"] = false;
-    mark["components"] = json::array({component("RectTransform", {{"position", json::array({430, -250})}, {"size", json::array({210, 60})}}),
+    mark["components"] = json::array({component("RectTransform", {{"position", json::array({400, -200})}, {"size", json::array({210, 56})}}),
                                       component("Image", {{"color", gold}, {"raycast_target", false}})});
-    text_at(s, "success_new_best_label", "Label", "success_new_best", 0, 0, 210, 60, "NEW BEST", 32, rgb(0.1f, 0.08f, 0.02f));
+    text_at(s, "success_new_best_label", "Label", "success_new_best", 0, 0, 210, 56, "NEW BEST", 30, rgb(0.1f, 0.08f, 0.02f));
 }
 
 json run_recorder_component() {

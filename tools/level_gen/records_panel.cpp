@@ -40,7 +40,8 @@ json records_panel_prefab() {
     auto& root = s.add("records", "RecordsPanel");
     json rows = json::array();
     for (int i = 0; i < last_runs; ++i) rows.push_back(ref_to("last_run" + std::to_string(i + 1)));
-    root["components"] = json::array({rect(0, 0, 1280, 720), component("Image", {{"color", panel_tint}}),
+    // Fills the screen like the menu's other panels, whatever its shape.
+    root["components"] = json::array({component("RectTransform", {{"stretch", true}}), component("Image", {{"color", panel_tint}}),
                                       component("records_panel", {{"level_text", ref_to("level_text")},
                                                                   {"best_time", ref_to("best_time")},
                                                                   {"best_details", ref_to("best_details")},
@@ -75,8 +76,8 @@ json records_panel_prefab() {
     }
     text(s, "no_runs", "NoRuns", "records", 0, 140, 900, 40, "", 28, caption_grey);
 
-    // Top left, clear of the menu banner along the bottom.
-    button(s, "back", "Back", -480, -250, 240, "BACK", "back_pressed");
+    // Bottom left, beside the menu banner at the bottom centre and clear of the level's at the top.
+    button(s, "back", "Back", -500, 290, 220, "BACK", "back_pressed");
     return {{"objects", s.to_json()}};
 }
 
