@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using sql::display;
 
 // The store's schema version (SQLite's user_version): 0 is a store of preferences only, 1 adds the
 // runs table. A newer version may add columns after these; it keeps these as they are.
@@ -31,8 +32,6 @@ constexpr const char* kCreateRuns =
     "result TEXT NOT NULL, reason TEXT NOT NULL, seconds REAL NOT NULL, coins INTEGER NOT NULL, details TEXT NOT NULL)";
 
 constexpr const char* kSelectRuns = "SELECT id, level, started_at, result, reason, seconds, coins, details FROM runs ORDER BY id";
-
-std::string display(const fs::path& path) { return path.string(); }
 
 bool fits_int(std::int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
 
