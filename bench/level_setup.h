@@ -50,7 +50,8 @@ inline bool place_actors(benchmark::State& state, engine::World& world, rail::Tr
         auto& piece = pieces[static_cast<std::size_t>(i) % pieces.size()];
         const rail::TrackSample at = piece->sample(piece->length() / 2);
         const engine::Vector3 across = engine::cross(engine::Vector3::up(), at.direction).normalized();
-        const float row = 15.0f + 6.0f * static_cast<float>(i / static_cast<int>(pieces.size()));
+        const int round = i / static_cast<int>(pieces.size());   // the rows fill outwards, one round of pieces each
+        const float row = 15.0f + 6.0f * static_cast<float>(round);
         return at.point + across * (side * row);
     };
     state::GameController_flags::is_start_game = true;   // the cars measure their distance to the train

@@ -86,9 +86,7 @@ std::string number(double v) {
     return fmt::format("{:.2f}", v);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int print_table(int argc, char** argv) {
     Results results;
     for (int i = 1; i < argc; ++i) {
         std::ifstream in(argv[i]);
@@ -141,4 +139,15 @@ int main(int argc, char** argv) {
                                  r.met ? (r.met(f.median) ? "yes" : "NO") : "");
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return print_table(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "bench_table: " << e.what() << "\n";
+        return 2;
+    }
 }

@@ -22,8 +22,7 @@ namespace app {
 
 namespace {
 
-constexpr float cruise_kmh = 50;
-constexpr float sign_kmh = 30;
+constexpr float cruise_kmh = 50;   // before the first speed board
 // Braking the plan allows for; the train brakes at 1.5 m/s², so there is room to spare.
 constexpr float planned_deceleration = 0.9f;
 // Speed at which the front marker enters a stop zone: with the controls locked inside it, the
@@ -143,9 +142,31 @@ bool Autopilot::press_start(engine::World& world) {
 
 void Autopilot::find_zones(engine::World& world) {
     zones_.clear();
-    for (auto* z : all_of(world, "stationEntryExit"))
+    for (auto* z : all_of(world, "stationEntryExit")) {
+        float limit = 0;
+        for (auto& c : z->game_object().components())
+            if (!c->destroyed() && c->type().is_a("speed_board"))
+                if (const auto v = engine::field_value(*c, "limit_kmh"); v && v->is_number()) limit = v->get<float>();
         zones_.push_back({z->ref(), flag(*z, "stay_point"), flag(*z, "is_drop_point"), flag(*z, "is_speed_sign"), flag(*z, "is_change_track"),
-                          flag(*z, "is_left_track")});
+                          flag(*z, "is_left_track"), limit});
+    }
+}
+
+float Autopilot::limit_speed(engine::Vector3 nose, engine::Vector3 forward) const {
+    float passed_at = -1e9f, limit = cruise_kmh / 3.6f, ahead = 1e9f;
+    for (const auto& z : zones_) {
+        const engine::Component* c = z.component.get();
+        if (!c || !z.speed_sign || z.limit_kmh <= 0) continue;
+        const Span s = span_ahead(*c, nose, forward);
+        const float board = z.limit_kmh / 3.6f;
+        if (s.near_edge <= 0) {
+            // The nearest board behind the nose is the one in force, as the instruments have it.
+            if (s.center > passed_at) passed_at = s.center, limit = board;
+        } else {
+            ahead = std::min(ahead, std::sqrt(board * board + 2 * planned_deceleration * s.near_edge));
+        }
+    }
+    return std::min(limit, ahead);
 }
 
 bool Autopilot::choose_track(engine::World& world, engine::Component& hud) {
@@ -195,10 +216,9 @@ void Autopilot::drive(engine::World& world) {
         }
     }
 
-    // The next stop zone not yet served, and speed signs close ahead.
+    // The next stop zone not yet served.
     engine::Ref<engine::Component> stop;
     Span stop_span{};
-    float limit = cruise_kmh;
     for (const auto& z : zones_) {
         const engine::Component* c = z.component.get();
         if (!c || !c->is_active_and_enabled()) continue;
@@ -208,9 +228,8 @@ void Autopilot::drive(engine::World& world) {
             stop = z.component;
             stop_span = s;
         }
-        if (z.speed_sign && s.center > -60 && s.center < 200) limit = std::min(limit, sign_kmh);
     }
-    float wanted = std::min(limit, train->max_speed) / 3.6f;
+    float wanted = std::min(limit_speed(nose, forward), train->max_speed / 3.6f);
     if (stop) {
         // Arrive at the zone's entry at walking pace, then roll to a stop inside it.
         const float to_entry = std::max(stop_span.near_edge, 0.0f);

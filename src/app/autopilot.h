@@ -1,7 +1,8 @@
 #pragma once
 // The autopilot: plays the loaded level as a careful player would, through the inputs a player
 // has — the start button, the engine key, the driving keys or sliders (by the "control"
-// preference) and the track buttons. It cruises, slows for speed signs, stops with the front
+// preference) and the track buttons. It cruises, keeps to the limit of the last speed board it
+// passed and slows in time for a lower one ahead, stops with the front
 // marker inside each stop zone, waits for boarding and the start-the-engine hint, takes the safe
 // side at each junction and stops at the drop station. A level it cannot win is a content fault.
 //
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/ref.h"
+#include "platform/math/vector.h"
 
 namespace engine {
 class Component;
@@ -45,7 +47,11 @@ private:
     struct Zone {
         engine::Ref<engine::Component> component;
         bool stop = false, drop = false, speed_sign = false, junction = false, safe_left = false;
+        float limit_kmh = 0;   // a speed sign's board, 0 without one
     };
+    /// The speed wanted at `nose` by the speed boards: the limit passed last, and lower ones ahead
+    /// early enough to brake for them.
+    [[nodiscard]] float limit_speed(engine::Vector3 nose, engine::Vector3 forward) const;
     std::vector<Zone> zones_;
     // The scene's partners, looked up again only once they are gone (a reload, a crash).
     engine::Ref<engine::Component> starter_, hud_;

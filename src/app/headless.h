@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class World;
@@ -17,6 +19,7 @@ class World;
 namespace app {
 
 class FrameDriver;
+struct Replay;
 
 struct HeadlessOptions {
     std::optional<std::filesystem::path> script;
@@ -30,6 +33,18 @@ struct HeadlessOptions {
     std::optional<double> max_seconds;
     /// The autopilot plays from the first frame (a script can also switch it on and off).
     bool autopilot = false;
+    /// The ad-network simulation profiles in use (set up by the caller; a recording names them).
+    std::optional<std::filesystem::path> ads;
+    /// Where to record what the game receives, for `trainsim replay`.
+    std::optional<std::filesystem::path> record;
+    /// A recorded run to play instead of a script, read from `replay_file`. Its preferences
+    /// start as recorded, in memory; the seed, scene and autopilot come from `seed`, `scene` and
+    /// `autopilot`, which the caller sets from it.
+    std::shared_ptr<const Replay> replay;
+    std::filesystem::path replay_file;
+    /// Pictures of a replay in a window: at the first shown frame that has reached each time
+    /// (seconds of recorded frames), what the window shows is written to the path as a PNG.
+    std::vector<std::pair<double, std::filesystem::path>> replay_shots;
 };
 
 /// Hooks that the layers above the engine install (ad simulators, autopilot, the game's types).
@@ -38,14 +53,6 @@ struct RunnerHooks {
     std::function<void(engine::World&)> every_frame;    // after each frame
     std::function<void(engine::World&)> after_run;      // before the world goes away
 };
-
-/// The default data folder: $XDG_DATA_HOME/trainsim, else ~/.local/share/trainsim.
-std::filesystem::path default_data_dir();
-
-/// The world a run plays in: seeded, with its preferences in the data folder (or in memory for
-/// "none"). `headless` false lets links reach the desktop. Headless and scripted runs load scenes
-/// repeatably, since they step a fixed frame time.
-std::unique_ptr<engine::World> make_world(const HeadlessOptions& options, bool headless = true);
 
 /// Runs the game's frames through `driver`: the script's commands, or without a script
 /// --max-seconds of frames. Exit status as for run_headless.

@@ -1,5 +1,6 @@
-// trainsim: plays the game in a window or headless, and lints the shipped content.
-//   trainsim play | headless [options] | check
+// trainsim: plays the game in a window or headless, replays a recorded run, lints the shipped
+// content and prints the driver's record.
+//   trainsim play | headless [options] | replay FILE [options] | check | records [--json] [--data-dir DIR]
 
 #include <cstdlib>
 #include <exception>
@@ -12,6 +13,8 @@
 #include "app/register_all.h"
 #include "app/headless.h"
 #include "app/play.h"
+#include "app/records.h"
+#include "app/replay/replay_run.h"
 #include "platform/engine/assets.h"
 
 namespace {
@@ -38,6 +41,8 @@ int run(int argc, char** argv) {
             ->check(CLI::Range(0, 1000));
     play->add_option("--frame-stats", frame_stats, "write the drawn frames' times (JSON) to this file at exit");
     play->add_option("--ads", ads, "ad-network simulation profiles (JSON)");
+    std::string play_record;
+    play->add_option("--record", play_record, "record what the game receives into this file, for trainsim replay");
 
     auto* run = cli.add_subcommand("headless", "run the game without a window");
     std::string script, transcript, scene;
@@ -51,10 +56,29 @@ int run(int argc, char** argv) {
     run->add_option("--max-seconds", max_seconds, "stop after this many seconds of game frames");
     run->add_option("--ads", ads, "ad-network simulation profiles (JSON)");
     run->add_flag("--autopilot", headless.autopilot, "let the autopilot play the level");
+    std::string record;
+    run->add_option("--record", record, "record what the game receives into this file, for trainsim replay");
+
+    auto* replay = cli.add_subcommand("replay", "play a recorded run again, exactly");
+    app::ReplayOptions replaying;
+    std::string replay_transcript;
+    replay->add_option("file", replaying.file, "the file written by --record")->required();
+    replay->add_flag("--headless", replaying.headless, "without a window, also when a display is there");
+    replay->add_option("--fps", replaying.fps, "frames a second it is shown at (default 60); the recorded frames keep their times")
+            ->check(CLI::Range(1, 1000));
+    replay->add_option("--transcript", replay_transcript, "write one JSON line per event to this file");
+    std::vector<std::pair<double, std::string>> shots;
+    replay->add_option("--shot", shots, "SECONDS PATH: write what the window shows at that time of the run to PATH (PNG)");
 
     auto* check = cli.add_subcommand("check", "lint every shipped scene, prefab and resource");
 
+    app::RecordsOptions listing;
+    auto* records = cli.add_subcommand("records", "print the driver's record: per level the best run and the last five");
+    records->add_flag("--json", listing.json, "print JSON instead of a table");
+    records->add_option("--data-dir", listing.data_dir, "folder of the saved progress");
+
     CLI11_PARSE(cli, argc, argv);
+    if (*records) return app::run_records(listing, std::cout, std::cerr);
 
     app::register_all();
     app::RunnerHooks hooks;
@@ -62,6 +86,13 @@ int run(int argc, char** argv) {
 
     app::register_resource_checks();
     if (*check) return app::run_check(engine::AssetDatabase::default_root(), std::cout);
+    if (*replay) {
+        if (!replay_transcript.empty()) replaying.transcript = replay_transcript;
+        for (const auto& [seconds, path] : shots) replaying.shots.emplace_back(seconds, path);
+        const int status = app::run_replay(replaying, hooks, std::cout, std::cerr);
+        app::stop_ad_simulation();
+        return status;
+    }
     std::string error;
     const std::uint64_t seed = *play ? playing.game.seed : headless.seed;
     if (!app::configure_ad_simulation(ads.empty() ? std::nullopt : std::optional<std::filesystem::path>(ads), seed, error)) {
@@ -71,6 +102,12 @@ int run(int argc, char** argv) {
     if (*play) {
         if (!play_script.empty()) playing.game.script = play_script;
         if (!frame_stats.empty()) playing.frame_stats = frame_stats;
+        if (!ads.empty()) playing.game.ads = ads;
+        if (!play_record.empty()) {
+            playing.game.record = play_record;
+            // A recorded run can be played again exactly only when the ads keep the game's time.
+            app::pace_ads_by_game_clock(hooks);
+        }
         const int status = app::run_play(playing, hooks, std::cout, std::cerr);
         app::stop_ad_simulation();
         return status;
@@ -81,6 +118,8 @@ int run(int argc, char** argv) {
     if (!transcript.empty()) headless.transcript = transcript;
     if (!scene.empty()) headless.scene = scene;
     if (max_seconds > 0) headless.max_seconds = max_seconds;
+    if (!ads.empty()) headless.ads = ads;
+    if (!record.empty()) headless.record = record;
     const int status = app::run_headless(headless, hooks, std::cout, std::cerr);
     app::stop_ad_simulation();
     return status;

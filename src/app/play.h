@@ -23,8 +23,9 @@ struct PlayOptions {
 /// Reads a window size written WxH (for example 1280x720) into `options`; false for anything else.
 bool parse_window_size(const std::string& text, desktop::WindowOptions& options);
 
-/// Plays as the options say; `script_hooks` serve a script given with --script. Exit status as
-/// for run_headless; a frame-stats file that cannot be written makes a successful run end with 2.
+/// Plays as the options say; `script_hooks` serve a script given with --script and a recorded
+/// run (--record). Exit status as for run_headless; a frame-stats file that cannot be written
+/// makes a successful run end with 2.
 int run_play(const PlayOptions& options, const RunnerHooks& script_hooks, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #include "app/script.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 namespace app {
@@ -35,6 +38,19 @@ std::vector<std::string> split_words(const std::string& line, const std::string&
     if (quoted) throw ScriptError(where + ": unterminated quote");
     if (in_word) words.push_back(std::move(current));
     return words;
+}
+
+bool parse_float(const std::string& word, float& out) {
+    char* end = nullptr;
+    out = std::strtof(word.c_str(), &end);
+    return !word.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+bool parse_int(const std::string& word, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(word.c_str(), &end, 10);
+    return !word.empty() && end && *end == '\0' && errno != ERANGE;
 }
 
 std::vector<ScriptLine> read_script(const std::filesystem::path& file) {

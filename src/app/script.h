@@ -27,4 +27,9 @@ std::vector<ScriptLine> read_script(const std::filesystem::path& file);
 /// Splits one line into words (exposed for tests).
 std::vector<std::string> split_words(const std::string& line, const std::string& where);
 
+/// A whole word that is a finite number; false for anything else.
+bool parse_float(const std::string& word, float& out);
+/// A whole word that is a decimal integer within long long; false for anything else.
+bool parse_int(const std::string& word, long long& out);
+
 }  // namespace app

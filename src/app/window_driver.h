@@ -19,6 +19,10 @@ public:
     /// Opens the window.
     std::string start(engine::World& world) override;
     FrameResult frame(engine::World& world, float dt, const std::filesystem::path* picture) override;
+    FrameResult replay_frame(engine::World& world, int steps, const std::function<float(int)>& prepare,
+                             const std::filesystem::path* picture) override;
+    void set_input_tap(desktop::InputTap* tap) override { tap_ = tap; }
+    void set_player_input(bool on) override { player_input_ = on; }
     /// Closes the window.
     void stop(engine::World& world) override;
 
@@ -26,6 +30,8 @@ private:
     desktop::WindowOptions options_;
     FrameStats* stats_;
     std::unique_ptr<desktop::MainLoop> loop_;
+    desktop::InputTap* tap_ = nullptr;
+    bool player_input_ = true;
     const std::filesystem::path* picture_ = nullptr;   // set for the one frame it is asked for
     std::string picture_error_;
 };

@@ -7,6 +7,7 @@
 #include "frontend/left_handed_setting.h"
 #include "frontend/playfx.h"
 #include "frontend/quit_confirm.h"
+#include "frontend/records_panel.h"
 #include "frontend/setting_state_label.h"
 #include "frontend/spirite_change.h"
 #include "platform/engine/reflection.h"
@@ -24,6 +25,7 @@ void register_menu() {
     t.add<quit_confirm>("quit_confirm");
     t.add<left_handed_setting>("left_handed_setting");
     t.add<setting_state_label>("setting_state_label");
+    t.add<records_panel>("records_panel");
 }
 
 }  // namespace frontend

@@ -32,13 +32,20 @@ void driving_instruments::follow_limit() {
     for (const auto& b : boards_) {
         if (!b) continue;
         const auto place = place_in_zone(b->game_object(), nose);
-        if (place && place->inside) limit_kmh_ = static_cast<float>(b->limit_kmh);
+        if (!place || !place->inside) continue;
+        limit_kmh_ = static_cast<float>(b->limit_kmh);
+        if (speed_hint) {
+            std::string hint = speed_hint_format;
+            if (const auto at = hint.find("{kmh}"); at != std::string::npos) hint.replace(at, 5, std::to_string(b->limit_kmh));
+            speed_hint->text = std::move(hint);
+        }
     }
 }
 
 void driving_instruments::show_speed(const rail::TrainController& train) {
     const float kmh = std::abs(train.speed_kmh());
     const bool over = kmh > limit_kmh_ + 0.5f;
+    if (over) over_limit_ += delta_time();
     if (speed_text) {
         speed_text->text = fmt::format("{}", static_cast<int>(std::lround(kmh)));
         speed_text->color = over ? over_limit_color : normal_color;
@@ -90,6 +97,8 @@ void driving_instruments::reflect(engine::TypeInfo<driving_instruments>& t) {
         .field("brake_text", &driving_instruments::brake_text)
         .field("brake_bar", &driving_instruments::brake_bar)
         .field("time_text", &driving_instruments::time_text)
+        .field("speed_hint", &driving_instruments::speed_hint)
+        .field("speed_hint_format", &driving_instruments::speed_hint_format)
         .field("gauge_kmh", &driving_instruments::gauge_kmh)
         .field("normal_color", &driving_instruments::normal_color)
         .field("over_limit_color", &driving_instruments::over_limit_color);

@@ -1,8 +1,8 @@
 #pragma once
 // driving_instruments: the speedometer and the train's controls as the driver sees them. Every
 // frame it shows the speed in km/h on a text and a bar, marks the limit in force on the bar (the
-// last speed board the front marker reached, else the train's maximum speed), and shows the
-// engine, throttle and brake state and the level's running time. It reads the train controller
+// last speed board the front marker reached, else the train's maximum speed) on the bar and on the
+// speed hint, and shows the engine, throttle and brake state and the level's running time. It reads the train controller
 // and the speed boards; it sets nothing on them.
 
 #include <string>
@@ -27,6 +27,8 @@ public:
     engine::Ref<engine::Text> brake_text;       // "BRAKE 100%" / "BRAKE OFF"
     engine::Ref<engine::Image> brake_bar;
     engine::Ref<engine::Text> time_text;        // running time "01:23"
+    engine::Ref<engine::Text> speed_hint;       // the hint a speed board shows, naming its limit
+    std::string speed_hint_format = "SPEED LIMIT {kmh} km/h";   // "{kmh}" is replaced by the limit
     float gauge_kmh = 120;
     engine::Color normal_color{1, 1, 1, 1};
     engine::Color over_limit_color{1, 0.3f, 0.25f, 1};
@@ -39,6 +41,8 @@ public:
     [[nodiscard]] float limit_kmh() const { return limit_kmh_; }
     /// Scaled seconds of driving since the panel started.
     [[nodiscard]] float running_seconds() const { return running_; }
+    /// Scaled seconds the train has run above the limit in force (shown in the over-limit colour).
+    [[nodiscard]] float over_limit_seconds() const { return over_limit_; }
 
     /// "mm:ss" of whole seconds (negative counts as 0).
     [[nodiscard]] static std::string clock_text(float seconds);
@@ -55,6 +59,7 @@ private:
     std::vector<engine::Ref<speed_board>> boards_;
     float limit_kmh_ = 0;
     float running_ = 0;
+    float over_limit_ = 0;
 };
 
 }  // namespace level

@@ -40,6 +40,18 @@ public:
     void late_update() override;
 
     [[nodiscard]] Reason reason() const { return reason_; }
+    /// Scaled seconds the in-game panel has been shown.
+    [[nodiscard]] float running_seconds() const { return running_; }
+    /// The stored coin balance against the one at the start.
+    [[nodiscard]] int coins_earned() const;
+
+    struct StopResult {
+        std::string name;
+        bool reached = false;
+        std::optional<float> offset;   // at rest: metres past the middle (negative: short of it)
+    };
+    /// Every stop zone of the level being played, in scene order.
+    [[nodiscard]] std::vector<StopResult> stop_results() const;
     /// The report's lines for the time, the coins and the stops.
     [[nodiscard]] std::string details() const;
 

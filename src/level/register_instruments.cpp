@@ -5,6 +5,7 @@
 #include "level/hint_column.h"
 #include "level/level_report.h"
 #include "level/look_ahead.h"
+#include "level/run_recorder.h"
 #include "level/speed_board.h"
 #include "level/stop_timer.h"
 #include "platform/engine/reflection.h"
@@ -20,6 +21,7 @@ void register_instruments() {
     t.add<hint_column>("hint_column");
     t.add<level_report>("level_report");
     t.add<hand_layout>("hand_layout");
+    t.add<run_recorder>("run_recorder");
 }
 
 }  // namespace level

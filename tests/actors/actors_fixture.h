@@ -12,6 +12,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "state/session_flags.h"
+#include "support/log_lines.h"
 
 namespace actors_test {
 
@@ -40,9 +41,7 @@ protected:
         o->transform().set_position(at);
         return o;
     }
-    [[nodiscard]] static std::vector<std::string> errors() {
-        return engine::log().texts(engine::LogLevel::error);
-    }
+    [[nodiscard]] static std::vector<std::string> errors() { return support::errors(); }
 
     engine::World world;
 };

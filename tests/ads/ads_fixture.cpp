@@ -7,6 +7,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
+#include "support/ad_stand_ins.h"
 
 namespace adtest {
 
@@ -57,12 +58,8 @@ std::vector<std::string> lines(std::optional<engine::LogLevel> level) {
 }
 
 void AdsFixture::SetUp() {
-    engine::log().set_terminal(false);
     Pelmora::register_types();
-    Pelmora::Base::AdapterClasses::clear();
-    Pelmora::Base::NetworkInitialization::clear();
-    Pelmora::Base::RewardedBase::OnAdLoaded.clear();
-    Pelmora::Base::RewardedBase::OnAdCompleted.clear();
+    support::reset_ad_package();
     fakes::register_all();
     config = two_records();
     AdSequence::SetInstance(config);
@@ -73,11 +70,7 @@ void AdsFixture::SetUp() {
 void AdsFixture::TearDown() {
     world.reset();
     AdSequence::SetInstance(nullptr);
-    Pelmora::Base::AdapterClasses::clear();
-    Pelmora::Base::NetworkInitialization::clear();
-    Pelmora::Base::RewardedBase::OnAdLoaded.clear();
-    Pelmora::Base::RewardedBase::OnAdCompleted.clear();
-    engine::log().set_terminal(true);
+    support::reset_ad_package();
 }
 
 engine::Ref<Pelmora::PelmoraAdsMediation> AdsFixture::start_service(const std::string& name) {

@@ -14,6 +14,8 @@
 #include "ads_fixture.h"
 #include "platform/engine/log.h"
 #include "platform/sdk/simulation.h"
+#include "support/ad_stand_ins.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -22,14 +24,10 @@ using namespace adtest;
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::log().set_terminal(false);
         sdk::reset();
         sdk::set_time_scale(0);
         Pelmora::register_types();
-        Pelmora::Base::AdapterClasses::clear();
-        Pelmora::Base::NetworkInitialization::clear();
-        Pelmora::Base::RewardedBase::OnAdLoaded.clear();
-        Pelmora::Base::RewardedBase::OnAdCompleted.clear();
+        support::reset_ad_package();
         Pelmora::Adpater::register_adapters();
         auto shipped = AdSequence::LoadFile(shipped_file());
         shipped->Init = NT::InitializiationType::Auto;
@@ -43,11 +41,7 @@ protected:
         world.reset();
         engine::main_thread_queue().run_pending();   // drops what the gone adapters posted
         AdSequence::SetInstance(nullptr);
-        Pelmora::Base::AdapterClasses::clear();
-        Pelmora::Base::NetworkInitialization::clear();
-        Pelmora::Base::RewardedBase::OnAdLoaded.clear();
-        Pelmora::Base::RewardedBase::OnAdCompleted.clear();
-        engine::log().set_terminal(true);
+        support::reset_ad_package();
     }
     /// Frames until `done` holds, letting the simulators deliver in between; false after 600.
     bool run_until(const std::function<bool()>& done) {
@@ -58,6 +52,7 @@ protected:
         }
         return done();
     }
+    support::QuietLog quiet_log;
     std::unique_ptr<engine::World> world;
 };
 

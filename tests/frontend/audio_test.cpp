@@ -18,29 +18,23 @@
 #include "platform/engine/world.h"
 #include "state/pref_keys.h"
 #include "state/session_flags.h"
+#include "support/log_lines.h"
 
 namespace {
 
 using G = state::GameManager_1_flags;
 
-std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.category + ": " + l.text);
-    return out;
-}
+// Error lines as "category: text".
+constexpr auto errors = &support::errors_with_category;
 
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::log().set_terminal(false);
-        engine::log().clear();
         frontend::register_menu();
         world = std::make_unique<engine::World>();
     }
     void TearDown() override {
         world.reset();
-        engine::log().set_terminal(true);
     }
     void frame() { world->step(1.0f / 60); }
     /// Stored volumes and the flags the menu would have loaded from them.
@@ -65,6 +59,7 @@ protected:
         return s;
     }
 
+    support::QuietLog quiet_log;
     std::unique_ptr<engine::World> world;
 
 private:

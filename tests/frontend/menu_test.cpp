@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include <any>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,12 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include "../state/pref_writes.h"
-#include "ads/PelmoraAdsMediation.h"
-#include "ads/base/AdapterClasses.h"
-#include "ads/base/BannerBase.h"
-#include "ads/base/InterstitialBase.h"
-#include "ads/base/NetworkInitialization.h"
-#include "ads/base/RewardedBase.h"
 #include "ads/register_types.h"
 #include "ads/so/AdSequence.h"
 #include "frontend/MainMenu.h"
@@ -39,6 +32,9 @@
 #include "state/GameManager_1.h"
 #include "state/pref_keys.h"
 #include "state/session_flags.h"
+#include "support/ad_stand_ins.h"
+#include "support/log_lines.h"
+#include "support/scene_json.h"
 
 namespace {
 
@@ -49,28 +45,9 @@ using Names = std::vector<std::string>;
 using Pelmora::PelmoraAdsData;
 namespace NT = Pelmora::Base::NetworkType;
 
-// What the ad networks were asked for: "show 0" (menu interstitial), "banner 20" (menu banner).
-std::vector<std::string>& ad_journal() {
-    static std::vector<std::string> j;
-    return j;
-}
-
-class StandInInterstitial : public Pelmora::Base::InterstitialBase {
-public:
-    void Initialize(const std::string&, const std::string&, NT::Consent) override {}
-    void LoadAd() override {}
-    void ShowAd() override { ad_journal().push_back("show 0"); }
-    bool isAdLoaded() override { return true; }
-};
-
-class StandInBanner : public Pelmora::Base::BannerBase {
-public:
-    void Initialize(const std::string&, const std::string&, NT::Consent) override {}
-    void LoadAd(NT::BannerSize, NT::BannerPosition) override { ad_journal().push_back("banner 20"); }
-    void HideAd() override { ad_journal().push_back("hide 20"); }
-    std::any GetAdSize(NT::BannerSize s) override { return s; }
-    std::any GetAdPosition(NT::BannerPosition p) override { return p; }
-};
+using support::ad_journal;
+using support::component;
+using support::ref;
 
 // Only the menu's record (sequence number 0) exists, so a request for another record shows nothing.
 std::shared_ptr<Pelmora::SO::AdSequence> menu_record() {
@@ -92,74 +69,58 @@ const Names offers = {"char_offer1", "char_offer2", "bike_offer", "butterfly_off
 // the start's switching is visible), the volumes' component first (its start runs before the
 // menu's), a coin label, two toggle buttons and a share button.
 json menu_scene() {
-    json objects = json::array();
+    support::SceneJson scene("MenuTest");
     json fields = json::object();
-    auto add = [&](const std::string& id, json components = json::array(), bool active = true) {
-        objects.push_back({{"id", id}, {"name", id}, {"active", active}, {"components", std::move(components)}});
-    };
-    add("GameManager", {{{"type", "GameManager_1"}}});
-    objects.push_back({{"id", "camera"},
-                       {"name", "Main Camera"},
-                       {"tag", "MainCamera"},
-                       {"components", {{{"type", "AudioSource"}}, {{"type", "playfx"}, {"fields", {{"click_sound", "click"}}}}}}});
+    scene.add("GameManager", {component("GameManager_1")});
+    auto& camera = scene.add("camera", {component("AudioSource"), component("playfx", {{"click_sound", "click"}})});
+    camera["name"] = "Main Camera";
+    camera["tag"] = "MainCamera";
     for (const auto& p : panels) {
-        add(p);
-        fields[p] = {{"ref", p}};
+        scene.add(p);
+        fields[p] = ref(p);
     }
-    add("remove_ads");
-    fields["remove_ads"] = {{"ref", "remove_ads"}};
-    add("mark0", json::array(), false);
-    add("mark1", json::array(), false);
-    fields["control_active_image"] = {{{"ref", "mark0"}}, {{"ref", "mark1"}}};
-    for (const auto& o : offers) add(o);
-    fields["unlock_all_charater_btns"] = {{{"ref", "char_offer1"}}, {{"ref", "char_offer2"}}};
-    fields["unlock_all_bikes_btns"] = {{{"ref", "bike_offer"}}};
-    fields["unlock_all_butterfly_btns"] = {{{"ref", "butterfly_offer"}}};
-    fields["unlock_all_level_btns"] = {{{"ref", "level_offer"}}};
+    scene.add("remove_ads");
+    fields["remove_ads"] = ref("remove_ads");
+    scene.add("mark0", {}, false);
+    scene.add("mark1", {}, false);
+    fields["control_active_image"] = json::array({ref("mark0"), ref("mark1")});
+    for (const auto& o : offers) scene.add(o);
+    fields["unlock_all_charater_btns"] = json::array({ref("char_offer1"), ref("char_offer2")});
+    fields["unlock_all_bikes_btns"] = json::array({ref("bike_offer")});
+    fields["unlock_all_butterfly_btns"] = json::array({ref("butterfly_offer")});
+    fields["unlock_all_level_btns"] = json::array({ref("level_offer")});
     fields["more_games_url"] = "market://search?q=pub:maker";
     fields["rate_us_url"] = "market://details?id=game.id";
     fields["privacy_url"] = "https://maker.example/privacy";
-    add("coins", {{{"type", "Text"}}, {{"type", "show_value"}, {"fields", {{"text_value", {{"ref", "coins"}}}}}}});
+    scene.add("coins", {component("Text"), component("show_value", {{"text_value", ref("coins")}})});
     for (const char* which : {"sound", "music"}) {
         const std::string id = std::string(which) + "_btn";
-        add(id, {{{"type", "Image"}},
-                 {{"type", "spirite_change"},
-                  {"fields",
-                   {{"source_image", {{"ref", id}}},
-                    {"image1", std::string(which) + "_on"},
-                    {"image2", std::string(which) + "_off"},
-                    {std::string("is_") + which, true}}}}});
+        scene.add(id, {component("Image"), component("spirite_change", {{"source_image", ref(id)},
+                                                                       {"image1", std::string(which) + "_on"},
+                                                                       {"image2", std::string(which) + "_off"},
+                                                                       {std::string("is_") + which, true}})});
     }
-    add("plain_btn");   // a button without a picture component
-    add("share", {{{"type", "ShareApp"}, {"fields", {{"body", "https://store.example/game"}}}}});
-    add("menu", {{{"type", "MainMenu"}, {"fields", fields}}});
-    return {{"name", "MenuTest"}, {"objects", objects}};
+    scene.add("plain_btn");   // a button without a picture component
+    scene.add("share", {component("ShareApp", {{"body", "https://store.example/game"}})});
+    scene.add("menu", {component("MainMenu", fields)});
+    return scene.to_json();
 }
 
-std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.category + ": " + l.text);
-    return out;
-}
+// Error lines as "category: text".
+constexpr auto errors = &support::errors_with_category;
 
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::log().set_terminal(false);
-        engine::log().clear();
         state::register_types();
         frontend::register_menu();
         frontend::register_selection();
         frontend::register_loading();
         Pelmora::register_types();
         reset_ad_registry();
-        Pelmora::Base::AdapterClasses::add("Pelmora.Adpater.Admob.AdmobInterstitial", [] {
-            return std::static_pointer_cast<Pelmora::Base::AdNetworkAdapter>(std::make_shared<StandInInterstitial>());
-        });
-        Pelmora::Base::AdapterClasses::add("Pelmora.Adpater.Admob.AdmobBanner", [] {
-            return std::static_pointer_cast<Pelmora::Base::AdNetworkAdapter>(std::make_shared<StandInBanner>());
-        });
+        // The journal names the menu's record: "show 0" (interstitial), "banner 20" (banner).
+        support::add_stand_in<support::StandInInterstitial>("Pelmora.Adpater.Admob.AdmobInterstitial", 0);
+        support::add_stand_in<support::StandInBanner>("Pelmora.Adpater.Admob.AdmobBanner", 20);
         Pelmora::SO::AdSequence::SetInstance(menu_record());
 
         engine::WorldOptions options;
@@ -172,10 +133,7 @@ protected:
         }
         world = std::make_unique<engine::World>(options);
         if (!shipped_assets) world->assets().add_clip({"click", 0.12f});
-        auto service = world->create_object("Ads")->add_component<Pelmora::PelmoraAdsMediation>();
-        world->step(1.0f / 60);
-        service->Initialize();
-        ASSERT_TRUE(service->IsInitialized());
+        ASSERT_TRUE(support::start_ad_service(*world)->IsInitialized());
         engine::log().clear();
     }
     void TearDown() override {
@@ -184,13 +142,9 @@ protected:
         reset_ad_registry();
         std::error_code ignored;
         if (!assets.empty()) fs::remove_all(assets, ignored);
-        engine::log().set_terminal(true);
     }
     static void reset_ad_registry() {
-        Pelmora::Base::AdapterClasses::clear();
-        Pelmora::Base::NetworkInitialization::clear();
-        Pelmora::Base::RewardedBase::OnAdLoaded.clear();
-        Pelmora::Base::RewardedBase::OnAdCompleted.clear();
+        support::reset_ad_package();
         ad_journal().clear();
     }
 
@@ -230,6 +184,7 @@ protected:
     [[nodiscard]] engine::Preferences& prefs() const { return world->prefs(); }
 
     bool shipped_assets = false;   // the game's own assets folder instead of an empty one
+    support::QuietLog quiet_log;
     fs::path assets;
     std::unique_ptr<engine::World> world;
     engine::Ref<frontend::MainMenu> menu;
@@ -639,7 +594,16 @@ TEST_F(MenuScene, SettingsAndControlsButtonsChangeTheStoredSettings) {
     EXPECT_EQ(world->application().opened().size(), 3u);
     press("Canvas/MainPanel/Share");
     EXPECT_FALSE(world->application().clipboard.empty());
+    // Leaving asks first: staying closes the question, only its own quit button ends the game.
     press("Canvas/MainPanel/Quit");
+    EXPECT_FALSE(world->application().quit_requested());
+    EXPECT_TRUE(on("Canvas/QuitPanel"));
+    press("Canvas/QuitPanel/Stay");
+    EXPECT_FALSE(on("Canvas/QuitPanel"));
+    EXPECT_TRUE(on("Canvas/MainPanel"));
+    EXPECT_FALSE(world->application().quit_requested());
+    press("Canvas/MainPanel/Quit");
+    press("Canvas/QuitPanel/Quit");
     EXPECT_TRUE(world->application().quit_requested());
     EXPECT_EQ(errors(), Names{});
 }

@@ -18,6 +18,7 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "platform/rail/register_types.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ using engine::Quaternion;
 using engine::Ref;
 using engine::Vector3;
 
-std::vector<std::string> errors() {
-    return engine::log().texts(engine::LogLevel::error);
-}
+using support::errors;
 
 void expect_near(Vector3 actual, Vector3 expected, const std::string& what) {
     EXPECT_LT(engine::distance(actual, expected), 1e-3f) << what << ": " << actual.to_string() << " != " << expected.to_string();

@@ -21,14 +21,13 @@
 #include "platform/rail/register_types.h"
 #include "platform/rail/train_controller.h"
 #include "platform/rail/train_light.h"
+#include "support/log_lines.h"
 
 namespace {
 
 using engine::Ref;
 
-std::vector<std::string> errors() {
-    return engine::log().texts(engine::LogLevel::error);
-}
+using support::errors;
 
 class DemoUI : public testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "state/session_flags.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -93,9 +94,7 @@ json level_scene(const SceneConfig& c) {
     return {{"name", "Level"}, {"objects", objects}};
 }
 
-std::vector<std::string> errors() {
-    return engine::log().texts(engine::LogLevel::error);
-}
+using support::errors;
 
 class LevelStart : public ::testing::Test {
 protected:

@@ -9,17 +9,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "ads/PelmoraAdsMediation.h"
-#include "ads/base/AdapterClasses.h"
-#include "ads/base/BannerBase.h"
-#include "ads/base/InterstitialBase.h"
-#include "ads/base/NetworkInitialization.h"
-#include "ads/base/RewardedBase.h"
 #include "ads/register_types.h"
 #include "ads/so/AdSequence.h"
 #include "frontend/register_selection.h"
@@ -32,6 +25,9 @@
 #include "platform/engine/world.h"
 #include "state/pref_keys.h"
 #include "state/session_flags.h"
+#include "support/ad_stand_ins.h"
+#include "support/log_lines.h"
+#include "support/scene_json.h"
 
 namespace {
 
@@ -41,37 +37,12 @@ using G = state::GameManager_1_flags;
 using Pelmora::PelmoraAdsData;
 namespace NT = Pelmora::Base::NetworkType;
 
-// What the ad networks were asked to do: "show N" (interstitial), "banner N", "hide N".
-std::vector<std::string>& ad_journal() {
-    static std::vector<std::string> j;
-    return j;
-}
-
-class StandInInterstitial : public Pelmora::Base::InterstitialBase {
-public:
-    explicit StandInInterstitial(int n) : number(n) {}
-    void Initialize(const std::string&, const std::string&, NT::Consent) override {}
-    void LoadAd() override {}
-    void ShowAd() override { ad_journal().push_back("show " + std::to_string(number)); }
-    bool isAdLoaded() override { return true; }
-    int number;
-};
-
-class StandInBanner : public Pelmora::Base::BannerBase {
-public:
-    explicit StandInBanner(int n) : number(n) {}
-    void Initialize(const std::string&, const std::string&, NT::Consent) override {}
-    void LoadAd(NT::BannerSize, NT::BannerPosition) override { ad_journal().push_back("banner " + std::to_string(number)); }
-    void HideAd() override { ad_journal().push_back("hide " + std::to_string(number)); }
-    std::any GetAdSize(NT::BannerSize s) override { return s; }
-    std::any GetAdPosition(NT::BannerPosition p) override { return p; }
-    int number;
-};
-
-template <class T>
-void add_stand_in(const char* name, int number) {
-    Pelmora::Base::AdapterClasses::add(name, [number] { return std::static_pointer_cast<Pelmora::Base::AdNetworkAdapter>(std::make_shared<T>(number)); });
-}
+using support::ad_journal;
+using support::add_stand_in;
+using support::component;
+using support::ref;
+using support::StandInBanner;
+using support::StandInInterstitial;
 
 // Record 0 (menu) is served by Admob, record 1 (level) by Orvix, so the journal names the record.
 std::shared_ptr<Pelmora::SO::AdSequence> menu_and_level_records() {
@@ -119,24 +90,19 @@ struct SceneConfig {
 // Every HUD reference wired to an object named after the field; the hint panels and the loading
 // panel start shown, the track sets and hazards hidden, so the start step's work is visible.
 json hud_scene(const SceneConfig& c) {
-    json objects = json::array();
+    support::SceneJson scene("HudTest");
     json fields = json::object();
-    auto add = [&](const std::string& id, bool active, json components = json::array()) {
-        objects.push_back({{"id", id}, {"name", id}, {"active", active}, {"components", components}});
+    auto wired = [&](const std::string& id, bool active, std::vector<json> components = {}) {
+        scene.add(id, std::move(components), active);
+        fields[id] = ref(id);
     };
-    for (const auto& p : hint_panels) {
-        add(p, true, {{{"type", "HudTestHideOrder"}}});
-        fields[p] = {{"ref", p}};
-    }
-    for (const auto& s : screens) {
-        add(s, s == "loading_panel" || s == "ingame_panel");
-        fields[s] = {{"ref", s}};
-    }
+    for (const auto& p : hint_panels) wired(p, true, {component("HudTestHideOrder")});
+    for (const auto& s : screens) wired(s, s == "loading_panel" || s == "ingame_panel");
     auto group = [&](const std::string& field, std::initializer_list<const char*> ids) {
         json refs = json::array();
         for (auto* id : ids) {
-            add(id, false);
-            refs.push_back({{"ref", id}});
+            scene.add(id, {}, false);
+            refs.push_back(ref(id));
         }
         fields[field] = refs;
     };
@@ -144,43 +110,28 @@ json hud_scene(const SceneConfig& c) {
     if (c.control_gap) fields["controlles"].insert(fields["controlles"].begin() + 1, nullptr);
     group("left_track", {"left_track1", "left_track2"});
     group("right_track", {"right_track1", "right_track2"});
-    for (auto* h : {"left_destroy", "right_destroy"}) {
-        add(h, false);
-        fields[h] = {{"ref", h}};
-    }
-    add("camera_btn", true, {{{"type", "Animator"}}});
-    fields["camera_btn"] = {{"ref", "camera_btn"}};
-    add("timeText", true, {{{"type", "Text"}}});
-    fields["timeText"] = {{"ref", "timeText"}};
+    for (auto* h : {"left_destroy", "right_destroy"}) wired(h, false);
+    wired("camera_btn", true, {component("Animator")});
+    wired("timeText", true, {component("Text")});
 
-    if (c.coin_display)
-        objects.push_back({{"id", "coins"}, {"name", "coins"},
-                           {"components", {{{"type", "Text"}}, {{"type", "show_value"}, {"fields", {{"text_value", {{"ref", "coins"}}}}}}}}});
+    if (c.coin_display) scene.add("coins", {component("Text"), component("show_value", {{"text_value", ref("coins")}})});
 
-    json camera = {{"id", "cam"}, {"name", "Main Camera"}, {"tag", "MainCamera"}, {"components", json::array()}};
-    if (c.click_receiver) camera["components"].push_back({{"type", "HudTestClick"}});
-    objects.push_back(camera);
-    objects.push_back({{"id", "hud"}, {"name", "HUD"}, {"tag", "ingamegui"}, {"components", {{{"type", "ingamegui"}, {"fields", fields}}}}});
-    return {{"name", "HudTest"}, {"objects", objects}};
+    auto& camera = scene.add("cam", c.click_receiver ? std::vector{component("HudTestClick")} : std::vector<json>{});
+    camera["name"] = "Main Camera";
+    camera["tag"] = "MainCamera";
+    auto& hud = scene.add("hud", {component("ingamegui", fields)});
+    hud["name"] = "HUD";
+    hud["tag"] = "ingamegui";
+    return scene.to_json();
 }
 
-std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.category + ": " + l.text);
-    return out;
-}
+// Error lines as "category: text".
+constexpr auto errors = &support::errors_with_category;
 
 class IngameguiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::log().set_terminal(false);
-        engine::log().clear();
         level::register_hud();
-        // Other suites put stand-ins under this name; whichever registers first keeps it, so a
-        // whole-binary run can host only one of them. CTest runs each test on its own.
-        if (engine::types().find("ingamegui")->type != std::type_index(typeid(level::ingamegui)))
-            GTEST_SKIP() << "a stand-in took the name ingamegui in this process";
         frontend::register_selection();
         Pelmora::register_types();
         engine::types().add<ClickCounter>("HudTestClick");
@@ -197,10 +148,7 @@ protected:
         engine::WorldOptions options;
         options.assets = assets;
         world = std::make_unique<engine::World>(options);
-        auto service = world->create_object("Ads")->add_component<Pelmora::PelmoraAdsMediation>();
-        world->step(1.0f / 60);
-        service->Initialize();
-        ASSERT_TRUE(service->IsInitialized());
+        ASSERT_TRUE(support::start_ad_service(*world)->IsInitialized());
         engine::log().clear();
     }
     void TearDown() override {
@@ -209,13 +157,9 @@ protected:
         reset_ad_registry();
         std::error_code ignored;
         fs::remove_all(assets, ignored);
-        engine::log().set_terminal(true);
     }
     static void reset_ad_registry() {
-        Pelmora::Base::AdapterClasses::clear();
-        Pelmora::Base::NetworkInitialization::clear();
-        Pelmora::Base::RewardedBase::OnAdLoaded.clear();
-        Pelmora::Base::RewardedBase::OnAdCompleted.clear();
+        support::reset_ad_package();
         ad_journal().clear();
     }
 
@@ -247,6 +191,7 @@ protected:
         for (const auto& n : names) world->find_path(n)->set_active(true);
     }
 
+    support::QuietLog quiet_log;
     fs::path assets;
     std::unique_ptr<engine::World> world;
     engine::Ref<level::ingamegui> hud;

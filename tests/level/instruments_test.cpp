@@ -19,6 +19,7 @@
 #include "level/register_instruments.h"
 #include "level/register_stations.h"
 #include "level/register_types.h"
+#include "level/run_recorder.h"
 #include "level/speed_board.h"
 #include "level/stationEntryExit.h"
 #include "level/stop_timer.h"
@@ -31,6 +32,7 @@
 #include "platform/rail/register_types.h"
 #include "platform/rail/train_controller.h"
 #include "state/pref_keys.h"
+#include "state/run_records.h"
 #include "state/session_flags.h"
 
 namespace {
@@ -173,6 +175,7 @@ TEST_F(Instruments, SpeedometerShowsSpeedLimitAndControls) {
     gauge->brake_text = text("Brake");
     gauge->engine_text = text("Engine");
     gauge->time_text = text("Time");
+    gauge->speed_hint = text("Speed Hint");
     gauge->gauge_kmh = 120;
     controller->speed = 50 / 3.6f;
     controller->acceleration = 0.5f;
@@ -193,6 +196,7 @@ TEST_F(Instruments, SpeedometerShowsSpeedLimitAndControls) {
     place_front(150);   // past it, the limit stays
     frame(59);
     EXPECT_EQ(gauge->limit_text->text, "LIMIT 30");
+    EXPECT_EQ(gauge->speed_hint->text, "SPEED LIMIT 30 km/h") << "the hint names the board's own limit";
     EXPECT_FLOAT_EQ(mark->get_component<engine::RectTransform>()->position.x, -100);
     EXPECT_EQ(gauge->speed_text->color, gauge->over_limit_color);
     EXPECT_EQ(gauge->throttle_text->text, "REVERSE 100%");
@@ -330,6 +334,118 @@ TEST_F(Instruments, WinScreenShowsTimeCoinsAndWhereEachStopEnded) {
     hud->success_panel->set_active(true);
     frame();
     EXPECT_EQ(report->win_details->text, "TIME 00:01\nCOINS EARNED 50\nStation 1: stopped 3.5 m past the middle");
+}
+
+struct Recorder {
+    Ref<level::run_recorder> recorder;
+    Ref<GameObject> mark;
+};
+
+Recorder add_recorder(engine::World& world) {
+    auto host = world.create_object("Recorder");
+    host->add_component<level::level_report>();
+    host->add_component<level::driving_instruments>();
+    auto recorder = host->add_component<level::run_recorder>();
+    recorder->win_best = world.create_object("Win Best")->add_component<engine::Text>();
+    recorder->fail_best = world.create_object("Fail Best")->add_component<engine::Text>();
+    recorder->new_best_mark = world.create_object("New Best");
+    return {recorder, recorder->new_best_mark};
+}
+
+TEST_F(Instruments, AWonRunIsRecordedWithItsStopsBranchesAndTimeOverTheLimit) {
+    state::GameManager_1_flags::level_no = 3;
+    world.prefs().set_int("coins", 10);
+    auto [recorder, mark] = add_recorder(world);
+    frame();
+    controller->speed = 0;
+    place_front(223.5f);   // at rest 3.5 m past the middle of the stop
+    frame(30);
+    controller->speed = 12;   // 43 km/h past the 30 km/h board for half a second
+    place_front(105);
+    frame(30);
+    controller->speed = 5;
+    left_guide->set_active(false);   // routed right, the junction's safe side
+    hud->right_track[0]->set_active(true);
+    place_front(405);
+    frame();
+    world.prefs().set_int("coins", 60);
+    hud->success_panel->set_active(true);
+    frame();
+
+    ASSERT_EQ(world.prefs().runs().rows().size(), 1u);
+    std::string error;
+    const auto run = state::from_row(world.prefs().runs().rows()[0], error);
+    ASSERT_TRUE(run) << error;
+    EXPECT_EQ(run->level, 3);
+    EXPECT_TRUE(run->won());
+    EXPECT_EQ(run->reason, state::run_reason::arrived);
+    EXPECT_NEAR(run->seconds, 62.0 / 60, 0.02);
+    EXPECT_EQ(run->coins, 50);
+    EXPECT_NEAR(run->over_limit_seconds, 0.5, 0.02);
+    ASSERT_EQ(run->stops.size(), 1u);
+    EXPECT_EQ(run->stops[0].station, "Station 1");
+    EXPECT_DOUBLE_EQ(run->stops[0].offset.value_or(0), 3.5);
+    ASSERT_EQ(run->junctions.size(), 1u);
+    EXPECT_EQ(run->junctions[0].took, "right");
+    EXPECT_TRUE(run->junctions[0].safe);
+    EXPECT_GT(run->started_at, 0);
+    EXPECT_EQ(recorder->win_best->text, "NEW BEST 0:01 \u2014 first win of this level");
+    EXPECT_TRUE(mark->active_self());
+    frame(10);
+    EXPECT_EQ(world.prefs().runs().rows().size(), 1u) << "one run, one record";
+    state::GameManager_1_flags::level_no = 0;
+}
+
+TEST_F(Instruments, AFailedRunIsComparedWithTheLevelsBestAndRecordedWithItsReason) {
+    state::GameManager_1_flags::level_no = 3;
+    state::RunRecord best;
+    best.level = 3;
+    best.result = state::run_won;
+    best.seconds = 161;
+    state::record_run(world.prefs(), best);
+    auto [recorder, mark] = add_recorder(world);
+    frame();
+    body->get_component<engine::Shape>()->set_enabled(false);   // broken apart off the rails
+    frame();
+    hud->fail_panel->set_active(true);
+    frame();
+    ASSERT_EQ(world.prefs().runs().rows().size(), 2u);
+    EXPECT_EQ(world.prefs().runs().rows()[1].result, state::run_failed);
+    EXPECT_EQ(world.prefs().runs().rows()[1].reason, state::run_reason::off_rails);
+    EXPECT_EQ(recorder->fail_best->text, "Best 2:41 \u2014 this run failed at 0:00");
+    EXPECT_FALSE(mark->active_self());
+    state::GameManager_1_flags::level_no = 0;
+}
+
+TEST(RunComparison, TellsTheRunAgainstTheBestBeforeIt) {
+    struct Case {
+        const char* result;
+        double seconds;
+        std::optional<double> best;
+        const char* line;
+        bool new_best;
+    };
+    const Case cases[] = {
+        {state::run_won, 175, 161, "Best 2:41 \u2014 this run 2:55", false},
+        {state::run_won, 150, 161, "NEW BEST 2:30 \u2014 was 2:41", true},
+        {state::run_won, 150, std::nullopt, "NEW BEST 2:30 \u2014 first win of this level", true},
+        {state::run_failed, 70, 161, "Best 2:41 \u2014 this run failed at 1:10", false},
+        {state::run_failed, 70, std::nullopt, "No win on this level yet \u2014 this run failed at 1:10", false},
+    };
+    for (const Case& c : cases) {
+        state::RunRecord run;
+        run.result = c.result;
+        run.seconds = c.seconds;
+        std::optional<state::RunRecord> best;
+        if (c.best) {
+            best.emplace();
+            best->result = state::run_won;
+            best->seconds = *c.best;
+        }
+        bool new_best = !c.new_best;
+        EXPECT_EQ(level::run_recorder::comparison(run, best, new_best), c.line);
+        EXPECT_EQ(new_best, c.new_best) << c.line;
+    }
 }
 
 TEST_F(Instruments, LeftHandedLayoutMirrorsTheListedWidgetsOnly) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "level/explodOther.h"
@@ -32,13 +31,6 @@ using engine::Ref;
 using engine::Vector3;
 using G = state::GameManager_1_flags;
 
-// Other tests of this binary may have put stand-ins under these names; ctest runs each test alone.
-template <class T>
-bool real(const char* name) {
-    const auto* type = engine::types().find(name);
-    return type && type->type == std::type_index(typeid(T));
-}
-
 enum class Side { none, left, right, both };
 enum class Press { left, right };
 
@@ -54,9 +46,6 @@ protected:
         level::register_hud();
         level::register_stations();
         level::register_hazards();
-        if (!real<level::ingamegui>("ingamegui") || !real<level::interactiveSoundManager>("interactiveSoundManager") ||
-            !real<level::explodOther>("explodOther") || !real<level::stationEntryExit>("stationEntryExit"))
-            GTEST_SKIP() << "stand-ins hold the names in this process; run this test on its own";
         engine::log().set_terminal(false);
         engine::log().clear();
         G::is_left_track = G::is_right_track = false;

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <functional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "level/CameraFollow.h"
@@ -33,6 +32,7 @@
 #include "platform/rail/track_piece.h"
 #include "platform/rail/train_controller.h"
 #include "state/session_flags.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -68,9 +68,7 @@ int count_log(engine::LogLevel level, const std::string& text) {
     return n;
 }
 
-std::vector<std::string> errors() {
-    return engine::log().texts(engine::LogLevel::error);
-}
+using support::errors;
 
 // A level with a train (its camera anchors and two explodable wagons under it), the main camera,
 // the HUD and the sound player.
@@ -83,8 +81,6 @@ protected:
         level::register_hazards();
         engine::types().add<HudRecorder, level::ingamegui>("HudRecorder");
         engine::types().add<SoundRecorder, level::interactiveSoundManager>("SoundRecorder");
-        if (engine::types().find("explodOther")->type != std::type_index(typeid(level::explodOther)))
-            GTEST_SKIP() << "a stand-in holds the name explodOther in this process; run this test on its own";
         engine::log().set_terminal(false);
         engine::log().clear();
         state::other_game_controler_flags::is_end = false;

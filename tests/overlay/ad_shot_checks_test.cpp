@@ -1,6 +1,7 @@
 // What the ad overlay's screenshots show, by colour over parts of the picture: the interstitial
 // covers the game in its network's colour with the yellow test badge, the rewarded video's bar
-// has filled a little, the banner sits at the bottom with the game above it.
+// has filled a little, the banner sits at the bottom with the game above it, and the house-ad
+// icon is badged like the networks' ads.
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,19 @@ public:
     [[nodiscard]] bool empty() const { return !pixels_; }
     /// The share of pixels in the region (fractions of the picture) for which `test` holds.
     [[nodiscard]] double share(float left, float top, float right, float bottom, const std::function<bool(Rgb)>& test) const {
-        int n = 0, hits = 0;
-        for (int y = static_cast<int>(top * height_); y < static_cast<int>(bottom * height_); ++y)
-            for (int x = static_cast<int>(left * width_); x < static_cast<int>(right * width_); ++x) {
-                const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * width_ + x) * 3;
+        const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+        double n = 0, hits = 0;
+        for (int y = static_cast<int>(top * h); y < static_cast<int>(bottom * h); ++y)
+            for (int x = static_cast<int>(left * w); x < static_cast<int>(right * w); ++x) {
+                const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 3;
                 ++n;
-                hits += test({p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f});
+                hits += test({channel(p[0]), channel(p[1]), channel(p[2])});
             }
-        return n ? static_cast<double>(hits) / n : 0;
+        return n > 0 ? hits / n : 0;
     }
 
 private:
+    static float channel(unsigned char v) { return static_cast<float>(v) / 255.0f; }
     struct Free {
         void operator()(unsigned char* p) const { stbi_image_free(p); }
     };
@@ -75,6 +78,13 @@ TEST(AdShots, TheBannerSitsAtTheBottomCentreWithTheGameAboveIt) {
     EXPECT_GT(shot.share(0.3f, 0.88f, 0.7f, 0.98f, light), 0.5);
     EXPECT_LT(shot.share(0.02f, 0.88f, 0.2f, 0.98f, light), 0.05) << "beside the banner";
     EXPECT_LT(shot.share(0, 0, 1, 0.8f, [](Rgb c) { return near(c, admob_blue); }), 0.05) << "the game shows above it";
+}
+
+TEST(AdShots, TheHouseIconCarriesTheTestBadge) {
+    const Shot shot("icon.png");
+    ASSERT_FALSE(shot.empty());
+    // The icon in the top right corner, the badge along its top edge.
+    EXPECT_GT(shot.share(0.865f, 0.065f, 0.94f, 0.09f, yellow), 0.5);
 }
 
 }  // namespace

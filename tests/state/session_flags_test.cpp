@@ -68,8 +68,6 @@ TEST(SessionFlags, ScriptsReadAndWriteTheSameFieldsByClassDotName) {
         EXPECT_EQ(f.read(), f.changed) << f.name << " is registered with another field";
         s.set(f.name, saved);
     }
-    // The component class and its flags struct are one set of fields.
-    EXPECT_EQ(&GameManager_1::level_no, &GameManager_1_flags::level_no);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ Picture shot(const std::string& name) { return Picture(std::filesystem::path(TRA
 constexpr Region strip{0.25f, 0.198f, 0.75f, 0.226f};
 constexpr Region timer_top{0.34f, 0.556f, 0.66f, 0.574f};
 // The state labels of the sound and music buttons.
-constexpr Region sound_state{0.33f, 0.565f, 0.42f, 0.605f};
-constexpr Region music_state{0.58f, 0.565f, 0.67f, 0.605f};
+constexpr Region sound_state{0.33f, 0.50f, 0.42f, 0.54f};
+constexpr Region music_state{0.58f, 0.50f, 0.67f, 0.54f};
 
 TEST(Hud, TheStripShowsTheStopZoneAheadAndTheTimerCountsTheStop) {
     const Picture arrival = shot("hud_arrival.png");
@@ -36,6 +36,12 @@ TEST(Menu, SoundAndMusicButtonsShowTheirState) {
     EXPECT_GT(p.share(sound_state, Tone::green), 0.02) << "sound: ON in green";
     EXPECT_GT(p.share(music_state, Tone::red), 0.02) << "music: OFF in red";
     EXPECT_LT(p.share(sound_state, Tone::red), 0.01);
+    // The pictures too: lit blue when on, grey under a red cross when off.
+    const Region sound_picture = around_middle(-160, -110, 160, 160), music_picture = around_middle(160, -110, 160, 160);
+    EXPECT_GT(p.glowing_share(sound_picture, Tone::blue), 0.05);
+    EXPECT_LT(p.glowing_share(sound_picture, Tone::red), 0.01);
+    EXPECT_GT(p.glowing_share(music_picture, Tone::red), 0.03) << "the cross over the music note";
+    EXPECT_LT(p.glowing_share(music_picture, Tone::blue), 0.01);
 }
 
 }  // namespace

@@ -46,17 +46,23 @@ Picture::Picture(const std::filesystem::path& file) {
     height_ = h;
 }
 
+namespace {
+float channel(std::uint8_t v) { return static_cast<float>(v) / 255.0f; }
+/// The pixel column or row at `fraction` of `size` pixels.
+int pixel_at(float fraction, int size) { return static_cast<int>(fraction * static_cast<float>(size)); }
+}  // namespace
+
 Rgb Picture::at(int x, int y) const {
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-    return {rgba_[i] / 255.0f, rgba_[i + 1] / 255.0f, rgba_[i + 2] / 255.0f};
+    return {channel(rgba_[i]), channel(rgba_[i + 1]), channel(rgba_[i + 2])};
 }
 
 template <class F>
 void Picture::each(Region r, F&& f) const {
-    const int x0 = std::clamp(static_cast<int>(r.left * width_), 0, width_);
-    const int x1 = std::clamp(static_cast<int>(r.right * width_), x0, width_);
-    const int y0 = std::clamp(static_cast<int>(r.top * height_), 0, height_);
-    const int y1 = std::clamp(static_cast<int>(r.bottom * height_), y0, height_);
+    const int x0 = std::clamp(pixel_at(r.left, width_), 0, width_);
+    const int x1 = std::clamp(pixel_at(r.right, width_), x0, width_);
+    const int y0 = std::clamp(pixel_at(r.top, height_), 0, height_);
+    const int y1 = std::clamp(pixel_at(r.bottom, height_), y0, height_);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) f(at(x, y));
 }
@@ -81,6 +87,15 @@ double Picture::glowing_share(Region r, Tone tone) const {
     return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
 }
 
+double Picture::bright_share(Region r, float level) const {
+    long long all = 0, hits = 0;
+    each(r, [&](Rgb c) {
+        ++all;
+        hits += std::max({c.r, c.g, c.b}) > level;
+    });
+    return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
+}
+
 Tone Picture::dominant(Region r) const {
     std::array<long long, 10> counts{};
     each(r, [&](Rgb c) { ++counts[static_cast<std::size_t>(tone_of(c))]; });
@@ -88,29 +103,35 @@ Tone Picture::dominant(Region r) const {
 }
 
 Rgb Picture::mean(Region r) const {
-    double sr = 0, sg = 0, sb = 0;
-    long long n = 0;
+    double sr = 0, sg = 0, sb = 0, n = 0;
     each(r, [&](Rgb c) {
         sr += c.r;
         sg += c.g;
         sb += c.b;
         ++n;
     });
-    if (!n) return {};
+    if (n == 0) return {};
     return {static_cast<float>(sr / n), static_cast<float>(sg / n), static_cast<float>(sb / n)};
 }
 
 double Picture::difference(const Picture& other, Region r) const {
     constexpr int cells = 32;
+    const float cell_width = (r.right - r.left) / cells, cell_height = (r.bottom - r.top) / cells;
     double sum = 0;
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
-            const Region cell{r.left + (r.right - r.left) * i / cells, r.top + (r.bottom - r.top) * j / cells,
-                              r.left + (r.right - r.left) * (i + 1) / cells, r.top + (r.bottom - r.top) * (j + 1) / cells};
+            const auto x = static_cast<float>(i), y = static_cast<float>(j);
+            const Region cell{r.left + cell_width * x, r.top + cell_height * y, r.left + cell_width * (x + 1), r.top + cell_height * (y + 1)};
             const Rgb a = mean(cell), b = other.mean(cell);
             sum += (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3;
         }
     return sum / (cells * cells);
+}
+
+Region around_middle(float x, float y, float width, float height, float aspect) {
+    const float screen_width = 720 * aspect;
+    return {(screen_width / 2 + x - width / 2) / screen_width, (360 + y - height / 2) / 720, (screen_width / 2 + x + width / 2) / screen_width,
+            (360 + y + height / 2) / 720};
 }
 
 double distance(Rgb a, Rgb b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }

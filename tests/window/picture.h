@@ -25,6 +25,10 @@ struct Region {
     float left = 0, top = 0, right = 1, bottom = 1;
 };
 
+/// The region of a widget laid out around the screen's middle in the 720-high reference pixels
+/// (x to the right, y down), on a screen `aspect` times as wide as high.
+Region around_middle(float x, float y, float width, float height, float aspect = 16.0f / 9.0f);
+
 class Picture {
 public:
     /// Loads a PNG; empty() with the reason in error() when it cannot.
@@ -40,6 +44,9 @@ public:
     /// The share of the region's pixels that are bright and strongly coloured with `tone`, as a
     /// lit lamp is.
     [[nodiscard]] double glowing_share(Region r, Tone tone) const;
+    /// The share of the region's pixels brighter than `level` (0..1) in their brightest channel,
+    /// as text on a darker ground is.
+    [[nodiscard]] double bright_share(Region r, float level) const;
     /// The tone most of the region's pixels have.
     [[nodiscard]] Tone dominant(Region r) const;
     /// The region's mean colour.

@@ -38,9 +38,10 @@ void add_look_ahead(Scene& s, const std::string& parent) {
     image(s, "ahead_zone", "StopZone", "ahead_strip", 0, 0, 40, 26, rgb(0.2f, 0.8f, 0.35f))["active"] = false;
     image(s, "ahead_middle", "ZoneMiddle", "ahead_strip", 0, 0, 4, 26, rgb(1, 1, 1))["active"] = false;
     image(s, "ahead_nose", "Train", "ahead_strip", -324, 0, 12, 26, rgb(0.9f, 0.2f, 0.15f));
-    label(s, "ahead_limit", "NextLimit", "look_ahead", -175, 18, 340, 30, "", 22, caution)["active"] = false;
-    image(s, "ahead_signal_lamp", "SignalLamp", "look_ahead", 40, 18, 18, 18, caution)["active"] = false;
-    label(s, "ahead_signal", "NextSignal", "look_ahead", 200, 18, 290, 30, "", 22)["active"] = false;
+    // Room on one line for distances of four digits ("SIGNAL 1850 m: CAUTION") on the long routes.
+    label(s, "ahead_limit", "NextLimit", "look_ahead", -190, 18, 320, 30, "", 22, caution)["active"] = false;
+    image(s, "ahead_signal_lamp", "SignalLamp", "look_ahead", 10, 18, 18, 18, caution)["active"] = false;
+    label(s, "ahead_signal", "NextSignal", "look_ahead", 195, 18, 330, 30, "", 22)["active"] = false;
     label(s, "ahead_junction", "NextJunction", "look_ahead", 0, 48, 700, 30, "", 22)["active"] = false;
     auto& host = s.add("ahead_reader", "LookAheadReader", parent);
     host["components"].push_back(component("look_ahead", {{"station_text", ref_to("ahead_station")},
@@ -81,6 +82,7 @@ void add_speedometer(Scene& s, const std::string& parent) {
                                                                    {"brake_text", ref_to("brake_state")},
                                                                    {"brake_bar", ref_to("brake_fill")},
                                                                    {"time_text", ref_to("run_time_text")},
+                                                                   {"speed_hint", ref_to("hint_speed")},
                                                                    {"gauge_kmh", 100}}));
 }
 
@@ -118,11 +120,12 @@ void add_hint_column(Scene& s, const std::string& parent, const std::vector<std:
 }
 
 void add_report_texts(Scene& s) {
-    label(s, "success_title", "Title", "success_panel", 0, -250, 900, 70, "LEVEL COMPLETE", 52, rgb(0.6f, 1, 0.6f));
-    label(s, "success_details", "Details", "success_panel", 0, -20, 900, 300, "", 28);
-    label(s, "fail_title", "Title", "fail_panel", 0, -250, 900, 70, "LEVEL FAILED", 52, rgb(1, 0.6f, 0.55f));
-    label(s, "fail_reason", "Reason", "fail_panel", 0, -170, 1000, 70, "", 30, caution);
-    label(s, "fail_details", "Details", "fail_panel", 0, 10, 900, 240, "", 28);
+    // Under the top banner's band (the top 100 reference pixels), above the buttons.
+    label(s, "success_title", "Title", "success_panel", 0, -200, 900, 70, "LEVEL COMPLETE", 52, rgb(0.6f, 1, 0.6f));
+    label(s, "success_details", "Details", "success_panel", 0, -10, 1000, 260, "", 30);
+    label(s, "fail_title", "Title", "fail_panel", 0, -200, 900, 70, "LEVEL FAILED", 52, rgb(1, 0.6f, 0.55f));
+    label(s, "fail_reason", "Reason", "fail_panel", 0, -125, 1000, 70, "", 30, caution);
+    label(s, "fail_details", "Details", "fail_panel", 0, 30, 1000, 200, "", 30);
 }
 
 json level_report_component() {

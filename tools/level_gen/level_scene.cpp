@@ -1,8 +1,10 @@
 #include "level_scene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "best_comparison.h"
 #include "hud_instruments.h"
 #include "route.h"
 #include "scenery.h"
@@ -14,29 +16,35 @@ namespace {
 
 constexpr int level_count = 16;          // level objects 0 to 15
 constexpr float level_spacing = 3000;    // metres between levels, so no level sees another's zones
+constexpr float ground_margin = 1000;    // ground beyond the farthest track: a derailed train runs on it
 constexpr int menu_build_index = 1;      // "MainMenu" in assets/scenes/build.json
 
 json rect(float x, float y, float w, float h) {
     return component("RectTransform", {{"position", json::array({x, y})}, {"size", json::array({w, h})}});
 }
 
+/// A rectangle filling its parent, on any aspect of the screen.
+json filling() { return component("RectTransform", {{"stretch", true}}); }
+
 /// A panel filling its parent, optionally tinted.
 void panel(Scene& s, const std::string& id, const std::string& name, const std::string& parent, bool active, json tint = nullptr) {
     auto& p = s.add(id, name, parent);
     if (!active) p["active"] = false;
-    p["components"].push_back(rect(0, 0, 1280, 720));
+    p["components"].push_back(filling());
     if (!tint.is_null()) p["components"].push_back(component("Image", {{"color", std::move(tint)}}));
 }
+
+const json button_grey = rgb(0.1f, 0.1f, 0.1f, 0.7f);
 
 /// A labelled button, thumb-sized unless told otherwise; `extra` components follow the button's
 /// image. The label is the name unless `text` is given.
 void button(Scene& s, const std::string& id, const std::string& name, const std::string& parent, float x, float y, const json& extra,
-            float w = thumb, float h = thumb, const std::string& text = {}) {
+            float w = thumb, float h = thumb, const std::string& text = {}, const json& fill = button_grey) {
     auto& b = s.add(id, name, parent);
-    b["components"] = json::array({rect(x, y, w, h), component("Image", {{"color", rgb(0.1f, 0.1f, 0.1f, 0.7f)}})});
+    b["components"] = json::array({rect(x, y, w, h), component("Image", {{"color", fill}})});
     for (auto& c : extra) b["components"].push_back(c);
     auto& t = s.add(id + "_label", "Label", id);
-    t["components"] = json::array({rect(0, 0, w, h), component("Text", {{"text", text.empty() ? name : text}, {"font_size", 22}, {"color", rgb(1, 1, 1)}})});
+    t["components"] = json::array({rect(0, 0, w, h), component("Text", {{"text", text.empty() ? name : text}, {"font_size", 24}, {"color", rgb(1, 1, 1)}})});
 }
 
 json click(const std::string& target, const std::string& type, const std::string& method) {
@@ -138,7 +146,7 @@ void slider(Scene& s, const std::string& id, const std::string& name, float y, f
 
 void add_driving_panel(Scene& s) {
     auto& driving = s.add("driving", "DrivingPanel", "ingame_panel");
-    driving["components"] = json::array({rect(0, 0, 1280, 720),
+    driving["components"] = json::array({filling(),
                                          component("DemoUI_v3", {{"maxSpeedSlider", ref_to("max_speed_slider")},
                                                                  {"accelerationSlider", ref_to("throttle_slider")},
                                                                  {"brakeSlider", ref_to("brake_slider")},
@@ -162,7 +170,8 @@ void add_driving_panel(Scene& s) {
            json::array({component("Button", {{"on_pointer_down", json::array({binding("driving", "DemoUI_v3", "brack_btn_pressed_down")})},
                                              {"on_pointer_up", json::array({binding("driving", "DemoUI_v3", "brack_btn_pressed_up")})}}),
                         component("TouchKey", {{"key", "space"}})}),
-           240, thumb);
+           // the two a driver reaches for most: stop in red, go in green
+           240, thumb, {}, rgb(0.6f, 0.1f, 0.08f, 0.85f));
 
     // Button mode: on-screen keys of the train's player input.
     panel(s, "button_controls", "ButtonControls", "controls", true);
@@ -174,7 +183,9 @@ void add_driving_panel(Scene& s) {
     };
     const Key keys[] = {{"key_forward", "Forward", "w", 578, 170}, {"key_reverse", "Reverse", "s", 578, 294},
                         {"key_faster", "Speed +", "d", 454, 170},  {"key_slower", "Speed -", "a", 330, 170}};
-    for (const auto& k : keys) button(s, k.id, k.name, "button_controls", k.x, k.y, json::array({component("Button"), component("TouchKey", {{"key", k.key}})}));
+    for (const auto& k : keys)
+        button(s, k.id, k.name, "button_controls", k.x, k.y, json::array({component("Button"), component("TouchKey", {{"key", k.key}})}), thumb, thumb, {},
+               k.key == std::string("w") ? rgb(0.1f, 0.45f, 0.18f, 0.85f) : button_grey);
 
     // Slider mode: the sliders drive the train every frame.
     panel(s, "slider_controls", "SliderControls", "controls", false);
@@ -185,12 +196,14 @@ void add_driving_panel(Scene& s) {
     toggle["components"] = json::array({rect(454, 50, 300, 40), component("Toggle")});
     driving["components"].push_back(hand_layout_component({"btn_engine", "btn_lights", "btn_cabin", "btn_honk", "btn_bell", "btn_door", "btn_brake",
                                                             "key_forward", "key_reverse", "key_faster", "key_slower", "max_speed_slider",
-                                                            "throttle_slider", "brake_slider", "auto_brakes", "btn_pause", "btn_camera"}));
+                                                            "throttle_slider", "brake_slider", "auto_brakes", "btn_pause", "btn_camera",
+                                                            // the clock trades corners with the pause and camera buttons
+                                                            "run_time_box"}));
 }
 
 void add_hud(Scene& s) {
     auto& canvas = s.add("canvas", "Canvas");
-    canvas["components"].push_back(rect(0, 0, 1280, 720));
+    canvas["components"].push_back(filling());
 
     panel(s, "start_panel", "StartPanel", "canvas", true, rgb(0, 0, 0, 0.35f));
     button(s, "start_button", "START", "start_panel", 0, 0, json::array({click("starter", "gameStarter", "start_game")}), 260, 90);
@@ -210,7 +223,7 @@ void add_hud(Scene& s) {
     hint(s, "hint_start_engine", "StartEngineHint", "BOARDING DONE: START THE ENGINE");
     hint(s, "hint_signal", "SignalHint", "SIGNAL AHEAD");
     hint(s, "hint_brake", "BrakeHint", "BRAKE");
-    hint(s, "hint_speed", "SpeedHint", "SPEED LIMIT 30 km/h");
+    hint(s, "hint_speed", "SpeedHint", "SPEED LIMIT");   // the instruments name the board's limit
     hint(s, "hint_left", "LeftHint", "Switch to the LEFT track");
     hint(s, "hint_right", "RightHint", "Switch to the RIGHT track");
     auto& announcement = s.add("announcement", "Announcement", "ingame_panel");
@@ -222,23 +235,25 @@ void add_hud(Scene& s) {
     button(s, "btn_left", "Left", "left_right_panel", -530, -40, json::array({click("hud", "ingamegui", "left_btn_pressed")}), 200, 150, "< LEFT TRACK");
     button(s, "btn_right", "Right", "left_right_panel", 530, -40, json::array({click("hud", "ingamegui", "right_btn_pressed")}), 200, 150, "RIGHT TRACK >");
 
+    // The pause, win and fail screens keep their content under the top banner's band.
     panel(s, "pause_panel", "PausePanel", "canvas", false, rgb(0, 0, 0, 0.6f));
-    button(s, "btn_resume", "Resume", "pause_panel", -300, -130, json::array({click("hud", "ingamegui", "resume_btn_pressed")}), 280, thumb);
-    button(s, "btn_restart_pause", "Restart", "pause_panel", -300, 0, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
-    button(s, "btn_home_pause", "Home", "pause_panel", -300, 130, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
+    button(s, "btn_resume", "Resume", "pause_panel", -300, -90, json::array({click("hud", "ingamegui", "resume_btn_pressed")}), 280, thumb);
+    button(s, "btn_restart_pause", "Restart", "pause_panel", -300, 40, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
+    button(s, "btn_home_pause", "Home", "pause_panel", -300, 170, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
     // The key help, where a paused player has time to read it.
     auto& help = s.add("help_text", "Help", "pause_panel");
-    help["components"] = json::array({rect(230, 0, 520, 560), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}, {"raycast_target", false}}),
-                                      component("Text", {{"text", ""}, {"font_size", 24}, {"color", rgb(1, 1, 1)}})});
+    help["components"] = json::array({rect(230, 40, 520, 480), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}, {"raycast_target", false}}),
+                                      component("Text", {{"text", ""}, {"font_size", 26}, {"color", rgb(1, 1, 1)}})});
 
-    panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0.02f, 0.2f, 0.06f, 0.94f));
+    panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0.02f, 0.2f, 0.06f, 0.97f));
     button(s, "btn_next", "Next", "success_panel", 160, 250, json::array({click("hud", "ingamegui", "next_btn_pressed")}), 280, thumb);
     button(s, "btn_home_success", "Home", "success_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
 
-    panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.25f, 0.03f, 0.03f, 0.94f));
+    panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.25f, 0.03f, 0.03f, 0.97f));
     button(s, "btn_restart_fail", "Restart", "fail_panel", 160, 250, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
     button(s, "btn_home_fail", "Home", "fail_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
     add_report_texts(s);
+    add_best_comparison(s);
 
     // Home and next show this panel; its loader takes the player back to the menu scene.
     panel(s, "loading_panel", "LoadingPanel", "canvas", false, rgb(0, 0, 0, 0.9f));
@@ -275,6 +290,7 @@ void add_hud(Scene& s) {
                                                         {"right_destroy", ref_to("right_hazards")},
                                                         {"left_destroy", ref_to("left_hazards")}}));
     hud["components"].push_back(level_report_component());
+    hud["components"].push_back(run_recorder_component());
     hud["components"].push_back(level_back_key_component());
 }
 
@@ -312,12 +328,6 @@ json level_scene(const std::filesystem::path& assets) {
     auto& runner = s.add("crash_runner", "Crash Runner");
     runner["components"].push_back(component("explodOther"));
 
-    auto& ground = s.add("ground", "Ground");
-    ground["position"] = vec(level_spacing * (level_count - 1) / 2, -0.2f, 1000);
-    const float ground_width = level_spacing * level_count;
-    ground["components"] = json::array({component("BoxCollider", {{"size", vec(ground_width, 0.2f, 6000)}}),
-                                        component("Shape", {{"kind", "plane"}, {"size", vec(ground_width, 0.2f, 6000)}, {"material", "Ground"}})});
-
     // Scene-wide parts the HUD switches for every level: track sets and wrong-track hazards.
     s.add("left_guides", "Left Track");
     s.add("right_guides", "Right Track")["active"] = false;
@@ -327,16 +337,26 @@ json level_scene(const std::filesystem::path& assets) {
     s.add("snow_env", "Snow Environment");
     const SharedParents shared{"left_guides", "right_guides", "left_hazards", "right_hazards", "grass_env", "snow_env"};
 
+    // The ground under every level, placed once the routes' extents are known.
+    auto& ground = s.add("ground", "Ground");
     s.add("levels", "Levels");
     json levels = json::array();
+    float min_z = 0, max_z = 0;
     for (int n = 0; n < level_count; ++n) {
         const std::string id = "level" + std::to_string(n);
         auto& level = s.add(id, "Level " + std::to_string(n), "levels");
         const std::string file = "level_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".json";
-        const auto route = build_route(s, assets / "levels" / file, n, id, level_spacing * static_cast<float>(n), shared);
+        const float x = level_spacing * static_cast<float>(n);
+        const auto route = build_route(s, assets / "levels" / file, n, id, x, shared, level_spacing / 2);
+        min_z = std::min(min_z, route.min_z);
+        max_z = std::max(max_z, route.max_z);
         level["components"].push_back(component("Level_controller", {{"player_start_position", ref_to(route.start_id)}}));
         levels.push_back(ref_to(id));
     }
+    const float ground_width = level_spacing * level_count, ground_length = max_z - min_z + 2 * ground_margin;
+    ground["position"] = vec(level_spacing * (level_count - 1) / 2, -0.2f, (min_z + max_z) / 2);
+    ground["components"] = json::array({component("BoxCollider", {{"size", vec(ground_width, 0.2f, ground_length)}}),
+                                        component("Shape", {{"kind", "plane"}, {"size", vec(ground_width, 0.2f, ground_length)}, {"material", "Ground"}})});
     add_train(s);
     add_hud(s);
 

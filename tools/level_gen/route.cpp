@@ -2,6 +2,7 @@
 
 #include "scenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -19,6 +20,7 @@ constexpr float pi = 3.14159265358979f;
 constexpr float curve_step = 20;      // metres per waypoint on a curve
 constexpr float straight_step = 100;  // metres per waypoint on a straight
 constexpr float branch_turn = 8;      // degrees a junction branch turns out and back
+constexpr float scenery_reach = 100;  // metres the town and the trees reach beside a track
 
 struct Pose {
     float x = 0, z = 0, heading = 0;   // heading in degrees: 0 along +z, positive turns right
@@ -178,6 +180,12 @@ public:
     RouteOutput finish() {
         close_piece(nullptr);
         out_.length = travelled_;
+        out_.min_x = out_.max_x = all_points_.front().x;
+        out_.min_z = out_.max_z = all_points_.front().z;
+        for (const auto& p : all_points_) {
+            out_.min_x = std::min(out_.min_x, p.x), out_.max_x = std::max(out_.max_x, p.x);
+            out_.min_z = std::min(out_.min_z, p.z), out_.max_z = std::max(out_.max_z, p.z);
+        }
         return out_;
     }
 
@@ -335,7 +343,7 @@ private:
 }  // namespace
 
 RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, const std::string& level_id, float x_offset,
-                        const SharedParents& shared) {
+                        const SharedParents& shared, float strip_half_width) {
     const RouteReader r(file);
     const auto data = engine::strict_json::read_file(file);
     if (!data.is_object() || !data.contains("route") || !data["route"].is_array()) r.fault("top level", "expected an object with an array \"route\"");
@@ -355,7 +363,12 @@ RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, 
         if (kind == "straight") b.straight(r.number(e["straight"], field));
         else if (kind == "curve") b.curve(r.number(e["curve"], where + ".curve"), r.number(e["length"], where + ".length"));
         else if (kind == "station") b.station(r.choice(e["station"], field, {"pickup", "drop"}) == 1);
-        else if (kind == "speed_sign") b.speed_sign(r.integer(e["speed_sign"], field));
+        else if (kind == "speed_sign") {
+            // Each limit has its board picture: 10 to 120 km/h in steps of 10.
+            const int kmh = r.integer(e["speed_sign"], field);
+            if (kmh < 10 || kmh > 120 || kmh % 10 != 0) r.fault(field, "no board shows " + std::to_string(kmh) + " km/h (10 to 120 in steps of 10)");
+            b.speed_sign(kmh);
+        }
         else if (kind == "signal") {
             if (e["signal"] != true) r.fault(field, "expected true, got " + e["signal"].dump());
             b.signal();
@@ -365,6 +378,11 @@ RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, 
     }
     b.start_position(60);
     auto out = b.finish();
+    // A route wandering into its neighbour's strip would show that level's scenery and track.
+    if (strip_half_width > 0 && (out.min_x - scenery_reach < x_offset - strip_half_width || out.max_x + scenery_reach > x_offset + strip_half_width))
+        r.fault("route", "it leaves its strip of " + std::to_string(static_cast<int>(2 * strip_half_width)) + " m across (its track spans " +
+                             std::to_string(static_cast<int>(out.min_x - x_offset)) + " to " + std::to_string(static_cast<int>(out.max_x - x_offset)) +
+                             " m, scenery " + std::to_string(static_cast<int>(scenery_reach)) + " m beyond)");
     b.environment();
     b.traffic();
     b.town();

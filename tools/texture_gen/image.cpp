@@ -12,19 +12,18 @@ namespace tools::texture {
 Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb scaled(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 
-Image::Image(int width, int height, Rgb fill) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), fill) {}
+Image::Image(int width, int height, Rgb fill)
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
-Rgb Image::at(int x, int y) const {
-    x = ((x % width_) + width_) % width_;
-    y = ((y % height_) + height_) % height_;
-    return pixels_[static_cast<std::size_t>(y * width_ + x)];
+std::size_t Image::index(int x, int y) const {
+    const auto column = static_cast<std::size_t>(((x % width_) + width_) % width_);
+    const auto row = static_cast<std::size_t>(((y % height_) + height_) % height_);
+    return row * static_cast<std::size_t>(width_) + column;
 }
 
-void Image::set(int x, int y, Rgb c) {
-    x = ((x % width_) + width_) % width_;
-    y = ((y % height_) + height_) % height_;
-    pixels_[static_cast<std::size_t>(y * width_ + x)] = c;
-}
+Rgb Image::at(int x, int y) const { return pixels_[index(x, y)]; }
+
+void Image::set(int x, int y, Rgb c) { pixels_[index(x, y)] = c; }
 
 void Image::blend(int x, int y, Rgb c, float amount) { set(x, y, mix(at(x, y), c, std::clamp(amount, 0.0f, 1.0f))); }
 

@@ -32,6 +32,9 @@ public:
     void save(const std::filesystem::path& file) const;
 
 private:
+    /// Where pixel x, y sits in pixels_, wrapped round the edges.
+    [[nodiscard]] std::size_t index(int x, int y) const;
+
     int width_, height_;
     std::vector<Rgb> pixels_;
 };

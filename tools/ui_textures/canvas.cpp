@@ -20,10 +20,10 @@ void Canvas::fill(const std::function<bool(float, float)>& inside, Rgba c) {
             if (hits == 0) continue;
             const float a = c.a * static_cast<float>(hits) / (n * n);
             std::uint8_t* p = &px_[static_cast<std::size_t>(y * w_ + x) * 4];
-            const float da = p[3] / 255.0f;
+            const float da = static_cast<float>(p[3]) / 255.0f;
             const float out_a = a + da * (1 - a);
             auto mix = [&](float src, std::uint8_t dst) {
-                const float v = (src * a + dst / 255.0f * da * (1 - a)) / out_a;
+                const float v = (src * a + static_cast<float>(dst) / 255.0f * da * (1 - a)) / out_a;
                 return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
             };
             p[0] = mix(c.r, p[0]);

@@ -7,11 +7,16 @@
 
 namespace desktop {
 
+void choose_on_ad(engine::World& world, const std::function<bool(std::uint64_t, sdk::ViewerAction)>& act, std::uint64_t ad,
+                  sdk::ViewerAction action, const std::string& link) {
+    if (act(ad, action) && action == sdk::ViewerAction::click && !link.empty()) world.application().open_url(link);
+}
+
 void AdOverlay::draw(Painter& painter) {
     const double now = world_.time().unscaled_time();
     auto shown = networks_.shown();
     std::stable_partition(shown.begin(), shown.end(), [](const sdk::Shown& s) {
-        return s.format == sdk::ShownFormat::banner || s.format == sdk::ShownFormat::native;
+        return s.format == sdk::ShownFormat::banner || s.format == sdk::ShownFormat::native || s.format == sdk::ShownFormat::icon;
     });
     std::map<std::uint64_t, double> came_at;
     drawn_.clear();
@@ -64,7 +69,8 @@ void AdOverlay::press(const Press& p) {
     auto layout = std::find_if(drawn_.begin(), drawn_.end(), [&](const AdLayout& l) { return l.ad == p.ad; });
     if (layout == drawn_.end()) return;
     const sdk::ViewerAction action = *layout->parts[p.part].action;
-    if (networks_.act(p.ad, action) && action == sdk::ViewerAction::click && !layout->link.empty()) world_.application().open_url(layout->link);
+    if (tap_) tap_->ad_choice(p.ad, action, layout->link);
+    choose_on_ad(world_, networks_.act, p.ad, action, layout->link);
 }
 
 }  // namespace desktop

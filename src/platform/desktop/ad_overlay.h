@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/desktop/ad_layout.h"
+#include "platform/desktop/input_tap.h"
 #include "platform/desktop/painter.h"
 #include "platform/desktop/pointer_capture.h"
 #include "platform/sdk/screen.h"
@@ -20,6 +21,11 @@ class World;
 }
 
 namespace desktop {
+
+/// Hands a viewer's `action` on the shown ad `ad` to `act`; a click it takes opens `link` (when
+/// there is one) through the engine.
+void choose_on_ad(engine::World& world, const std::function<bool(std::uint64_t, sdk::ViewerAction)>& act, std::uint64_t ad,
+                  sdk::ViewerAction action, const std::string& link);
 
 class AdOverlay : public PointerCapture {
 public:
@@ -34,6 +40,9 @@ public:
 
     /// Reads what the networks show and draws it; presses go by what was drawn last.
     void draw(Painter& painter);
+
+    /// `tap` (may be null) hears each choice the viewer makes; it must outlive the overlay.
+    void set_tap(InputTap* tap) { tap_ = tap; }
 
     bool pointer_down(engine::Vector2 at) override;
     bool pointer_up(engine::Vector2 at) override;
@@ -51,6 +60,7 @@ private:
 
     engine::World& world_;
     Networks networks_;
+    InputTap* tap_ = nullptr;
     std::vector<AdLayout> drawn_;                 // banners and native ads first, full-screen ads on top
     std::map<std::uint64_t, double> came_at_;     // unscaled time each ad was first drawn
     std::optional<Press> pressed_;

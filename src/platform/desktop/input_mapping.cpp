@@ -23,14 +23,14 @@ InputMapping::InputMapping(Window& window) : window_(window) {
 void InputMapping::key(const std::string& name, bool down, engine::World& world) {
     if (name.empty()) return;
     world.input().set_key(name, down, source);
+    if (tap_) tap_->key(name, down);
     if (down) held_.insert(name);
     else held_.erase(name);
 }
 
 void InputMapping::release_keys(engine::World& world) {
     // Key-up events for keys let go in another window never arrive.
-    for (const auto& name : held_) world.input().set_key(name, false, source);
-    held_.clear();
+    for (const auto& name : std::set<std::string>(held_)) key(name, false, world);
 }
 
 engine::Selectable* InputMapping::hovered(engine::World& world) const {
@@ -43,9 +43,21 @@ engine::Vector2 InputMapping::finger_position(float x, float y) const {
     return {x * size.x, y * size.y};
 }
 
+void InputMapping::press(int pointer, engine::Vector2 at, engine::World& world) {
+    const bool to_game = pointers_.press(pointer, at, world);
+    if (tap_) tap_->press(pointer, at, to_game);
+}
+
+void InputMapping::release(int pointer, engine::Vector2 at, engine::World& world) {
+    // Told before it is handed over: releasing over an ad can choose on it, and the choice follows.
+    if (tap_) tap_->release(pointer, at);
+    pointers_.release(pointer, at, world);
+}
+
 bool InputMapping::handle(const SDL_Event& event, engine::World& world) {
+    if (event.type == SDL_QUIT) return false;
+    if (!game_input_) return true;
     switch (event.type) {
-        case SDL_QUIT: return false;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat) break;
@@ -58,29 +70,33 @@ bool InputMapping::handle(const SDL_Event& event, engine::World& world) {
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             pointer_ = window_.to_pixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-            pointers_.move(0, pointer_);
+            if (pointers_.move(0, pointer_) && tap_) tap_->drag(0, pointer_);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
             pointer_ = window_.to_pixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            if (event.type == SDL_MOUSEBUTTONDOWN) pointers_.press(0, pointer_, world);
-            else pointers_.release(0, pointer_, world);
+            if (event.type == SDL_MOUSEBUTTONDOWN) press(0, pointer_, world);
+            else release(0, pointer_, world);
             break;
         }
         case SDL_FINGERDOWN:
-            pointers_.press(fingers_.touch(event.tfinger.fingerId), finger_position(event.tfinger.x, event.tfinger.y), world);
+            press(fingers_.touch(event.tfinger.fingerId), finger_position(event.tfinger.x, event.tfinger.y), world);
             break;
         case SDL_FINGERMOTION:
-            if (auto pointer = fingers_.find(event.tfinger.fingerId)) pointers_.move(*pointer, finger_position(event.tfinger.x, event.tfinger.y));
+            if (auto pointer = fingers_.find(event.tfinger.fingerId)) {
+                const engine::Vector2 at = finger_position(event.tfinger.x, event.tfinger.y);
+                if (pointers_.move(*pointer, at) && tap_) tap_->drag(*pointer, at);
+            }
             break;
         case SDL_FINGERUP:
-            if (auto pointer = fingers_.lift(event.tfinger.fingerId)) pointers_.release(*pointer, finger_position(event.tfinger.x, event.tfinger.y), world);
+            if (auto pointer = fingers_.lift(event.tfinger.fingerId)) release(*pointer, finger_position(event.tfinger.x, event.tfinger.y), world);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 const engine::Vector2 size = window_.output_size();
                 world.ui().set_screen(size.x, size.y);
+                if (tap_) tap_->screen(size);
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 release_keys(world);
             } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {

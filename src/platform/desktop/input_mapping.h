@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/desktop/finger_input.h"
+#include "platform/desktop/input_tap.h"
 #include "platform/desktop/pointer_router.h"
 #include "platform/engine/ref.h"
 #include "platform/math/vector.h"
@@ -30,6 +31,11 @@ public:
     explicit InputMapping(Window& window);
     /// `capture` (may be null) must outlive the mapping.
     void set_capture(PointerCapture* capture) { pointers_.set_capture(capture); }
+    /// `tap` (may be null) hears what the game receives; it must outlive the mapping.
+    void set_tap(InputTap* tap) { tap_ = tap; }
+    /// With false the player's keys, pointers and window size do not reach the game (a replay
+    /// plays the recorded ones); closing the window still does.
+    void set_game_input(bool on) { game_input_ = on; }
     /// Hands one event to the world. Returns false when the window was closed. Escape and the
     /// phone's back key are the key "escape", which the game reads to go back a screen.
     bool handle(const SDL_Event& event, engine::World& world);
@@ -41,11 +47,15 @@ public:
 private:
     void key(const std::string& name, bool down, engine::World& world);
     void release_keys(engine::World& world);
+    void press(int pointer, engine::Vector2 at, engine::World& world);
+    void release(int pointer, engine::Vector2 at, engine::World& world);
     [[nodiscard]] engine::Vector2 finger_position(float x, float y) const;
 
     Window& window_;
     PointerRouter pointers_;
     FingerPointers fingers_;
+    InputTap* tap_ = nullptr;
+    bool game_input_ = true;
     engine::Vector2 pointer_{-1, -1};     // the mouse
     std::set<std::string> held_;          // keys this mapping pressed, released when focus goes
 };

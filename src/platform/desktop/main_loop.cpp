@@ -55,7 +55,7 @@ constexpr int still_check_every = 15;   // frames between looks at whether the p
 /// A fingerprint of a picture from a sample of its pixels.
 std::uint64_t fingerprint(const Image& image) {
     std::uint64_t h = 1469598103934665603ULL;
-    for (std::size_t i = 0; i < image.rgba.size(); i += 4 * 97) h = (h ^ image.rgba[i] ^ (image.rgba[i + 1] << 8) ^ (image.rgba[i + 2] << 16)) * 1099511628211ULL;
+    for (std::size_t i = 0; i < image.rgba.size(); i += std::size_t{4} * 97) h = (h ^ image.rgba[i] ^ (image.rgba[i + 1] << 8) ^ (image.rgba[i + 2] << 16)) * 1099511628211ULL;
     return h;
 }
 
@@ -91,6 +91,9 @@ bool MainLoop::open() {
     p.ads.emplace(world_);
     p.input.emplace(window);
     p.input->set_capture(&*p.ads);
+    p.input->set_tap(tap_);
+    p.input->set_game_input(player_input_);
+    p.ads->set_tap(tap_);
     p.audio.emplace(world_.assets().root() / "audio");
     p.pacer.emplace(options_.fps_cap, window.vsynced() ? window.frame_interval() : 0);
     // A shown ad covers the widgets; the other layers draw over both.
@@ -111,6 +114,24 @@ void MainLoop::close() {
 }
 
 bool MainLoop::frame(std::optional<float> dt) {
+    return run_frame([&](float real_dt) { world_.step(dt.value_or(real_dt)); }, dt.has_value());
+}
+
+bool MainLoop::frame_of(int steps, const std::function<float(int)>& prepare) {
+    return run_frame([&](float) {
+        if (steps <= 0) {
+            parts_->screen.redraw(world_);
+            return;
+        }
+        // Only the last step's picture is shown, so the ones before it are not drawn.
+        parts_->screen.set_drawing(false);
+        for (int i = 0; i + 1 < steps; ++i) world_.step(prepare(i));
+        parts_->screen.set_drawing(true);
+        world_.step(prepare(steps - 1));
+    }, true);
+}
+
+bool MainLoop::run_frame(const std::function<void(float real_dt)>& step, bool fixed_clock) {
     if (!parts_) return false;
     Parts& p = *parts_;
     Window& window = p.screen.window();
@@ -130,13 +151,13 @@ bool MainLoop::frame(std::optional<float> dt) {
     const Uint64 start = SDL_GetPerformanceCounter();
     const float real_dt = static_cast<float>(seconds_between(p.last, start));
     p.last = start;
-    world_.step(dt.value_or(real_dt));
+    step(real_dt);
     p.audio->update(world_);
     if (after_draw_) after_draw_(window);
     const bool quiet = seconds_between(p.last_input, start) > idle_after;
     if (!quiet) p.still = false;
     // Once still, every (slow) frame is looked at, so that motion brings the full rate back at once.
-    if (!dt && quiet && (p.still || ++p.frames % still_check_every == 0)) {
+    if (!fixed_clock && quiet && (p.still || ++p.frames % still_check_every == 0)) {
         const std::uint64_t picture = fingerprint(window.read_pixels());
         p.still = picture == p.last_picture;
         p.last_picture = picture;
@@ -152,7 +173,7 @@ bool MainLoop::frame(std::optional<float> dt) {
     }
 
     // A script sets the game's clock itself, so it is never slowed to the idle rate.
-    const bool idle = !dt && quiet && (p.still || world_.time().time_scale() == 0);
+    const bool idle = !fixed_clock && quiet && (p.still || world_.time().time_scale() == 0);
     p.pacer->set_idle_rate(idle ? idle_fps : 0);
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     if (const double wait = p.pacer->wait(static_cast<double>(start) / ticks, static_cast<double>(drawn) / ticks); wait > 0)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/desktop/input_tap.h"
 #include "platform/desktop/painter.h"
 
 namespace engine {
@@ -50,6 +51,15 @@ public:
     /// nothing stepped, once the player closed the window. F3 shows the frame
     /// times, F11 toggles fullscreen and F12 saves a screenshot into screenshot_folder.
     bool frame(std::optional<float> dt = std::nullopt);
+    /// One shown frame of `steps` world steps, drawing only the last; before each, `prepare(i)`
+    /// hands the game that step's inputs and returns its seconds. With none, the world is drawn
+    /// again as it stands. For replays, whose steps are recorded and need not match the display.
+    bool frame_of(int steps, const std::function<float(int)>& prepare);
+    /// Before open(): `tap` (may be null) hears what the game receives from the window; it must
+    /// outlive the loop.
+    void set_input_tap(InputTap* tap) { tap_ = tap; }
+    /// Before open(): with false the player's keys and pointers do not reach the game (a replay).
+    void set_player_input(bool on) { player_input_ = on; }
     /// Seconds the last frame took from its start to its present; pacing waits are not counted.
     [[nodiscard]] double last_frame_seconds() const { return last_frame_seconds_; }
     void set_after_draw(AfterDraw hook) { after_draw_ = std::move(hook); }
@@ -64,6 +74,10 @@ private:
     WindowOptions options_;
     Overlay overlay_;
     AfterDraw after_draw_;
+    InputTap* tap_ = nullptr;
+    bool player_input_ = true;
+    /// The frame around `step`, which gets the real time since the last frame.
+    bool run_frame(const std::function<void(float real_dt)>& step, bool fixed_clock);
     std::unique_ptr<Parts> parts_;
     std::string error_;
     double last_frame_seconds_ = 0;

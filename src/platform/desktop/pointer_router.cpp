@@ -20,18 +20,22 @@ void drag(const engine::Ref<engine::Component>& dragged, engine::Vector2 at) {
 }
 }  // namespace
 
-void PointerRouter::press(int pointer, engine::Vector2 at, engine::World& world) {
-    if (capture_ && (capture_->pointer_down(at) || capture_->blocks_game())) return;
+bool PointerRouter::press(int pointer, engine::Vector2 at, engine::World& world) {
+    if (capture_ && (capture_->pointer_down(at) || capture_->blocks_game())) return false;
     pressing_.insert(pointer);
     world.ui().pointer_down(at, pointer);
     engine::Selectable* hit = world.ui().hit(world, at);
     auto& dragged = dragged_[pointer];
     dragged = dynamic_cast<engine::Slider*>(hit) ? hit->ref() : engine::Ref<engine::Component>{};
     drag(dragged, at);
+    return true;
 }
 
-void PointerRouter::move(int pointer, engine::Vector2 at) {
-    if (auto it = dragged_.find(pointer); it != dragged_.end()) drag(it->second, at);
+bool PointerRouter::move(int pointer, engine::Vector2 at) {
+    auto it = dragged_.find(pointer);
+    if (it == dragged_.end() || !it->second) return false;
+    drag(it->second, at);
+    return true;
 }
 
 void PointerRouter::release(int pointer, engine::Vector2 at, engine::World& world) {

@@ -23,8 +23,10 @@ public:
     void set_capture(PointerCapture* capture) { capture_ = capture; }
     [[nodiscard]] PointerCapture* capture() const { return capture_; }
 
-    void press(int pointer, engine::Vector2 at, engine::World& world);
-    void move(int pointer, engine::Vector2 at);
+    /// True when the press went to the game (the capture did not take it).
+    bool press(int pointer, engine::Vector2 at, engine::World& world);
+    /// True when the pointer holds a slider, which follows it.
+    bool move(int pointer, engine::Vector2 at);
     /// A press the game took always gets its release, also under a capture that blocks the game,
     /// so no touch key stays held.
     void release(int pointer, engine::Vector2 at, engine::World& world);

@@ -32,7 +32,9 @@ void Screen::attach(engine::World& world, Overlay overlay, const InputMapping* i
     input_ = input;
     const engine::Vector2 size = window_.output_size();
     world.ui().set_screen(size.x, size.y);
-    world.set_draw_callback([this](engine::World& w) { draw(w); });
+    world.set_draw_callback([this](engine::World& w) {
+        if (drawing_) draw(w);
+    });
 }
 
 void Screen::detach(engine::World& world) { world.set_draw_callback({}); }

@@ -32,6 +32,10 @@ public:
     /// The world stops drawing here (call before either goes away).
     void detach(engine::World& world);
 
+    /// Draws the world as it stands, without a step (a frame shown again).
+    void redraw(engine::World& world) { draw(world); }
+    /// While false the world's steps draw nothing (steps whose picture is not shown).
+    void set_drawing(bool on) { drawing_ = on; }
     /// Writes the frame drawn last as a PNG, logging the file or the failure; true when written.
     bool screenshot(const std::filesystem::path& file);
     /// Records a frame's time for the overlay.
@@ -54,6 +58,7 @@ private:
     FrameStats stats_;
     bool show_stats_ = false;
     int draw_calls_ = 0;
+    bool drawing_ = true;
 };
 
 }  // namespace desktop

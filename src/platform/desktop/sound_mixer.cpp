@@ -56,7 +56,7 @@ void SoundMixer::mix(float* out, int frames, int channels) {
         const auto& s = p.pcm->samples;
         const double length = static_cast<double>(s.size());
         // Linear interpolation between neighbouring clip samples at the voice's own rate.
-        const double step = std::max(0.0f, p.pitch) * p.pcm->rate / output_rate_;
+        const double step = static_cast<double>(std::max(0.0f, p.pitch)) * p.pcm->rate / output_rate_;
         for (int f = 0; f < frames && p.position < length; ++f) {
             const auto i = static_cast<std::size_t>(p.position);
             const double frac = p.position - static_cast<double>(i);

@@ -149,7 +149,9 @@ void UiRenderer::draw_object(engine::World& world, engine::GameObject& object, c
             if (toggle->is_on()) fill({box.x + side * 0.25f, box.y + side * 0.25f, side * 0.5f, side * 0.5f}, {0.15f, 0.5f, 0.2f, 1});
         }
     }
-    if (hovered && &hovered->game_object() == &object && dynamic_cast<const engine::Button*>(hovered)) {
+    // A full-screen button is a backdrop that keeps clicks from the panels under it, not a target.
+    const bool backdrop = r.width >= world.ui().screen().x && r.height >= world.ui().screen().y;
+    if (hovered && &hovered->game_object() == &object && dynamic_cast<const engine::Button*>(hovered) && !backdrop) {
         auto image = object.get_component<engine::Image>();
         outline(r, lighter(image ? image->color : Color{0.8f, 0.8f, 0.8f, 1}), std::max(2.0f, 3 * scale));
     }

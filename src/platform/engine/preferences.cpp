@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/store_sql.h"
 
 namespace engine {
 
@@ -27,92 +28,27 @@ using KeySet = std::set<std::string, std::less<>>;
 constexpr std::int64_t kTypeInteger = 0;
 constexpr std::int64_t kTypeFloat = 1;
 
-// How long a statement waits for another connection's lock before it fails.
-constexpr int kBusyTimeoutMs = 2000;
+using sql::check_columns;
+using sql::column_string;
+using sql::DbHandle;
+using sql::describe;
+using sql::is_corruption;
+using sql::lower;
+using sql::prepare;
+using sql::ResetOnExit;
+using sql::run;
+using sql::sqlite_path;
+using sql::Stmt;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, fvalue REAL)";
 
-struct CloseDb {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStmt {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
-using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
-
-// Resets a statement and drops its bindings when a call is done with it (the bound key is a view
-// on the caller's memory, bound with SQLITE_STATIC).
-struct ResetOnExit {
-    sqlite3_stmt* stmt;
-    explicit ResetOnExit(sqlite3_stmt* s) : stmt(s) {}
-    ResetOnExit(const ResetOnExit&) = delete;
-    ResetOnExit& operator=(const ResetOnExit&) = delete;
-    ~ResetOnExit() {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-};
-
-bool is_corruption(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::string describe(sqlite3* db, int rc) {
-    std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return text + " (SQLite code " + std::to_string(rc) + ")";
-}
-
-std::string lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-std::string column_string(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    const int bytes = sqlite3_column_bytes(stmt, column);
-    return text != nullptr ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
-}
-
 std::string display(const fs::path& path) { return path.string(); }
 
 std::string in_quotes(std::string_view key) { return "'" + std::string(key) + "'"; }
 
-// SQLite wants UTF-8 file names on every platform.
-std::string sqlite_path(const fs::path& path) {
-    const std::u8string u8 = path.u8string();
-    return std::string(u8.begin(), u8.end());
-}
-
-int prepare(sqlite3* db, const char* sql, Stmt& out) {
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    out.reset(raw);
-    return rc;
-}
-
-// Runs `sql` to the end; the first column of each row goes to `rows` when given.
-int run(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) {
-    Stmt stmt;
-    int rc = prepare(db, sql, stmt);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        if (rows != nullptr) rows->push_back(column_string(stmt.get(), 0));
-    }
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-int bind_key(sqlite3_stmt* stmt, int index, std::string_view key) {
-    // An empty view may have a null data pointer, which SQLite would bind as NULL, not "".
-    static const char empty[] = "";
-    return sqlite3_bind_text64(stmt, index, key.empty() ? empty : key.data(), key.size(), SQLITE_STATIC,
-                               SQLITE_UTF8);
-}
+int bind_key(sqlite3_stmt* stmt, int index, std::string_view key) { return sql::bind_text(stmt, index, key); }
 
 // Reads (type, ivalue, fvalue) starting at `column`. Empty for a row this version cannot read (an
 // unknown type, a missing value, a number out of range).
@@ -249,47 +185,9 @@ Opened damaged(Opened out, std::string reason) {
     return out;
 }
 
-// Checks that `prefs` has the columns this version writes. Empty when it does.
-std::string check_columns(sqlite3* db, int& rc) {
-    struct Column {
-        const char* name;
-        const char* type;
-        bool primary_key;
-    };
-    static constexpr Column expected[] = {
-        {"key", "text", true}, {"type", "integer", false}, {"ivalue", "integer", false}, {"fvalue", "real", false}};
-    auto shown = [](const std::string& name, const std::string& type, bool primary_key) {
-        return "\"" + name + " " + type + (primary_key ? " primary key" : "") + "\"";
-    };
-    Stmt stmt;
-    rc = prepare(db, "PRAGMA table_info(prefs)", stmt);
-    if (rc != SQLITE_OK) return {};
-    std::string problem;
-    std::size_t count = 0;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        const std::string name = lower(column_string(stmt.get(), 1));
-        const std::string type = lower(column_string(stmt.get(), 2));
-        const bool primary_key = sqlite3_column_int(stmt.get(), 5) != 0;
-        if (count >= std::size(expected)) {
-            if (problem.empty()) problem = "unexpected column " + std::to_string(count + 1) + " " + shown(name, type, primary_key);
-        } else if (name != expected[count].name || type != expected[count].type ||
-                   primary_key != expected[count].primary_key) {
-            if (problem.empty()) {
-                const Column& want = expected[count];
-                problem = "column " + std::to_string(count + 1) + " is " + shown(name, type, primary_key) + ", expected " +
-                          shown(want.name, want.type, want.primary_key);
-            }
-        }
-        ++count;
-    }
-    if (rc != SQLITE_DONE) return {};
-    rc = SQLITE_OK;
-    if (problem.empty() && count < std::size(expected)) {
-        const Column& want = expected[count];
-        problem = "column " + std::to_string(count + 1) + " " + shown(want.name, want.type, want.primary_key) + " is missing";
-    }
-    return problem;
-}
+// The columns of `prefs` this version writes.
+constexpr sql::Column kPrefsColumns[] = {
+    {"key", "text", true}, {"type", "integer", false}, {"ivalue", "integer", false}, {"fvalue", "real", false}};
 
 // Opens, checks and loads the store at `file`. A file that turns out damaged is not written to: the
 // checks only read (SQLite may add a -shm next to an existing -wal), and the connection does not
@@ -302,7 +200,7 @@ Opened open_store(const fs::path& file) {
     c.db.reset(raw);
     if (rc != SQLITE_OK) return failure(std::move(out), rc, raw, "cannot open it");
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_timeout(raw, sql::busy_timeout_ms);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
 
     std::vector<std::string> rows;
@@ -318,7 +216,7 @@ Opened open_store(const fs::path& file) {
     const bool has_table = !rows.empty();
     if (has_table) {
         if (rows.front() != "table") return damaged(std::move(out), "its prefs is a " + rows.front() + ", not a table");
-        const std::string problem = check_columns(raw, rc);
+        const std::string problem = check_columns(raw, "prefs", kPrefsColumns, false, rc);
         if (rc != SQLITE_OK) return failure(std::move(out), rc, raw, "cannot read its schema");
         if (!problem.empty()) return damaged(std::move(out), "table prefs has the wrong shape: " + problem);
         Stmt load;
@@ -472,6 +370,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
         if (ec) {
             log().error("prefs", "cannot create the folder " + display(folder) + " for " + display(file_) + ": " +
                                      ec.message() + "; preferences will not be saved");
+            runs_.load_read_only(file_);
             return;
         }
     }
@@ -483,6 +382,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
         if (!moved) {
             log().error("prefs", "preferences file " + display(file_) + " is damaged (" + opened.reason +
                                      ") and could not be moved aside: " + error + "; preferences will not be saved");
+            runs_.load_read_only(file_);
             return;
         }
         log().warning("prefs", "preferences file " + display(file_) + " is damaged (" + opened.reason +
@@ -491,6 +391,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
         if (opened.status == Opened::Status::damaged) {
             log().error("prefs", "the fresh preferences file " + display(file_) + " is damaged too (" + opened.reason +
                                      "); preferences will not be saved");
+            runs_.load_read_only(file_);
             return;
         }
     }
@@ -499,9 +400,11 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
     if (opened.status == Opened::Status::failed) {
         log().error("prefs", "cannot use preferences file " + display(file_) + " (" + opened.reason +
                                  "); preferences will not be saved");
+        runs_.load_read_only(file_);
         return;
     }
     db_ = std::make_unique<Db>(Db{std::move(*opened.connection)});
+    runs_.attach(db_->connection.db.get(), file_);
 }
 
 Preferences::~Preferences() = default;

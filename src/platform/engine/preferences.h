@@ -17,6 +17,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/engine/run_log.h"
+
 namespace engine {
 
 /// One stored value, as the transcript and tests see it.
@@ -58,6 +60,10 @@ public:
     [[nodiscard]] const std::map<std::string, PrefValue, std::less<>>& all() const { return values_; }
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
+    /// The finished runs kept in the same file, with the same durability and the same fallbacks.
+    [[nodiscard]] RunLog& runs() { return runs_; }
+    [[nodiscard]] const RunLog& runs() const { return runs_; }
+
     /// Called after every write or delete (the headless transcript records them). `value` is empty
     /// for a delete.
     using Observer = std::function<void(std::string_view key, const std::optional<PrefValue>& value)>;
@@ -68,6 +74,7 @@ private:
     void store(std::string_view key, PrefValue value);
     std::filesystem::path file_;
     std::unique_ptr<Db> db_;
+    RunLog runs_;   // after db_: its statements are finalized before the connection closes
     std::map<std::string, PrefValue, std::less<>> values_;
     std::set<std::string, std::less<>> unreadable_;
     Observer observer_;

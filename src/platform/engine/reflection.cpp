@@ -57,6 +57,25 @@ std::vector<std::string> TypeRegistry::names() const {
     return out;
 }
 
+TypeOverride::TypeOverride(TypeRegistry& registry, std::unique_ptr<ComponentType> stand_in)
+    : registry_(registry), name_(stand_in->name), stand_in_type_(stand_in->type) {
+    auto named = registry_.by_name_.find(name_);
+    displaced_ = named == registry_.by_name_.end() ? nullptr : std::move(named->second);
+    auto typed = registry_.by_type_.find(stand_in_type_);
+    displaced_by_type_ = typed == registry_.by_type_.end() ? nullptr : typed->second;
+    registry_.by_type_[stand_in_type_] = stand_in.get();
+    registry_.by_name_[name_] = std::move(stand_in);
+}
+
+TypeOverride::~TypeOverride() {
+    auto named = registry_.by_name_.find(name_);
+    registry_.retired_.push_back(std::move(named->second));
+    if (displaced_) named->second = std::move(displaced_);
+    else registry_.by_name_.erase(named);
+    if (displaced_by_type_) registry_.by_type_[stand_in_type_] = displaced_by_type_;
+    else registry_.by_type_.erase(stand_in_type_);
+}
+
 TypeRegistry& types() {
     static TypeRegistry registry;
     return registry;

@@ -64,6 +64,9 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<RoutineInfo> routines;
+    /// Which per-frame hooks the class (or a base) overrides; the world calls only those, since
+    /// most of a scene's components (shapes, colliders) have none.
+    bool has_fixed_update = true, has_update = true, has_late_update = true;
 
     /// Looked up on this type, then its bases.
     [[nodiscard]] const FieldInfo* field(std::string_view n) const;
@@ -173,7 +176,29 @@ private:
 };
 
 
-/// Component types by exact name.
+class TypeRegistry;
+
+/// While it lives, a stand-in type holds a registered name (see TypeRegistry::override_type); on
+/// destruction the type that held the name before, or none, holds it again.
+class [[nodiscard]] TypeOverride {
+public:
+    TypeOverride(const TypeOverride&) = delete;
+    TypeOverride& operator=(const TypeOverride&) = delete;
+    ~TypeOverride();
+
+private:
+    friend class TypeRegistry;
+    TypeOverride(TypeRegistry& registry, std::unique_ptr<ComponentType> stand_in);
+
+    TypeRegistry& registry_;
+    std::string name_;
+    std::type_index stand_in_type_;
+    std::unique_ptr<ComponentType> displaced_;   // the type that held the name, or null
+    const ComponentType* displaced_by_type_;     // what the stand-in's C++ type was registered as, or null
+};
+
+/// Component types by exact name. Types live as long as the registry, so a component's type
+/// stays good after an override that made it has ended.
 class TypeRegistry {
 public:
     /// Registers T under `name` (T::reflect fills in its fields); Base, when given, must be
@@ -181,17 +206,18 @@ public:
     template <class T, class Base = void>
     ComponentType& add(std::string name) {
         if (auto* existing = find(name)) return const_cast<ComponentType&>(*existing);
-        auto type = std::make_unique<ComponentType>();
-        type->name = std::move(name);
-        type->type = std::type_index(typeid(T));
-        if constexpr (!std::is_void_v<Base>) type->base = &get<Base>();
-        if constexpr (!std::is_abstract_v<T>) type->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
-        TypeInfo<T> info(*type);
-        T::reflect(info);
+        auto type = make<T, Base>(std::move(name));
         auto& ref = *type;
         by_type_[ref.type] = &ref;
         by_name_.emplace(ref.name, std::move(type));
         return ref;
+    }
+    /// Puts T under `name` for the lifetime of the returned guard, in place of the type that holds
+    /// the name (or none), so that scene data naming it makes a T; for tests that stand in for a
+    /// type. Base, when given, must be registered already; overrides end in reverse order.
+    template <class T, class Base = void>
+    TypeOverride override_type(std::string name) {
+        return TypeOverride(*this, make<T, Base>(std::move(name)));
     }
     [[nodiscard]] const ComponentType* find(std::string_view name) const;
     /// The registered type of T; throws std::logic_error when T was never registered.
@@ -204,8 +230,27 @@ public:
     [[nodiscard]] std::vector<std::string> names() const;
 
 private:
+    friend class TypeOverride;
+
+    template <class T, class Base>
+    std::unique_ptr<ComponentType> make(std::string name) const {
+        auto type = std::make_unique<ComponentType>();
+        type->name = std::move(name);
+        type->type = std::type_index(typeid(T));
+        if constexpr (!std::is_void_v<Base>) type->base = &get<Base>();
+        if constexpr (!std::is_abstract_v<T>) type->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        // Without an override, &T::update names Component's own.
+        type->has_fixed_update = !std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>;
+        type->has_update = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        type->has_late_update = !std::is_same_v<decltype(&T::late_update), void (Component::*)()>;
+        TypeInfo<T> info(*type);
+        T::reflect(info);
+        return type;
+    }
+
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> by_name_;
     std::map<std::type_index, const ComponentType*> by_type_;
+    std::vector<std::unique_ptr<ComponentType>> retired_;   // ended overrides, still named by their components
 };
 
 /// The process's component types.

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <deque>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/engine/log.h"
 #include "platform/engine/prefab.h"
@@ -29,17 +34,43 @@ namespace {
 
 constexpr int max_prefab_depth = 8;
 
-bool only_keys(const json& j, std::initializer_list<const char*> allowed, std::string& unknown) {
-    for (auto& [key, value] : j.items()) {
-        bool ok = false;
-        for (const char* a : allowed) ok = ok || key == a;
-        if (!ok) {
+bool only_keys(const json& j, std::initializer_list<std::string_view> allowed, std::string& unknown) {
+    for (const auto& [key, value] : j.get_ref<const json::object_t&>()) {
+        if (std::find(allowed.begin(), allowed.end(), std::string_view(key)) == allowed.end()) {
             unknown = key;
             return false;
         }
     }
     return true;
 }
+
+/// The members of an object record, found in one pass; null where absent.
+struct ObjectRecord {
+    const json* id = nullptr;
+    const json* name = nullptr;
+    const json* tag = nullptr;
+    const json* active = nullptr;
+    const json* parent = nullptr;
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* scale = nullptr;
+    const json* components = nullptr;
+    const json* prefab = nullptr;
+    const std::string* unknown = nullptr;   // the first key that is none of these
+
+    explicit ObjectRecord(const json& rec) {
+        static constexpr std::pair<std::string_view, const json* ObjectRecord::*> members[] = {
+            {"id", &ObjectRecord::id},           {"name", &ObjectRecord::name},         {"tag", &ObjectRecord::tag},
+            {"active", &ObjectRecord::active},   {"parent", &ObjectRecord::parent},     {"position", &ObjectRecord::position},
+            {"rotation", &ObjectRecord::rotation}, {"scale", &ObjectRecord::scale},     {"components", &ObjectRecord::components},
+            {"prefab", &ObjectRecord::prefab}};
+        for (const auto& [key, value] : rec.get_ref<const json::object_t&>()) {
+            const auto member = std::find_if(std::begin(members), std::end(members), [&](const auto& m) { return m.first == key; });
+            if (member != std::end(members)) this->*(member->second) = &value;
+            else if (!unknown) unknown = &key;
+        }
+    }
+};
 
 }  // namespace
 
@@ -50,27 +81,28 @@ struct SceneBuilder::Staging : LoadContext {
     std::vector<std::string> faults;
     std::set<std::string> reported;   // a prefab placed many times has its faults reported once
     std::vector<std::shared_ptr<GameObject>> objects;
-    std::map<std::string, GameObject*> ids;   // scope + id
+    std::unordered_map<std::string, GameObject*> ids;   // scope + id
     /// The file whose data is being read: the scene's own, or a prefab's and where it is placed.
     struct Origin {
         std::string file;
         std::string placed_by;   // empty in the scene's own data
     };
+    std::deque<Origin> origins;   // a deque, so that the pointers below stay valid
     struct PendingFields {
         Component* component;
         const json* fields;
         std::string where;
         std::string scope;
-        Origin origin;
+        const Origin* origin;
     };
     std::vector<PendingFields> pending;
     std::string scope;   // of the references being resolved
-    Origin origin;
+    const Origin* origin;
     std::vector<std::string> prefab_chain;   // prefabs being staged, outermost first
 
-    Staging(World& w, const SceneData& d, bool s) : world(w), data(d), strict(s), origin{d.file, {}} {}
+    Staging(World& w, const SceneData& d, bool s) : world(w), data(d), strict(s), origins{{d.file, {}}}, origin(&origins.front()) {}
 
-    void fault(const std::string& where, const std::string& what) { fault_line(origin.file + ": " + where + ": " + what, origin.placed_by); }
+    void fault(const std::string& where, const std::string& what) { fault_line(origin->file + ": " + where + ": " + what, origin->placed_by); }
 
     /// A fault already naming its file; `placed_by` is where the scene places the prefab it is in.
     void fault_line(std::string line, const std::string& placed_by) {
@@ -122,37 +154,38 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
             s.fault(where, "expected an object record");
             continue;
         }
-        if (!rec.contains("id") || !rec["id"].is_string()) {
+        const ObjectRecord r(rec);
+        if (!r.id || !r.id->is_string()) {
             s.fault(where, "needs a text \"id\"");
             continue;
         }
-        const std::string id = rec["id"].get<std::string>();
-        const std::string name = rec.contains("name") && rec["name"].is_string() ? rec["name"].get<std::string>() : id;
+        const std::string& id = r.id->get_ref<const std::string&>();
+        const std::string& name = r.name && r.name->is_string() ? r.name->get_ref<const std::string&>() : id;
         where = "object '" + name + "'";
-        std::string unknown;
-        if (!only_keys(rec, {"id", "name", "tag", "active", "parent", "position", "rotation", "scale", "components", "prefab"}, unknown)) {
-            s.fault(where, "unknown key '" + unknown + "'");
+        if (r.unknown) {
+            s.fault(where, "unknown key '" + *r.unknown + "'");
             continue;
         }
-        if (s.ids.count(scope + id)) {
+        std::string scoped_id = scope + id;
+        if (s.ids.count(scoped_id)) {
             s.fault(where, "duplicate id '" + id + "'");
             continue;
         }
 
         std::shared_ptr<GameObject> object;
-        if (rec.contains("prefab")) {
-            if (depth >= max_prefab_depth || !rec["prefab"].is_string()) {
+        if (r.prefab) {
+            if (depth >= max_prefab_depth || !r.prefab->is_string()) {
                 s.fault(where + ": field 'prefab'", depth >= max_prefab_depth ? "prefabs nest too deeply" : "expected a prefab name");
                 continue;
             }
-            const std::string prefab_name = rec["prefab"].get<std::string>();
+            const std::string& prefab_name = r.prefab->get_ref<const std::string&>();
             if (std::find(s.prefab_chain.begin(), s.prefab_chain.end(), prefab_name) != s.prefab_chain.end()) {
                 std::string chain;
                 for (const auto& p : s.prefab_chain) chain += p + " -> ";
                 s.fault(where + ": field 'prefab'", "the prefab '" + prefab_name + "' includes itself (" + chain + prefab_name + ")");
                 continue;
             }
-            const std::string placed_by = s.origin.placed_by.empty() ? s.origin.file + ": " + where : s.origin.placed_by;
+            const std::string placed_by = s.origin->placed_by.empty() ? s.origin->file + ": " + where : s.origin->placed_by;
             PrefabRef prefab;
             try {
                 prefab = world_.assets().prefab(prefab_name);
@@ -166,53 +199,55 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
                 continue;
             }
             const std::size_t first = s.objects.size();
-            const Staging::Origin outer = s.origin;
-            s.origin = {(world_.assets().root() / "prefabs" / (prefab_name + ".json")).string(), placed_by};
+            const Staging::Origin* outer = s.origin;
+            s.origin = &s.origins.emplace_back(Staging::Origin{(world_.assets().root() / "prefabs" / (prefab_name + ".json")).string(), placed_by});
             s.prefab_chain.push_back(prefab_name);
-            stage_objects(s, prefab->data["objects"], scope + id + "/", depth + 1);
+            stage_objects(s, prefab->data["objects"], scoped_id + "/", depth + 1);
             s.prefab_chain.pop_back();
             s.origin = outer;
             if (s.objects.size() == first) continue;
             object = s.objects[first];
-            if (rec.contains("name")) object->name = name;
+            if (r.name) object->name = name;
         } else {
             object = world_.make_staged(name);
             s.objects.push_back(object);
         }
-        s.ids[scope + id] = object.get();
+        s.ids[std::move(scoped_id)] = object.get();
 
         try {
-            if (rec.contains("tag")) {
-                if (!rec["tag"].is_string()) throw_expected("a text", rec["tag"]);
-                object->tag = rec["tag"].get<std::string>();
+            if (r.tag) {
+                if (!r.tag->is_string()) throw_expected("a text", *r.tag);
+                object->tag = r.tag->get_ref<const std::string&>();
             }
         } catch (const FieldError& e) {
             s.fault(where + ": field 'tag'", e.what());
         }
         try {
-            if (rec.contains("active")) {
-                if (!rec["active"].is_boolean()) throw_expected("a boolean", rec["active"]);
-                object->active_self_ = rec["active"].get<bool>();
+            if (r.active) {
+                if (!r.active->is_boolean()) throw_expected("a boolean", *r.active);
+                object->active_self_ = r.active->get<bool>();
             }
         } catch (const FieldError& e) {
             s.fault(where + ": field 'active'", e.what());
         }
-        for (const char* key : {"position", "rotation", "scale"}) {
-            if (!rec.contains(key)) continue;
+        const std::pair<const char*, const json*> placement[] = {{"position", r.position}, {"rotation", r.rotation}, {"scale", r.scale}};
+        for (std::size_t k = 0; k < std::size(placement); ++k) {
+            const auto [key, value] = placement[k];
+            if (!value) continue;
             try {
                 Vector3 v;
-                FieldCodec<Vector3>::read(v, rec[key], s);
+                FieldCodec<Vector3>::read(v, *value, s);
                 Transform& t = object->transform();
-                if (key == std::string("position")) t.local_position = v;
-                else if (key == std::string("rotation")) t.local_rotation = Quaternion::euler(v);
+                if (k == 0) t.local_position = v;
+                else if (k == 1) t.local_rotation = Quaternion::euler(v);
                 else t.local_scale = v;
             } catch (const FieldError& e) {
                 s.fault(where + ": field '" + key + "'", e.what());
             }
         }
-        if (rec.contains("parent")) {
-            const json& p = rec["parent"];
-            auto it = p.is_string() ? s.ids.find(scope + p.get<std::string>()) : s.ids.end();
+        if (r.parent) {
+            const json& p = *r.parent;
+            auto it = p.is_string() ? s.ids.find(scope + p.get_ref<const std::string&>()) : s.ids.end();
             bool cycle = false;
             if (it != s.ids.end())
                 for (const GameObject* up = it->second; up && !cycle; up = up->parent_) cycle = up == object.get();
@@ -227,21 +262,32 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
             }
         }
 
-        if (!rec.contains("components")) continue;
-        const json& comps = rec["components"];
+        if (!r.components) continue;
+        const json& comps = *r.components;
         if (!comps.is_array()) {
             s.fault(where + ": field 'components'", "expected an array");
             continue;
         }
         for (const json& crec : comps) {
-            if (!crec.is_object() || !crec.contains("type") || !crec["type"].is_string()) {
+            const json* type_value = nullptr;
+            const json* enabled = nullptr;
+            const json* fields = nullptr;
+            const std::string* unknown = nullptr;
+            if (crec.is_object())
+                for (const auto& [key, value] : crec.get_ref<const json::object_t&>()) {
+                    if (key == "type") type_value = &value;
+                    else if (key == "enabled") enabled = &value;
+                    else if (key == "fields") fields = &value;
+                    else if (!unknown) unknown = &key;
+                }
+            if (!type_value || !type_value->is_string()) {
                 s.fault(where, "a component needs a text \"type\"");
                 continue;
             }
-            const std::string type_name = crec["type"].get<std::string>();
-            const std::string cwhere = where + ": component " + type_name;
-            if (!only_keys(crec, {"type", "enabled", "fields"}, unknown)) {
-                s.fault(cwhere, "unknown key '" + unknown + "'");
+            const std::string& type_name = type_value->get_ref<const std::string&>();
+            std::string cwhere = where + ": component " + type_name;
+            if (unknown) {
+                s.fault(cwhere, "unknown key '" + *unknown + "'");
                 continue;
             }
             const ComponentType* type = types().find(type_name);
@@ -251,14 +297,14 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
             }
             auto c = type->create();
             c->type_ = type;
-            if (crec.contains("enabled")) {
-                if (crec["enabled"].is_boolean()) c->enabled_ = crec["enabled"].get<bool>();
+            if (enabled) {
+                if (enabled->is_boolean()) c->enabled_ = enabled->get<bool>();
                 else s.fault(cwhere + ": field 'enabled'", "expected a boolean");
             }
             object->attach(c);
-            if (crec.contains("fields")) {
-                if (!crec["fields"].is_object()) s.fault(cwhere + ": field 'fields'", "expected an object");
-                else s.pending.push_back({c.get(), &crec["fields"], cwhere, scope, s.origin});
+            if (fields) {
+                if (!fields->is_object()) s.fault(cwhere + ": field 'fields'", "expected an object");
+                else if (!fields->empty()) s.pending.push_back({c.get(), fields, std::move(cwhere), scope, s.origin});
             }
         }
     }
@@ -270,7 +316,7 @@ void set_fields(SceneBuilder&, auto& s) {
     for (auto& p : s.pending) {
         s.scope = p.scope;
         s.origin = p.origin;
-        for (auto& [key, value] : p.fields->items()) {
+        for (const auto& [key, value] : p.fields->template get_ref<const json::object_t&>()) {
             const FieldInfo* f = p.component->type().field(key);
             if (!f) {
                 s.fault(p.where + ": field '" + key + "'", "unknown field");

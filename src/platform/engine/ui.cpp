@@ -16,6 +16,7 @@ Rect RectTransform::reference_rect(float screen_width) const {
     Rect parent{0, 0, screen_width, reference_height};
     if (GameObject* p = game_object().parent())
         if (auto parent_rect = p->get_component<RectTransform>()) parent = parent_rect->reference_rect(screen_width);
+    if (stretch) return parent;
     // The pivot sits at the anchor point plus the offset; y grows downward like the rectangle's.
     const float px = parent.x + anchor.x * parent.width + position.x;
     const float py = parent.y + anchor.y * parent.height + position.y;
@@ -26,7 +27,8 @@ void RectTransform::reflect(TypeInfo<RectTransform>& t) {
     t.field("anchor", &RectTransform::anchor)
         .field("pivot", &RectTransform::pivot)
         .field("position", &RectTransform::position)
-        .field("size", &RectTransform::size);
+        .field("size", &RectTransform::size)
+        .field("stretch", &RectTransform::stretch);
 }
 
 // Graphics --------------------------------------------------------------------------------------

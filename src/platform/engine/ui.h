@@ -30,6 +30,7 @@ public:
     Vector2 pivot{0.5f, 0.5f};    // 0..1 of this rectangle
     Vector2 position;             // offset from the anchor, reference pixels
     Vector2 size{100, 100};       // reference pixels
+    bool stretch = false;         // fills the parent's rectangle; anchor, pivot, position and size unused
     /// Rectangle in reference pixels, through the parents' rectangles; the screen is
     /// `screen_width` reference pixels wide (wider or narrower than 1280 on other aspects).
     [[nodiscard]] Rect reference_rect(float screen_width = reference_width) const;

@@ -14,7 +14,8 @@ TEST(CameraSmoother, ACameraRidingWithTheTrainNeitherLagsNorShakes) {
     desktop::CameraSmoother s;
     for (int frame = 0; frame < 120; ++frame) {
         // The train runs at 30 m/s along a curve; the camera sits 3 m up and 8 m ahead of it.
-        const Pose train{{frame * 0.5f, 0, frame * 0.5f}, Quaternion::euler(0, frame * 0.3f, 0)};
+        const auto t = static_cast<float>(frame);
+        const Pose train{{t * 0.5f, 0, t * 0.5f}, Quaternion::euler(0, t * 0.3f, 0)};
         const Pose camera{train.position + train.rotation * Vector3{0, 3, 8}, train.rotation};
         const Pose eye = s.update(camera, train, 1 / 60.0f);
         EXPECT_LT(engine::distance(eye.position, camera.position), 1e-3f) << "frame " << frame;

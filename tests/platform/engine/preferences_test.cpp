@@ -24,6 +24,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/recorder.h"
 #include "platform/engine/world.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -100,13 +101,10 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "trainsim-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        engine::log().set_terminal(false);
-        engine::log().clear();
     }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir_, ec);
-        engine::log().set_terminal(true);
     }
 
     // In a folder that does not exist yet: the store creates it.
@@ -137,6 +135,7 @@ protected:
         return name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
     }
 
+    support::QuietLog quiet_log_;
     fs::path dir_;
 };
 
@@ -678,3 +677,184 @@ TEST_F(PreferencesTest, WritesToAStoreThatCannotBeOpenedAreMarkedInTheTranscript
 }
 
 }  // namespace
+
+// The run log kept beside the preferences in the same file.
+namespace run_log {
+
+engine::RunRow run(int level, const std::string& result, double seconds) {
+    engine::RunRow r;
+    r.level = level;
+    r.started_at = 1798000000 + level;
+    r.result = result;
+    r.reason = result == "win" ? "arrived" : "overran";
+    r.seconds = seconds;
+    r.coins = result == "win" ? 50 : 0;
+    r.details = "{\"stops\":[]}";
+    return r;
+}
+
+TEST_F(PreferencesTest, RunsAreKeptInTheirOwnTableAndReadBackAfterARestart) {
+    {
+        Preferences prefs(file());
+        prefs.set_int("coins", 60);
+        EXPECT_EQ(prefs.runs().append(run(2, "win", 170.5)), 1);
+        EXPECT_EQ(prefs.runs().append(run(3, "fail", 35)), 2);
+        EXPECT_FALSE(prefs.runs().writes_lost());
+    }
+    EXPECT_EQ(query(file(), "PRAGMA user_version"), "1");
+    EXPECT_EQ(query(file(), "PRAGMA journal_mode"), "wal");
+    Preferences again(file());
+    EXPECT_EQ(again.get_int("coins"), 60);
+    const auto& rows = again.runs().rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].id, 1);
+    EXPECT_EQ(rows[0].level, 2);
+    EXPECT_EQ(rows[0].started_at, 1798000002);
+    EXPECT_EQ(rows[0].result, "win");
+    EXPECT_EQ(rows[0].reason, "arrived");
+    EXPECT_DOUBLE_EQ(rows[0].seconds, 170.5);
+    EXPECT_EQ(rows[0].coins, 50);
+    EXPECT_EQ(rows[0].details, "{\"stops\":[]}");
+    EXPECT_EQ(rows[1].result, "fail");
+    EXPECT_EQ(log_lines(engine::LogLevel::warning) + log_lines(engine::LogLevel::error), 0);
+}
+
+TEST_F(PreferencesTest, AStoreFromBeforeTheRunLogGainsTheTableAndKeepsItsValues) {
+    fs::create_directories(file().parent_path());
+    ASSERT_TRUE(exec(file(), "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, fvalue REAL);"
+                             "INSERT INTO prefs VALUES ('coins', 0, 110, NULL)"));
+    std::string error;
+    const auto before = engine::read_runs(file(), error);
+    ASSERT_TRUE(before) << error;
+    EXPECT_TRUE(before->rows.empty()) << "an older store reads as no runs";
+    EXPECT_EQ(query(file(), "SELECT count(*) FROM sqlite_master WHERE name = 'runs'"), "0") << "reading writes nothing";
+    {
+        Preferences prefs(file());
+        EXPECT_EQ(prefs.get_int("coins"), 110);
+        prefs.runs().append(run(1, "win", 90));
+    }
+    EXPECT_EQ(query(file(), "PRAGMA user_version"), "1");
+    const auto after = engine::read_runs(file(), error);
+    ASSERT_TRUE(after) << error;
+    ASSERT_EQ(after->rows.size(), 1u);
+    EXPECT_EQ(after->rows[0].level, 1);
+}
+
+TEST_F(PreferencesTest, UnreadableRunsAreLeftAloneAndReported) {
+    {
+        Preferences prefs(file());
+        prefs.runs().append(run(1, "win", 90));
+    }
+    // A text where a number belongs, and a level out of the int range.
+    ASSERT_TRUE(exec(file(), "INSERT INTO runs VALUES (7, 'one', 0, 'win', '', 1, 0, '{}');"
+                             "INSERT INTO runs VALUES (8, 99999999999, 0, 'win', '', 1, 0, '{}')"));
+    engine::log().clear();
+    {
+        Preferences prefs(file());
+        ASSERT_EQ(prefs.runs().rows().size(), 1u);
+        EXPECT_EQ(prefs.runs().unreadable(), (std::vector<std::int64_t>{7, 8}));
+        EXPECT_TRUE(engine::log().contains("ignoring the unreadable run 7"));
+        EXPECT_EQ(prefs.runs().append(run(2, "fail", 10)), 9);
+    }
+    EXPECT_EQ(query(file(), "SELECT level FROM runs WHERE id = 7"), "one");
+    EXPECT_EQ(query(file(), "SELECT count(*) FROM runs"), "4");
+}
+
+TEST_F(PreferencesTest, RunsOfAStoreThatCannotBeWrittenAreKeptForThisRunOnly) {
+    struct Case {
+        const char* name;
+        std::string schema;   // made before the store opens; empty: the store's folder is a file
+    };
+    for (const Case& c : {Case{"folder is a file", ""},
+                          Case{"runs table of another shape",
+                               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, fvalue REAL);"
+                               "CREATE TABLE runs (id INTEGER PRIMARY KEY, level TEXT)"}}) {
+        fs::remove_all(dir_);
+        fs::create_directories(file().parent_path());
+        fs::path at = file();
+        if (c.schema.empty()) {
+            write_bytes(file().parent_path() / "not-a-folder", "x");
+            at = file().parent_path() / "not-a-folder" / "prefs.db";
+        } else {
+            ASSERT_TRUE(exec(file(), c.schema));
+        }
+        engine::log().clear();
+        Preferences prefs(at);
+        prefs.runs().append(run(1, "win", 90));
+        EXPECT_TRUE(prefs.runs().writes_lost()) << c.name;
+        EXPECT_EQ(prefs.runs().rows().size(), 1u) << c.name;
+        EXPECT_GE(log_lines(engine::LogLevel::error), 1) << c.name;
+        if (!c.schema.empty()) {
+            EXPECT_EQ(query(file(), "SELECT count(*) FROM runs"), "0") << c.name;
+            prefs.set_int("coins", 5);
+            EXPECT_EQ(query(file(), "SELECT ivalue FROM prefs WHERE key = 'coins'"), "5") << "the preferences still save";
+        }
+    }
+    Preferences in_memory;
+    in_memory.runs().append(run(1, "win", 90));
+    EXPECT_FALSE(in_memory.runs().writes_lost());
+    EXPECT_EQ(in_memory.runs().rows().size(), 1u);
+}
+
+TEST_F(PreferencesTest, ReadingRunsNamesWhatIsWrongWithTheFile) {
+    fs::create_directories(file().parent_path());
+    std::string error;
+    EXPECT_FALSE(engine::read_runs(file(), error));
+    EXPECT_NE(error.find("no store at"), std::string::npos) << error;
+    write_bytes(file(), garbage(8192, 3));
+    EXPECT_FALSE(engine::read_runs(file(), error));
+    EXPECT_NE(error.find(file().string()), std::string::npos) << error;
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    fs::remove(file());
+    ASSERT_TRUE(exec(file(), "CREATE TABLE timetable (train TEXT)"));
+    EXPECT_FALSE(engine::read_runs(file(), error));
+    EXPECT_NE(error.find("not a preferences store"), std::string::npos) << error;
+}
+
+// As for the preferences: the child appends runs and reports each once append has returned, and is
+// killed while it goes on. Every reported run must be in the file.
+TEST_F(PreferencesTest, EveryReturnedRunSurvivesSigkill) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        Preferences prefs(file());
+        for (int i = 1;; ++i) {
+            const std::int64_t id = prefs.runs().append(run(i % 15 + 1, "win", i));
+            if (prefs.runs().writes_lost() || log_lines(engine::LogLevel::error) != 0) _exit(4);
+            if (write(fds[1], &id, sizeof id) != static_cast<ssize_t>(sizeof id)) _exit(3);
+        }
+    }
+    close(fds[1]);
+    struct Reap {
+        pid_t pid;
+        ~Reap() {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    };
+    std::int64_t last = 0;
+    {
+    Reap child{pid};
+    for (int got = 0; got < 100;) {
+        std::int64_t id = 0;
+        const ssize_t n = read(fds[0], &id, sizeof id);
+        if (n < 0 && errno == EINTR) continue;
+        ASSERT_EQ(n, static_cast<ssize_t>(sizeof id)) << "the child stopped after " << got << " runs";
+        last = id;
+        ++got;
+    }
+    }   // the child is killed here, while it is still appending
+    std::int64_t id = 0;
+    while (read(fds[0], &id, sizeof id) == static_cast<ssize_t>(sizeof id)) last = id;
+    close(fds[0]);
+    std::string error;
+    const auto runs = engine::read_runs(file(), error);
+    ASSERT_TRUE(runs) << error;
+    ASSERT_GE(static_cast<std::int64_t>(runs->rows.size()), last);
+    EXPECT_EQ(runs->rows[static_cast<std::size_t>(last - 1)].id, last);
+}
+
+}  // namespace run_log

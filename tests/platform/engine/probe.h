@@ -15,6 +15,7 @@
 #include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/world.h"
+#include "support/log_lines.h"
 
 namespace engine_test {
 
@@ -154,13 +155,7 @@ inline Lines lines_of(std::string_view prefix) {
     return out;
 }
 
-/// Log lines of error level, text only.
-inline Lines errors() {
-    Lines out;
-    for (auto& l : engine::log().lines())
-        if (l.level == engine::LogLevel::error) out.push_back(l.text);
-    return out;
-}
+using support::errors;
 
 class CoreTest : public ::testing::Test {
 protected:

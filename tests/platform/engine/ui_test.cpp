@@ -146,6 +146,26 @@ TEST_F(UiTest, RectanglesNestInParentsAndScaleToTheScreen) {
     EXPECT_FLOAT_EQ(phone.height, 50);
 }
 
+TEST_F(UiTest, AStretchedRectangleFillsItsParentOnEveryAspect) {
+    auto canvas = world.create_object("Canvas");
+    auto canvas_rect = canvas->add_component<engine::RectTransform>();
+    canvas_rect->stretch = true;
+    canvas_rect->size = {1280, 720};   // unused once stretched
+    auto panel = world.create_object("Panel", canvas.get());
+    panel->add_component<engine::RectTransform>()->stretch = true;
+    auto button = world.create_object("Button", panel.get());
+    button->add_component<engine::RectTransform>()->size = {200, 100};
+
+    world.ui().set_screen(800, 360);   // 1600 reference pixels wide
+    const engine::Rect p = world.ui().screen_rect(*panel);
+    EXPECT_FLOAT_EQ(p.x, 0);
+    EXPECT_FLOAT_EQ(p.width, 800);
+    EXPECT_FLOAT_EQ(p.height, 360);
+    const engine::Rect b = world.ui().screen_rect(*button);
+    EXPECT_FLOAT_EQ(b.x + b.width / 2, 400) << "a centred child stays in the middle";
+    EXPECT_FLOAT_EQ(b.width, 100);
+}
+
 TEST_F(UiTest, HitFindsTopmostUsableWidget) {
     struct Case {
         const char* name;

@@ -17,15 +17,14 @@
 #include "platform/rail/track_piece.h"
 #include "platform/rail/train_controller.h"
 #include "platform/rail/wagon.h"
+#include "support/log_lines.h"
 
 namespace rail_test {
 
 using engine::Ref;
 using engine::Vector3;
 
-inline std::vector<std::string> errors() {
-    return engine::log().texts(engine::LogLevel::error);
-}
+using support::errors;
 
 /// Distance from `p` to the nearest point of the polyline.
 inline float off_polyline(Vector3 p, const std::vector<Vector3>& line) {

@@ -104,4 +104,16 @@ TEST(Dispatcher, AdvancedClockRunsWhatFallsDueWithinEachAdvanceBeforeItReturns) 
     EXPECT_EQ(trace.order, (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST(Dispatcher, AdvancedClockHoldsATaskDueAtOnceUntilTheNextAdvance) {
+    // Otherwise it would run while the game's frame is still going, at a different point each run.
+    sdk::Dispatcher d;
+    d.use_advanced_clock(true);
+    Trace trace;
+    d.schedule(0, [&] { trace.add(1); });
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(trace.order, std::vector<int>{});
+    d.advance(0);
+    EXPECT_EQ(trace.order, (std::vector<int>{1}));
+}
+
 }  // namespace

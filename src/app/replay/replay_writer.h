@@ -1,0 +1,56 @@
+#pragma once
+// Writes a replay file as the run goes: the heading, then each input as it reaches the game and
+// each frame's time, runs of equal times on one line.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/replay/replay_file.h"
+#include "platform/desktop/input_tap.h"
+
+namespace app {
+
+class ReplayWriter final : public desktop::InputTap {
+public:
+    /// Opens `file` for writing; ok() tells whether it could be.
+    explicit ReplayWriter(std::filesystem::path file);
+    /// Ends the file (finish()) when that was not done.
+    ~ReplayWriter() override;
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+
+    /// False once the file cannot be written (opened or since).
+    [[nodiscard]] bool ok() const { return static_cast<bool>(out_); }
+    [[nodiscard]] const std::filesystem::path& file() const { return file_; }
+
+    /// The heading; once, before anything else.
+    void begin(const ReplayStart& start);
+    /// A script command that changes the game, before it runs.
+    void command(const std::vector<std::string>& words);
+    /// A frame of `dt` seconds, after the inputs it received.
+    void frame(float dt);
+    /// The end line; nothing is written after it. False when the file could not be written whole.
+    bool finish();
+
+    void key(const std::string& name, bool down) override;
+    void press(int pointer, engine::Vector2 at, bool to_game) override;
+    void drag(int pointer, engine::Vector2 at) override;
+    void release(int pointer, engine::Vector2 at) override;
+    void screen(engine::Vector2 size) override;
+    void ad_choice(std::uint64_t ad, sdk::ViewerAction action, const std::string& link) override;
+
+private:
+    void write(const ReplayEntry& entry);
+    void flush_frames();
+
+    std::filesystem::path file_;
+    std::ofstream out_;
+    float dt_ = 0;
+    long long pending_ = 0;   // frames of dt_ not yet written
+    long long frames_ = 0;
+    bool finished_ = false;
+};
+
+}  // namespace app
