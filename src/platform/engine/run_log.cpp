@@ -32,7 +32,7 @@ constexpr const char* kCreateRuns =
 
 constexpr const char* kSelectRuns = "SELECT id, level, started_at, result, reason, seconds, coins, details FROM runs ORDER BY id";
 
-std::string display(const fs::path& path) { return path.string(); }
+using sql::display;
 
 bool fits_int(std::int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
 

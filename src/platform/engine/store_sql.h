@@ -49,6 +49,8 @@ struct ResetOnExit {
 [[nodiscard]] std::string column_string(sqlite3_stmt* stmt, int column);
 /// The UTF-8 file name SQLite wants on every platform.
 [[nodiscard]] std::string sqlite_path(const std::filesystem::path& path);
+/// The store file as the messages name it.
+[[nodiscard]] inline std::string display(const std::filesystem::path& file) { return file.string(); }
 /// Prepares `sql` into `out`; returns SQLite's code.
 int prepare(sqlite3* db, const char* sql, Stmt& out);
 /// Runs `sql` to the end; the first column of each row goes to `rows` when given.
