@@ -35,6 +35,7 @@ void run_recorder::start() {
     }
     if (!report) report = world().find_object_of_type<level_report>();
     if (!instruments) instruments = world().find_object_of_type<driving_instruments>();
+    front_ = world().find_with_tag("font");
     junctions_.clear();
     for (auto& z : world().find_objects_of_type<stationEntryExit>())
         if (z->is_change_track) junctions_.push_back({z, false});
@@ -52,9 +53,8 @@ void run_recorder::note_choice(const Junction& j) {
 }
 
 void run_recorder::watch_junctions() {
-    auto front = world().find_with_tag("font");
-    if (!front) return;
-    const engine::Vector3 nose = front->transform().position();
+    if (!front_) return;
+    const engine::Vector3 nose = front_->transform().position();
     for (std::size_t i = 0; i < junctions_.size(); ++i) {
         Junction& j = junctions_[i];
         if (j.reached || !j.zone || !j.zone->game_object().active_in_hierarchy()) continue;
