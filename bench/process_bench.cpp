@@ -1,7 +1,7 @@
 // The game as whole processes, as a player or a test run starts it: the level scene started (load,
 // build, the start step, the first frame) beside a tiny scene started the same way, and the
-// autopilot campaign — every level's own script, load to success panel, one process each — in
-// simulated seconds per real second, process starts and loads included.
+// autopilot campaign — every level's own script in bench/campaign/, load to success panel, one
+// process each — in simulated seconds per real second, process starts and loads included.
 //   process_bench --benchmark_repetitions=N
 
 #include <benchmark/benchmark.h>
@@ -63,7 +63,7 @@ void scene_start(benchmark::State& state, const char* scene) {
 void BM_LevelStartProcess(benchmark::State& state) { scene_start(state, "Level"); }
 void BM_TinySceneStartProcess(benchmark::State& state) { scene_start(state, "Demo"); }
 
-std::string level_script(int level) { return fmt::format("{}/tests/scenarios/autopilot_level_{:02}.script", TRAINSIM_SOURCE_DIR, level); }
+std::string level_script(int level) { return fmt::format("{}/bench/campaign/autopilot_level_{:02}.script", TRAINSIM_SOURCE_DIR, level); }
 
 /// Simulated seconds of each level's run, from the same script played in this process: the runs
 /// are repeatable, so the processes play exactly these frames.

@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
+#include "platform/sdk/screen.h"
 
 namespace Pelmora {
 
@@ -142,6 +143,7 @@ void PelmoraAdsMediation::InitializeAds(const std::function<void()>& onComplete)
 }
 
 void PelmoraAdsMediation::OnSceneLoaded(const std::string&) {
+    TakeIconOffScreen(nullptr);   // the icons of the scene that went
     LoadAds();
 }
 
@@ -235,6 +237,7 @@ void PelmoraAdsMediation::ShowIconAd(engine::Ref<engine::GameObject> _icon, int 
     const auto& icon = engine::at(config->sequence, id, "Ad Sequence record").iconAd;
     if (!icon._enable || config->_icon.empty()) {
         _icon->set_active(false);
+        TakeIconOffScreen(_icon.get());
         return;
     }
     const engine::Sprite picture = config->_icon;
@@ -243,6 +246,7 @@ void PelmoraAdsMediation::ShowIconAd(engine::Ref<engine::GameObject> _icon, int 
     engine::Ref<engine::Image> image = _icon->get_component<engine::Image>();
     image->sprite = picture;
     image->set_size(size);
+    PutIconOnScreen(_icon, config->_url);
     engine::Ref<engine::Button> button = _icon->get_component<engine::Button>();
     if (!button) button = _icon->add_component<engine::Button>();
     if (!iconClick_) {
@@ -262,6 +266,24 @@ void PelmoraAdsMediation::ShowIconAd(engine::Ref<engine::GameObject> _icon, int 
 void PelmoraAdsMediation::HideIconAd(engine::Ref<engine::GameObject> _icon) {
     if (ads_hidden()) return;
     _icon->set_active(false);
+    TakeIconOffScreen(_icon.get());
+}
+
+void PelmoraAdsMediation::PutIconOnScreen(const engine::Ref<engine::GameObject>& icon, const std::string& link) {
+    TakeIconOffScreen(icon.get());
+    sdk::Shown what = sdk::shown_ad("pelmora", sdk::ShownFormat::icon, "house icon");
+    what.objects = {icon->path()};
+    what.link = link;
+    iconsOnScreen_.emplace_back(icon, sdk::put_on_screen(std::move(what), {}));
+}
+
+void PelmoraAdsMediation::TakeIconOffScreen(const engine::GameObject* icon) {
+    // Also the icons whose objects are gone, and with no object given only those.
+    std::erase_if(iconsOnScreen_, [icon](const auto& shown) {
+        if (shown.first && shown.first.get() != icon) return false;
+        shown.second->end();
+        return true;
+    });
 }
 
 void PelmoraAdsMediation::GrantConsent() {

@@ -17,6 +17,10 @@
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
 
+namespace sdk {
+class ShowHandle;
+}
+
 namespace Pelmora {
 
 namespace SO {
@@ -97,6 +101,11 @@ private:
     int completedHandler_ = 0;
     std::shared_ptr<std::function<void()>> iconClick_;   // shared by every icon object
     std::vector<engine::Ref<engine::Button>> iconButtons_;   // buttons that already carry it
+    /// The icon objects up, each on the ad screen so that it is labelled as a test ad like the
+    /// networks' ads; taken off when the icon hides or its object is gone.
+    void PutIconOnScreen(const engine::Ref<engine::GameObject>& icon, const std::string& link);
+    void TakeIconOffScreen(const engine::GameObject* icon);
+    std::vector<std::pair<engine::Ref<engine::GameObject>, std::shared_ptr<sdk::ShowHandle>>> iconsOnScreen_;
 };
 
 }  // namespace Pelmora

@@ -35,7 +35,9 @@ public:
     virtual FrameResult frame(engine::World& world, float dt, const std::filesystem::path* picture) = 0;
     /// One shown frame of a replay: `steps` world steps, before each of which `prepare(i)` hands
     /// the game that step's inputs and returns its seconds; with none the world is shown again.
-    virtual FrameResult replay_frame(engine::World& world, int steps, const std::function<float(int)>& prepare) = 0;
+    /// With `picture`, what it shows is written there as a PNG (windowed drivers only).
+    virtual FrameResult replay_frame(engine::World& world, int steps, const std::function<float(int)>& prepare,
+                                     const std::filesystem::path* picture) = 0;
     /// Before start(): `tap` (may be null) hears the inputs the window hands the game.
     virtual void set_input_tap(desktop::InputTap* /*tap*/) {}
     /// Before start(): with false the player's own inputs do not reach the game (a replay).
@@ -50,7 +52,8 @@ public:
     [[nodiscard]] bool windowed() const override { return false; }
     std::string start(engine::World&) override { return {}; }
     FrameResult frame(engine::World& world, float dt, const std::filesystem::path* picture) override;
-    FrameResult replay_frame(engine::World& world, int steps, const std::function<float(int)>& prepare) override;
+    FrameResult replay_frame(engine::World& world, int steps, const std::function<float(int)>& prepare,
+                             const std::filesystem::path* picture) override;
     void stop(engine::World&) override {}
 };
 

@@ -12,7 +12,9 @@ FrameResult StepDriver::frame(engine::World& world, float dt, const std::filesys
     return {};
 }
 
-FrameResult StepDriver::replay_frame(engine::World& world, int steps, const std::function<float(int)>& prepare) {
+FrameResult StepDriver::replay_frame(engine::World& world, int steps, const std::function<float(int)>& prepare,
+                                     const std::filesystem::path* picture) {
+    if (picture) return {true, "no window to take a picture of"};
     for (int i = 0; i < steps; ++i) world.step(prepare(i));
     return {};
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class World;
@@ -40,6 +42,9 @@ struct HeadlessOptions {
     /// `autopilot`, which the caller sets from it.
     std::shared_ptr<const Replay> replay;
     std::filesystem::path replay_file;
+    /// Pictures of a replay in a window: at the first shown frame that has reached each time
+    /// (seconds of recorded frames), what the window shows is written to the path as a PNG.
+    std::vector<std::pair<double, std::filesystem::path>> replay_shots;
 };
 
 /// Hooks that the layers above the engine install (ad simulators, autopilot, the game's types).

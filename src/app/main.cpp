@@ -67,6 +67,8 @@ int run(int argc, char** argv) {
     replay->add_option("--fps", replaying.fps, "frames a second it is shown at (default 60); the recorded frames keep their times")
             ->check(CLI::Range(1, 1000));
     replay->add_option("--transcript", replay_transcript, "write one JSON line per event to this file");
+    std::vector<std::pair<double, std::string>> shots;
+    replay->add_option("--shot", shots, "SECONDS PATH: write what the window shows at that time of the run to PATH (PNG)");
 
     auto* check = cli.add_subcommand("check", "lint every shipped scene, prefab and resource");
 
@@ -86,6 +88,7 @@ int run(int argc, char** argv) {
     if (*check) return app::run_check(engine::AssetDatabase::default_root(), std::cout);
     if (*replay) {
         if (!replay_transcript.empty()) replaying.transcript = replay_transcript;
+        for (const auto& [seconds, path] : shots) replaying.shots.emplace_back(seconds, path);
         const int status = app::run_replay(replaying, hooks, std::cout, std::cerr);
         app::stop_ad_simulation();
         return status;

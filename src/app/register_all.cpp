@@ -11,6 +11,7 @@
 #include "level/register_hud.h"
 #include "level/register_stations.h"
 #include "level/register_types.h"
+#include "platform/engine/engine_types.h"
 #include "platform/engine/world.h"
 #include "platform/rail/register_types.h"
 #include "state/GameManager_1.h"

@@ -39,11 +39,15 @@ FrameResult WindowDriver::frame(engine::World&, float dt, const std::filesystem:
     return {open, picture_error_};
 }
 
-FrameResult WindowDriver::replay_frame(engine::World&, int steps, const std::function<float(int)>& prepare) {
+FrameResult WindowDriver::replay_frame(engine::World&, int steps, const std::function<float(int)>& prepare,
+                                       const std::filesystem::path* picture) {
     if (!loop_) return {false, {}};
+    picture_ = picture;
+    picture_error_.clear();
     const bool open = loop_->frame_of(steps, prepare);
+    picture_ = nullptr;
     if (open && stats_) stats_->add(loop_->last_frame_seconds());
-    return {open, {}};
+    return {open, picture_error_};
 }
 
 void WindowDriver::stop(engine::World&) { loop_.reset(); }

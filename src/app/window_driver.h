@@ -19,7 +19,8 @@ public:
     /// Opens the window.
     std::string start(engine::World& world) override;
     FrameResult frame(engine::World& world, float dt, const std::filesystem::path* picture) override;
-    FrameResult replay_frame(engine::World& world, int steps, const std::function<float(int)>& prepare) override;
+    FrameResult replay_frame(engine::World& world, int steps, const std::function<float(int)>& prepare,
+                             const std::filesystem::path* picture) override;
     void set_input_tap(desktop::InputTap* tap) override { tap_ = tap; }
     void set_player_input(bool on) override { player_input_ = on; }
     /// Closes the window.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/Level_controller.h"
+#include "level/object_sets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
 #include "platform/engine/world.h"
@@ -13,12 +14,6 @@ namespace level {
 namespace {
 
 using Objects = std::vector<engine::Ref<engine::GameObject>>;
-
-// A set left unassigned in the scene is an empty loop; so is an unassigned element of one.
-void set_all_active(const Objects& objects, bool active) {
-    for (const auto& o : objects)
-        if (o) o->set_active(active);
-}
 
 // An element that is missing or whose object is gone, as nullptr.
 engine::GameObject* element(const Objects& objects, int index) {

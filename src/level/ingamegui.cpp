@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ads/Ads.h"
+#include "level/object_sets.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
@@ -21,12 +22,6 @@ using G = state::GameManager_1_flags;
 
 // Level scene's record in the ad configuration.
 constexpr int ad_scene = 1;
-
-// An unassigned element of a set is skipped, so one gap does not stop a win or a fail half-way.
-void set_all_active(const Objects& objects, bool active) {
-    for (const auto& o : objects)
-        if (o) o->set_active(active);
-}
 
 // Whole seconds cut towards zero; a value beyond the int range stays at its end instead of being
 // undefined.

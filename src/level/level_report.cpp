@@ -52,12 +52,25 @@ void level_report::watch_stops() {
     }
 }
 
-bool level_report::crash_started() const {
-    // The explosion disables the shapes it breaks apart; the train itself is removed later.
-    if (!player_) return true;
-    for (const auto& shape : player_->get_components_in_children<engine::Shape>(true))
-        if (shape && shape->game_object().compare_tag("explodable") && !shape->enabled()) return true;
+namespace {
+
+/// A disabled shape on an explodable object in this tree (inactive objects included).
+bool has_broken_shape(const engine::GameObject& o) {
+    if (o.compare_tag("explodable"))
+        for (const auto& c : o.components())
+            if (!c->destroyed() && !c->enabled() && dynamic_cast<const engine::Shape*>(c.get())) return true;
+    for (const engine::GameObject* child : o.children())
+        if (has_broken_shape(*child)) return true;
     return false;
+}
+
+}  // namespace
+
+bool level_report::crash_started() const {
+    // The explosion disables the shapes it breaks apart; the train itself is removed later. Asked
+    // every frame, so the tree is walked without gathering it.
+    if (!player_) return true;
+    return has_broken_shape(*player_);
 }
 
 level_report::Reason level_report::crash_reason() const {
@@ -107,12 +120,15 @@ std::string level_report::details() const {
 }
 
 void level_report::write_screens() {
+    const bool won = hud->success_panel && hud->success_panel->active_self();
+    const bool failed = hud->fail_panel && hud->fail_panel->active_self();
+    if (!won && !failed) return;
     const std::string text = details();
-    if (hud->success_panel && hud->success_panel->active_self()) {
+    if (won) {
         if (win_details) win_details->text = text;
         written_ = true;
     }
-    if (hud->fail_panel && hud->fail_panel->active_self()) {
+    if (failed) {
         if (fail_details) fail_details->text = text;
         if (fail_reason) {
             const Reason r = reason_ == Reason::none ? Reason::unknown : reason_;

@@ -6,7 +6,7 @@ namespace level {
 
 namespace {
 
-void set_all_active(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active) {
+void set_each_active(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active) {
     for (const auto& o : objects) o->set_active(active);
 }
 
@@ -17,7 +17,7 @@ void set_all_enabled(const std::vector<engine::Ref<engine::Animator>>& animators
 }  // namespace
 
 void traindoorandstaircontroller::start() {
-    set_all_active(parent, false);
+    set_each_active(parent, false);
     off_all();
 }
 
@@ -26,7 +26,7 @@ void traindoorandstaircontroller::off_all() { set_all_enabled(stairs, false); }
 void traindoorandstaircontroller::on_all() { set_all_enabled(stairs, true); }
 
 void traindoorandstaircontroller::opendoors() {
-    set_all_active(parent, true);
+    set_each_active(parent, true);
     on_all();
     for (const auto& a : stairs) a->set_bool("opendoor", true);
 }
@@ -39,7 +39,7 @@ void traindoorandstaircontroller::close_off_door() {
     invoke("off_panel", 1);
 }
 
-void traindoorandstaircontroller::off_panel() { set_all_active(parent, false); }
+void traindoorandstaircontroller::off_panel() { set_each_active(parent, false); }
 
 void traindoorandstaircontroller::reflect(engine::TypeInfo<traindoorandstaircontroller>& t) {
     t.field("stairs", &traindoorandstaircontroller::stairs)

@@ -7,6 +7,8 @@
 #include "ads_fixture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/ui.h"
+#include "platform/sdk/screen.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -296,6 +298,31 @@ TEST_F(NativeAndIcon, IconShowsThePictureAndOpensTheLinkOncePerClick) {
     EXPECT_FALSE(icon->active_self());
 }
 
+TEST_F(NativeAndIcon, AShownIconIsOnTheAdScreenUntilItHidesOrItsObjectGoes) {
+    sdk::clear_screen();
+    const auto icons = [] {
+        std::vector<sdk::Shown> out;
+        for (auto& s : sdk::shown())
+            if (s.format == sdk::ShownFormat::icon) out.push_back(s);
+        return out;
+    };
+    auto icon = world->create_object("Icon");
+    icon->add_component<engine::Image>();
+    service->ShowIconAd(icon, 0);
+    service->ShowIconAd(icon, 0);
+    ASSERT_EQ(icons().size(), 1u) << "once, however often it is shown";
+    EXPECT_EQ(icons()[0].objects, Journal{"Icon"});
+    EXPECT_EQ(icons()[0].link, config->_url);
+    service->HideIconAd(icon);
+    EXPECT_TRUE(icons().empty());
+
+    service->ShowIconAd(icon, 1);   // disabled on that screen
+    EXPECT_TRUE(icons().empty());
+    service->ShowIconAd(icon, 0);
+    load_scene();
+    EXPECT_TRUE(icons().empty()) << "the icon of a scene that went";
+}
+
 TEST_F(NativeAndIcon, IconIsHiddenWhereDisabledOrWithoutPicture) {
     auto icon = world->create_object("Icon");
     icon->add_component<engine::Image>();
@@ -311,13 +338,11 @@ TEST_F(NativeAndIcon, IconIsHiddenWhereDisabledOrWithoutPicture) {
 }
 
 TEST(ServiceInstance, CallsWithoutAServiceLogAnErrorAndDoNothing) {
-    engine::log().set_terminal(false);
-    engine::log().clear();
+    const support::QuietLog quiet_log;
     bool ran = false;
     EXPECT_FALSE(PelmoraAdsMediation::WithInstance([&](PelmoraAdsMediation&) { ran = true; }));
     EXPECT_FALSE(ran);
     EXPECT_TRUE(engine::log().contains("PelmoraAdsMediation.Instance is empty"));
-    engine::log().set_terminal(true);
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ std::vector<std::string> lines(std::optional<engine::LogLevel> level) {
 }
 
 void AdsFixture::SetUp() {
-    engine::log().set_terminal(false);
     Pelmora::register_types();
     support::reset_ad_package();
     fakes::register_all();
@@ -72,7 +71,6 @@ void AdsFixture::TearDown() {
     world.reset();
     AdSequence::SetInstance(nullptr);
     support::reset_ad_package();
-    engine::log().set_terminal(true);
 }
 
 engine::Ref<Pelmora::PelmoraAdsMediation> AdsFixture::start_service(const std::string& name) {

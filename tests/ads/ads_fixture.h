@@ -15,6 +15,7 @@
 #include "fake_adapters.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "support/log_lines.h"
 
 namespace adtest {
 
@@ -55,6 +56,7 @@ protected:
     engine::Ref<Pelmora::PelmoraAdsMediation> ready_service();
 
     std::shared_ptr<AdSequence> config;
+    support::QuietLog quiet_log;
     std::unique_ptr<engine::World> world;
 };
 

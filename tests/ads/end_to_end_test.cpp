@@ -15,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/sdk/simulation.h"
 #include "support/ad_stand_ins.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ using namespace adtest;
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::log().set_terminal(false);
         sdk::reset();
         sdk::set_time_scale(0);
         Pelmora::register_types();
@@ -42,7 +42,6 @@ protected:
         engine::main_thread_queue().run_pending();   // drops what the gone adapters posted
         AdSequence::SetInstance(nullptr);
         support::reset_ad_package();
-        engine::log().set_terminal(true);
     }
     /// Frames until `done` holds, letting the simulators deliver in between; false after 600.
     bool run_until(const std::function<bool()>& done) {
@@ -53,6 +52,7 @@ protected:
         }
         return done();
     }
+    support::QuietLog quiet_log;
     std::unique_ptr<engine::World> world;
 };
 

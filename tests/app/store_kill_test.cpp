@@ -56,12 +56,33 @@ Progress transcribed(const fs::path& transcript) {
     return out;
 }
 
-/// True once the run's transcript holds a write to the store.
-bool writing(const fs::path& transcript) {
+/// How far a run has got: its complete transcript lines, and the number of the first that is a
+/// write to the store (0 while there is none).
+struct Reached {
+    int lines = 0;
+    int first_write = 0;
+};
+
+Reached reached(const fs::path& transcript) {
+    Reached out;
     std::ifstream in(transcript);
-    for (std::string line; std::getline(in, line);)
-        if (line.find("\"kind\":\"pref\"") != std::string::npos) return true;
-    return false;
+    for (std::string line; std::getline(in, line) && !in.eof();) {
+        ++out.lines;
+        if (!out.first_write && line.find("\"kind\":\"pref\"") != std::string::npos) out.first_write = out.lines;
+    }
+    return out;
+}
+
+/// Waits until the run has begun writing and then written `more` lines: a moment set by the run's
+/// own progress, so it is the same on an idle and on a loaded machine. False, with the run's exit
+/// status, if the run ends first.
+bool wait_for_progress(pid_t game, const fs::path& transcript, int more, int& status) {
+    for (;;) {
+        const Reached now = reached(transcript);
+        if (now.first_write && now.lines >= now.first_write + more) return true;
+        if (waitpid(game, &status, WNOHANG) != 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 /// Integrity check and the progress keys, read with a connection of our own.
@@ -90,7 +111,9 @@ TEST(StoreUnderKill, RandomKillsDuringACampaignLoseNoCommittedProgress) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::mt19937 random(20251226);
-    std::uniform_int_distribution<int> moment_ms(0, 2000);
+    // Kill points: this many transcript lines after the run's first write (its start-up writes,
+    // the ad networks starting, the menu's first frames).
+    std::uniform_int_distribution<int> lines_after_first_write(0, 60);
     Progress committed;   // the least each key must hold from now on
     int writes_seen = 0;
     constexpr int kills = 5;
@@ -98,13 +121,11 @@ TEST(StoreUnderKill, RandomKillsDuringACampaignLoseNoCommittedProgress) {
         const fs::path transcript = folder / ("run" + std::to_string(run) + ".jsonl");
         const pid_t game = start_game(folder / "data", transcript);
         ASSERT_GT(game, 0);
-        // Kill at a random moment once the run has begun writing (a loaded machine starts slowly).
-        for (int waited = 0; waited < 600 && !writing(transcript); ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::this_thread::sleep_for(std::chrono::milliseconds(moment_ms(random)));
-        kill(game, SIGKILL);
         int status = 0;
+        ASSERT_TRUE(wait_for_progress(game, transcript, lines_after_first_write(random), status))
+            << "run " << run << " ended on its own (status " << status << ") before the kill; see " << transcript.string() << ".log";
+        kill(game, SIGKILL);
         waitpid(game, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "run " << run << " ended on its own (status " << status << ") before the kill";
 
         for (const auto& [key, value] : transcribed(transcript)) {
             committed[key] = std::max(committed[key], value);

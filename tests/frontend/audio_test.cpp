@@ -30,14 +30,11 @@ constexpr auto errors = &support::errors_with_category;
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::log().set_terminal(false);
-        engine::log().clear();
         frontend::register_menu();
         world = std::make_unique<engine::World>();
     }
     void TearDown() override {
         world.reset();
-        engine::log().set_terminal(true);
     }
     void frame() { world->step(1.0f / 60); }
     /// Stored volumes and the flags the menu would have loaded from them.
@@ -62,6 +59,7 @@ protected:
         return s;
     }
 
+    support::QuietLog quiet_log;
     std::unique_ptr<engine::World> world;
 
 private:

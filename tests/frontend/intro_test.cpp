@@ -38,6 +38,7 @@
 #include "platform/sdk/simulation.h"
 #include "support/ad_stand_ins.h"
 #include "support/log_lines.h"
+#include "support/temp_assets.h"
 
 namespace {
 
@@ -55,20 +56,14 @@ json shipped_intro() {
 
 /// The shipped intro beside a stand-in menu, with the build order the game ships: Intro at 0 and
 /// MainMenu at 1. The preferences file lives here too, so several starts share it.
-struct TempAssets {
-    fs::path root;
-    TempAssets() {
-        std::string pattern = (fs::temp_directory_path() / "trainsim-intro-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        fs::create_directories(root / "scenes");
+struct TempAssets : support::TempAssets {
+    TempAssets() : support::TempAssets("intro") {
         fs::create_directories(root / "audio");
         fs::copy_file(shipped_assets / "audio" / "clips.json", root / "audio" / "clips.json");
         write("scenes/build.json", R"({ "scenes": ["Intro", "MainMenu"] })");
         write("scenes/MainMenu.json", R"({ "objects": [ { "id": "menu", "name": "Menu Marker" } ] })");
         write("scenes/Intro.json", shipped_intro().dump());
     }
-    ~TempAssets() { fs::remove_all(root); }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(root / name) << text; }
 };
 
 // Kept across scene loads: while `hold` is set, a background load started by a loading panel is
@@ -95,7 +90,6 @@ using support::errors;
 class IntroScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::log().set_terminal(false);
         frontend::register_loading();
         frontend::register_menu();   // the camera's click sound
         Pelmora::register_types();
@@ -114,7 +108,6 @@ protected:
         reset_ad_package();
         sdk::set_event_sink({});
         AdSequence::SetInstance(nullptr);
-        engine::log().set_terminal(true);
     }
 
     /// A start of the game: a fresh process state and world on the same preferences file, the
@@ -175,6 +168,7 @@ protected:
         return ops;
     }
 
+    support::QuietLog quiet_log;
     TempAssets assets;
     std::shared_ptr<AdSequence> config;
     std::unique_ptr<engine::World> world;

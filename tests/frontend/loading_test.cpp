@@ -23,6 +23,7 @@
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 #include "support/log_lines.h"
+#include "support/temp_assets.h"
 
 namespace {
 
@@ -30,25 +31,13 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 /// An assets folder of this process: a build list of Panel, Target and Broken.
-struct TempAssets {
-    fs::path root;
-    TempAssets() {
-        std::string pattern = (fs::temp_directory_path() / "trainsim-loading-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        fs::create_directories(root / "scenes");
+struct TempAssets : support::TempAssets {
+    TempAssets() : support::TempAssets("loading") {
         write("scenes/build.json", R"({ "scenes": ["Panel", "Target", "Broken"] })");
         write("scenes/Target.json", R"({ "objects": [ { "id": "marker", "name": "Target Marker" } ] })");
         write("scenes/Broken.json", R"({ "objects": [ )");
     }
-    ~TempAssets() { fs::remove_all(root); }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(root / name) << text; }
 };
-
-engine::WorldOptions options_for(const fs::path& assets) {
-    engine::WorldOptions o;
-    o.assets = assets;
-    return o;
-}
 
 // A loading panel, hidden until a test shows it, with the bar left part-filled by an earlier use.
 json panel_scene(int scen_index, const json& wait_time) {
@@ -74,10 +63,7 @@ class LoadingPanel : public ::testing::Test {
 protected:
     LoadingPanel() {
         frontend::register_loading();
-        engine::log().set_terminal(false);
-        engine::log().clear();
     }
-    ~LoadingPanel() override { engine::log().set_terminal(true); }
 
     void open_scene(int scen_index = 1, const json& wait_time = nullptr) {
         ASSERT_TRUE(world.scenes().load_data(engine::SceneData{"Panel", "panel.json", panel_scene(scen_index, wait_time)}));
@@ -105,8 +91,9 @@ protected:
         return done();
     }
 
+    support::QuietLog quiet_log;
     TempAssets assets;
-    engine::World world{options_for(assets.root)};
+    engine::World world{assets.options()};
     engine::Ref<engine::GameObject> panel;
     engine::Ref<frontend::Loading> loading;
     engine::Ref<engine::Image> bar;

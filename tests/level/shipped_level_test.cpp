@@ -22,6 +22,7 @@
 #include "level/register_types.h"
 #include "level/stationEntryExit.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/engine_types.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
@@ -36,6 +37,7 @@
 #include "state/GameManager_1.h"
 #include "state/pref_keys.h"
 #include "state/session_flags.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -62,14 +64,10 @@ protected:
         frontend::register_selection();
         frontend::register_loading();
         actors::register_types();
-        engine::log().set_terminal(false);
-        engine::log().clear();
         engine::WorldOptions options;
         options.assets = TRAINSIM_ASSETS_DIR;
         world = std::make_unique<engine::World>(options);
     }
-    void TearDown() override { engine::log().set_terminal(true); }
-
     /// Level 1 built and waiting on its start panel.
     void open(int level_no = 1) {
         G::level_no = level_no;
@@ -108,6 +106,7 @@ protected:
     [[nodiscard]] engine::Transform& camera() const { return world->find_with_tag("MainCamera")->transform(); }
     [[nodiscard]] std::vector<std::string> errors() const { return engine::log().texts(engine::LogLevel::error); }
 
+    support::QuietLog quiet_log;
     std::unique_ptr<engine::World> world;
     Ref<GameObject> train;
 

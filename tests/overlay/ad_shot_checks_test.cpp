@@ -1,6 +1,7 @@
 // What the ad overlay's screenshots show, by colour over parts of the picture: the interstitial
 // covers the game in its network's colour with the yellow test badge, the rewarded video's bar
-// has filled a little, the banner sits at the bottom with the game above it.
+// has filled a little, the banner sits at the bottom with the game above it, and the house-ad
+// icon is badged like the networks' ads.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,13 @@ TEST(AdShots, TheBannerSitsAtTheBottomCentreWithTheGameAboveIt) {
     EXPECT_GT(shot.share(0.3f, 0.88f, 0.7f, 0.98f, light), 0.5);
     EXPECT_LT(shot.share(0.02f, 0.88f, 0.2f, 0.98f, light), 0.05) << "beside the banner";
     EXPECT_LT(shot.share(0, 0, 1, 0.8f, [](Rgb c) { return near(c, admob_blue); }), 0.05) << "the game shows above it";
+}
+
+TEST(AdShots, TheHouseIconCarriesTheTestBadge) {
+    const Shot shot("icon.png");
+    ASSERT_FALSE(shot.empty());
+    // The icon in the top right corner, the badge along its top edge.
+    EXPECT_GT(shot.share(0.865f, 0.065f, 0.94f, 0.09f, yellow), 0.5);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # Records a script's run (its own expectations must hold), then replays the recording headless
 # at 30, 60 and 144 frames a second: each replay's transcript must equal the recorded run's,
-# line for line. FIRST, when given, is a script run before on the same data folder.
+# line for line, and the recorded run's store must be left alone. FIRST, when given, is a script
+# run before on the same data folder.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -21,6 +22,9 @@ list(LENGTH recorded count)
 if(count LESS 10)
   message(FATAL_ERROR "the recorded transcript has only ${count} lines")
 endif()
+
+# A replay keeps its preferences in memory: the store the run was recorded on stays as it was.
+file(SHA256 ${WORK}/data/prefs.sqlite3 store_before)
 
 foreach(fps IN ITEMS 30 60 144)
   run("the replay at ${fps} fps" replay ${WORK}/run.replay --headless --fps ${fps} --transcript ${WORK}/replayed-${fps}.jsonl)
@@ -43,5 +47,9 @@ foreach(fps IN ITEMS 30 60 144)
     message(FATAL_ERROR "the replay at ${fps} fps has ${replayed_count} transcript lines, the recorded run ${count}")
   endif()
 endforeach()
+file(SHA256 ${WORK}/data/prefs.sqlite3 store_after)
+if(NOT store_before STREQUAL store_after)
+  message(FATAL_ERROR "a replay changed the preferences store it was recorded on")
+endif()
 file(SIZE ${WORK}/run.replay size)
 message(STATUS "replay file: ${size} bytes, ${count} transcript lines")

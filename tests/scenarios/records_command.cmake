@@ -15,7 +15,7 @@ function(expect_in text what)
 endfunction()
 
 file(REMOVE_RECURSE ${DATA})
-foreach(script IN ITEMS autopilot_level_01 autopilot_level_01 records/overrun_level_01)
+foreach(script IN ITEMS records/win_level_01 records/win_level_01 records/overrun_level_01)
   run_trainsim(headless --scene Level --script ${SOURCE}/tests/scenarios/${script}.script --data-dir ${DATA})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${script} ended with status ${status}\n${out}\n${err}")

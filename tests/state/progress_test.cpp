@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
 #include "state/progress.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         WinCase{2, {int_max - 20, 3, 1}, {int_max, 3, 1}}));   // the balance stops at the top
 
 TEST(LevelWonOutOfRange, ChangesNothingAndLogsAnError) {
-    engine::log().set_terminal(false);
+    const support::QuietLog quiet_log;
     for (int level_no : {-1, 16, int_max}) {
         engine::Preferences prefs;
         prefs.set_int("coins", 10);
@@ -72,7 +73,6 @@ TEST(LevelWonOutOfRange, ChangesNothingAndLogsAnError) {
         EXPECT_EQ((Stored{prefs.get_int("coins"), prefs.get_int("unlock_level"), prefs.get_int("mode")}), (Stored{10, 15, 3}));
         EXPECT_TRUE(engine::log().contains("won level " + std::to_string(level_no) + " is outside 0..15")) << level_no;
     }
-    engine::log().set_terminal(true);
 }
 
 }  // namespace

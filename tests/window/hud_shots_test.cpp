@@ -36,6 +36,12 @@ TEST(Menu, SoundAndMusicButtonsShowTheirState) {
     EXPECT_GT(p.share(sound_state, Tone::green), 0.02) << "sound: ON in green";
     EXPECT_GT(p.share(music_state, Tone::red), 0.02) << "music: OFF in red";
     EXPECT_LT(p.share(sound_state, Tone::red), 0.01);
+    // The pictures too: lit blue when on, grey under a red cross when off.
+    const Region sound_picture = around_middle(-160, -110, 160, 160), music_picture = around_middle(160, -110, 160, 160);
+    EXPECT_GT(p.glowing_share(sound_picture, Tone::blue), 0.05);
+    EXPECT_LT(p.glowing_share(sound_picture, Tone::red), 0.01);
+    EXPECT_GT(p.glowing_share(music_picture, Tone::red), 0.03) << "the cross over the music note";
+    EXPECT_LT(p.glowing_share(music_picture, Tone::blue), 0.01);
 }
 
 }  // namespace

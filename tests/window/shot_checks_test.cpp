@@ -111,9 +111,7 @@ TEST(Junction, TheTrackAheadIsInSightWhenTheChoiceComes) {
     EXPECT_GT(sky_above(p), 0.3) << "the sky ahead";
 }
 
-// Disabled: in the small test window the signal is still far off when its hint comes up, and its
-// lamp is a few pixels too dim through the fog to count as lit; the lamp shows in the picture.
-TEST(Junction, DISABLED_TheSignalLampShowsItsAspect) {
+TEST(Junction, TheSignalLampShowsItsAspect) {
     const Picture p = shot("signal.png");
     ASSERT_SHOT(p);
     // The signal stands right of the track ahead of the train.

@@ -38,9 +38,10 @@ void add_look_ahead(Scene& s, const std::string& parent) {
     image(s, "ahead_zone", "StopZone", "ahead_strip", 0, 0, 40, 26, rgb(0.2f, 0.8f, 0.35f))["active"] = false;
     image(s, "ahead_middle", "ZoneMiddle", "ahead_strip", 0, 0, 4, 26, rgb(1, 1, 1))["active"] = false;
     image(s, "ahead_nose", "Train", "ahead_strip", -324, 0, 12, 26, rgb(0.9f, 0.2f, 0.15f));
-    label(s, "ahead_limit", "NextLimit", "look_ahead", -175, 18, 340, 30, "", 22, caution)["active"] = false;
-    image(s, "ahead_signal_lamp", "SignalLamp", "look_ahead", 40, 18, 18, 18, caution)["active"] = false;
-    label(s, "ahead_signal", "NextSignal", "look_ahead", 200, 18, 290, 30, "", 22)["active"] = false;
+    // Room on one line for distances of four digits ("SIGNAL 1850 m: CAUTION") on the long routes.
+    label(s, "ahead_limit", "NextLimit", "look_ahead", -190, 18, 320, 30, "", 22, caution)["active"] = false;
+    image(s, "ahead_signal_lamp", "SignalLamp", "look_ahead", 10, 18, 18, 18, caution)["active"] = false;
+    label(s, "ahead_signal", "NextSignal", "look_ahead", 195, 18, 330, 30, "", 22)["active"] = false;
     label(s, "ahead_junction", "NextJunction", "look_ahead", 0, 48, 700, 30, "", 22)["active"] = false;
     auto& host = s.add("ahead_reader", "LookAheadReader", parent);
     host["components"].push_back(component("look_ahead", {{"station_text", ref_to("ahead_station")},

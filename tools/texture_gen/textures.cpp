@@ -36,6 +36,29 @@ Image gravel(Rgb dark, Rgb light, std::uint32_t seed) {
     });
 }
 
+/// What the sleepers under the rails do to the ballast's colour, one sleeper a repeat along v:
+/// white leaves the ballast as it is, the band darkens it to weathered wood. The band is wider
+/// than a sleeper's top because, seen along the track from afar, a sleeper's side hides the
+/// ballast behind it.
+Image sleepers() {
+    return painted(16, 32, [](float u, float v, int x, int y) {
+        const float band = 0.7f;
+        if (std::fabs(v - 0.5f) > band / 2) return Rgb{1, 1, 1};
+        const float grain = 0.9f + 0.2f * hash(x / 4, y, 71) + 0.05f * std::sin(u * 40);
+        return scaled(Rgb{0.44f, 0.35f, 0.28f}, grain);
+    });
+}
+
+/// The light of a train's headlamps on the track, added to what it falls on: brightest at the
+/// lamps (v = 0), fading ahead and towards the sides.
+Image headlamp_beam() {
+    return painted(32, 64, [](float u, float v, int, int) {
+        const float across = std::max(0.0f, 1 - std::pow(std::fabs(u - 0.5f) * 2, 2.0f));
+        const float ahead = std::pow(1 - v, 0.8f) * std::min(1.0f, v * 20);
+        return scaled(Rgb{1, 0.93f, 0.75f}, 0.9f * across * ahead);
+    });
+}
+
 Image snow() {
     return painted(256, 256, [](float u, float v, int x, int y) {
         const float drifts = fractal(u, v, 4, 4, 21);
@@ -144,6 +167,8 @@ std::vector<Generated> all_textures() {
     std::vector<Generated> out = {
         {"ground", grass},
         {"track", [] { return gravel({0.32f, 0.3f, 0.28f}, {0.55f, 0.52f, 0.48f}, 81); }},
+        {"sleepers", sleepers},
+        {"headlamp_beam", headlamp_beam},
         {"snow", snow},
         {"desert", desert},
         {"sky_grass", [] { return sky({0.2f, 0.42f, 0.8f}, {0.58f, 0.74f, 0.92f}, {1, 1, 1}, 0.45f, 91); }},

@@ -19,7 +19,7 @@ const Rgba white{1, 1, 1, 1};
 const Rgba ink{0.1f, 0.11f, 0.14f, 1};
 const Rgba gold{1, 0.8f, 0.15f, 1};
 const Rgba dark_gold{0.75f, 0.55f, 0.05f, 1};
-const Rgba red{0.9f, 0.2f, 0.15f, 1};
+const Rgba red{1, 0.25f, 0.2f, 1};
 
 Canvas button() {
     Canvas c(128, 128);
@@ -55,9 +55,14 @@ Canvas coin() {
     return c;
 }
 
-void speaker(Canvas& c) {
-    c.rect(20, 48, 44, 80, white, 4);
-    c.triangle(36, 64, 72, 24, 72, 104, white);
+// The settings' toggles in their own colours (their images are not tinted): lit blue when on,
+// grey under a red cross when off.
+const Rgba toggle_on{0.35f, 0.65f, 1, 1};
+const Rgba toggle_off{0.45f, 0.47f, 0.5f, 1};
+
+void speaker(Canvas& c, Rgba colour) {
+    c.rect(20, 48, 44, 80, colour, 4);
+    c.triangle(36, 64, 72, 24, 72, 104, colour);
 }
 
 void cross(Canvas& c, float cx, float cy, float s) {
@@ -67,12 +72,12 @@ void cross(Canvas& c, float cx, float cy, float s) {
 
 Canvas sound(bool on) {
     Canvas c(128, 128);
-    speaker(c);
+    speaker(c, on ? toggle_on : toggle_off);
     if (on) {
         c.fill([](float x, float y) {
             const float d = std::hypot(x - 72, y - 64);
             return x > 80 && ((d > 18 && d < 26) || (d > 34 && d < 42));
-        }, white);
+        }, toggle_on);
     } else {
         cross(c, 98, 64, 16);
     }
@@ -81,12 +86,13 @@ Canvas sound(bool on) {
 
 Canvas music(bool on) {
     Canvas c(128, 128);
-    c.ellipse(40, 96, 16, 12, white);
-    c.ellipse(92, 84, 16, 12, white);
-    c.rect(50, 24, 58, 96, white);
-    c.rect(102, 14, 110, 84, white);
-    c.triangle(50, 24, 110, 14, 110, 34, white);
-    c.triangle(50, 24, 50, 44, 110, 34, white);
+    const Rgba note = on ? toggle_on : toggle_off;
+    c.ellipse(40, 96, 16, 12, note);
+    c.ellipse(92, 84, 16, 12, note);
+    c.rect(50, 24, 58, 96, note);
+    c.rect(102, 14, 110, 84, note);
+    c.triangle(50, 24, 110, 14, 110, 34, note);
+    c.triangle(50, 24, 50, 44, 110, 34, note);
     if (!on) cross(c, 64, 64, 40);
     return c;
 }
@@ -133,6 +139,19 @@ Canvas butterfly(Rgba wing, Rgba spot) {
     return c;
 }
 
+/// The ad package's own house ad: a train's front on a rounded tile, for the "more games" link.
+Canvas house_icon() {
+    Canvas c(128, 128);
+    c.rect(2, 2, 126, 126, {0.95f, 0.55f, 0.1f, 1}, 22);
+    c.rect(30, 24, 98, 100, white, 14);
+    c.rect(38, 34, 90, 62, ink, 6);
+    c.circle(46, 82, 7, gold);
+    c.circle(82, 82, 7, gold);
+    c.rect(40, 100, 52, 112, ink, 3);
+    c.rect(76, 100, 88, 112, ink, 3);
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +164,7 @@ int main(int argc, char** argv) {
         {"bar", bar},
         {"lock", lock},
         {"coin", coin},
+        {"pelmora_house_icon", house_icon},
         {"sound_on", [] { return sound(true); }},
         {"sound_off", [] { return sound(false); }},
         {"music_on", [] { return music(true); }},

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/script.h"
+#include "app/script_commands.h"
 
 namespace app {
 
@@ -144,6 +145,10 @@ ReplayEntry read_entry(const Reader& r) {
     using Kind = ReplayEntry::Kind;
     if (w[0] == "cmd") {
         if (w.size() < 2) r.fail("'cmd' needs a command");
+        // Only what hands the game an input is recorded; nothing else (a picture written to a
+        // path, say) may come in through a replay file.
+        const ScriptCommand* command = find_command(w[1]);
+        if (!command || !command->input) r.fail("'" + w[1] + "' is not a command a replay records");
         ReplayEntry e{Kind::command};
         e.words.assign(w.begin() + 1, w.end());
         return e;

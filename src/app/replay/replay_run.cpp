@@ -1,5 +1,6 @@
 #include "app/replay/replay_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -39,8 +40,16 @@ int run_replay(const ReplayOptions& options, RunnerHooks hooks, std::ostream& ou
     game.ads = replay->start.ads;
     game.replay = replay;
     game.replay_file = options.file;
+    game.replay_shots = options.shots;
+    std::sort(game.replay_shots.begin(), game.replay_shots.end());
 
-    if (options.headless || !desktop::display_available()) return run_headless(game, hooks, out, err);
+    if (options.headless || !desktop::display_available()) {
+        if (!options.shots.empty()) {
+            err << "trainsim: --shot needs a window, and this replay has none\n";
+            return 2;
+        }
+        return run_headless(game, hooks, out, err);
+    }
     desktop::WindowOptions window = options.window;
     if (replay->start.screen) {
         window.width = static_cast<int>(std::lround(replay->start.screen->x));

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/headless.h"
 #include "platform/desktop/main_loop.h"
@@ -17,6 +19,8 @@ struct ReplayOptions {
     /// Frames a second it is shown at; the recorded frames keep their own times.
     int fps = 60;
     std::optional<std::filesystem::path> transcript;
+    /// Pictures of the window at times of the recorded run: (seconds, PNG file), by time.
+    std::vector<std::pair<double, std::filesystem::path>> shots;
     /// The window; its size is the recorded screen's when the run was recorded in one.
     desktop::WindowOptions window;
 };

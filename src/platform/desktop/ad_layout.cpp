@@ -104,21 +104,27 @@ void banner(AdLayout& out, const sdk::Shown& ad, engine::Vector2 screen) {
     out.parts.push_back(test_badge(r.x + 2 * u, r.y + 2 * u, std::min(u, r.height / 50)));
 }
 
-void native(AdLayout& out, const sdk::Shown& ad, engine::World& world) {
+/// Marks the ad drawn by the scene objects of `ad` with the test badge; a native ad's objects
+/// also take its clicks, while the house-ad icon's own button keeps its clicks.
+void on_scene_objects(AdLayout& out, const sdk::Shown& ad, engine::World& world) {
+    const bool clickable = ad.format == sdk::ShownFormat::native;
     bool badged = false;
     for (const auto& path : ad.objects) {
         auto object = world.find_path(path);
         if (!object || !object->active_in_hierarchy()) continue;
         const Rect r = world.ui().screen_rect(*object);
         if (r.width <= 0 || r.height <= 0) continue;
-        // The widgets draw the ad; the overlay only marks it and takes its clicks.
-        AdPart hit;
-        hit.rect = r;
-        hit.action = ViewerAction::click;
-        out.parts.push_back(hit);
+        // The widgets draw the ad; the overlay only marks it and takes a native ad's clicks.
+        if (clickable) {
+            AdPart hit;
+            hit.rect = r;
+            hit.action = ViewerAction::click;
+            out.parts.push_back(hit);
+        }
         if (!badged) {
             const float u = pixels_per_unit(world.ui().screen());
-            out.parts.push_back(test_badge(r.x, r.y, std::min(u, r.height / 20)));
+            // no wider than the widget it marks (the badge is 70 by 20 units)
+            out.parts.push_back(test_badge(r.x, r.y, std::min({u, r.height / 20, r.width / 70})));
             badged = true;
         }
     }
@@ -161,7 +167,8 @@ AdLayout lay_out(const sdk::Shown& ad, engine::Vector2 screen, double elapsed, e
         case sdk::ShownFormat::interstitial:
         case sdk::ShownFormat::rewarded: full_screen(out, ad, screen, elapsed); break;
         case sdk::ShownFormat::banner: banner(out, ad, screen); break;
-        case sdk::ShownFormat::native: native(out, ad, world); break;
+        case sdk::ShownFormat::native:
+        case sdk::ShownFormat::icon: on_scene_objects(out, ad, world); break;
     }
     return out;
 }

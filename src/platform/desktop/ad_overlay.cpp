@@ -16,7 +16,7 @@ void AdOverlay::draw(Painter& painter) {
     const double now = world_.time().unscaled_time();
     auto shown = networks_.shown();
     std::stable_partition(shown.begin(), shown.end(), [](const sdk::Shown& s) {
-        return s.format == sdk::ShownFormat::banner || s.format == sdk::ShownFormat::native;
+        return s.format == sdk::ShownFormat::banner || s.format == sdk::ShownFormat::native || s.format == sdk::ShownFormat::icon;
     });
     std::map<std::uint64_t, double> came_at;
     drawn_.clear();

@@ -1,6 +1,7 @@
 #include "platform/desktop/renderer3d.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -41,10 +42,12 @@ glm::mat4 placement(Vector3 position, engine::Quaternion rotation, Vector3 scale
 
 struct Renderer3d::Frame {
     glm::mat4 view_projection;
+    glm::mat4 view_rotation_projection;   // without the eye's position, for the sky
     Vector3 eye, forward;
     float far_clip;
     float sight;   // beyond the far plane or the fog's wall nothing shows
-    /// False for a sphere that cannot show: behind the eye or out of sight.
+    glm::vec4 sides[4];   // the view's left, right, bottom and top planes, facing in
+    /// False for a sphere that cannot show: behind the eye, outside the view or out of sight.
     [[nodiscard]] bool sees(Vector3 centre, float radius) const;
     Color fog_color;
     float fog_density;
@@ -52,12 +55,17 @@ struct Renderer3d::Frame {
     std::string sky_texture;
 };
 
-Renderer3d::~Renderer3d() {
-    if (empty_vertex_array_) glDeleteVertexArrays(1, &empty_vertex_array_);
-}
+Renderer3d::~Renderer3d() = default;
 
 bool Renderer3d::init(std::string& error) {
-    return scene_.build(shaders::scene_vertex, shaders::scene_fragment, error) && sky_.build(shaders::sky_vertex, shaders::sky_fragment, error);
+    using namespace shaders;
+    const std::string v = scene_vertex, f = scene_fragment;
+    if (!plain_.build(v, f, error) || !textured_.build(std::string(textured) + v, std::string(textured) + f, error) ||
+        !lamp_.build(std::string(lamp) + v, std::string(lamp) + f, error) ||
+        !mark_.build(std::string(mark) + textured + v, std::string(mark) + textured + f, error) || !sky_.build(sky_vertex, sky_fragment, error))
+        return false;
+    sky_dome_ = gl::GpuMesh(sky_dome());
+    return true;
 }
 
 engine::Camera* Renderer3d::drawing_camera(engine::World& world) {
@@ -70,22 +78,34 @@ engine::Camera* Renderer3d::drawing_camera(engine::World& world) {
     return best;
 }
 
-void Renderer3d::set_look(const Look& look, const engine::MaterialRef& material, Color paint, bool lamps_on) {
+gl::Shader& Renderer3d::use_look(const Look& look, const engine::MaterialRef& material, Color paint, bool lamps_on, const Placement& at) {
     const std::string& texture = look.texture == material_texture ? (material ? material->main_texture : std::string()) : look.texture;
-    // A plain part skips the texture lookup, which is much of a software rasteriser's work.
-    glUniform1i(scene_.uniform("u_textured"), texture.empty() ? 0 : 1);
+    const bool lit_lamp = look.kind == Look::Kind::lamp && look.shines(lamps_on);
+    gl::Shader& program = lit_lamp ? lamp_ : look.is_mark() ? mark_ : texture.empty() ? plain_ : textured_;
+    if (&program != current_) {
+        program.use();
+        current_ = &program;
+    }
+    glUniformMatrix4fv(program.uniform("u_model"), 1, GL_FALSE, glm::value_ptr(at.model));
+    if (lit_lamp) {
+        glUniform3f(program.uniform("u_emit"), look.lamp_on.r, look.lamp_on.g, look.lamp_on.b);
+        return program;
+    }
+    glUniformMatrix3fv(program.uniform("u_normal_matrix"), 1, GL_FALSE, glm::value_ptr(at.normal));
+    // A lamp that is off is dark glass under the sun like any other surface.
+    const Color tint = look.kind == Look::Kind::lamp ? look.lamp(lamps_on) : look.kind == Look::Kind::painted ? paint : Color{1, 1, 1, 1};
+    glUniform3f(program.uniform("u_paint"), tint.r, tint.g, tint.b);
     if (!texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.get(texture));
-    const int mode = look.kind == Look::Kind::lamp ? 2 : look.kind == Look::Kind::painted ? 1 : 0;
-    glUniform1i(scene_.uniform("u_mode"), mode);
-    glUniform4f(scene_.uniform("u_paint"), paint.r, paint.g, paint.b, 1);
-    const Color emit = look.lamp(lamps_on);
-    glUniform4f(scene_.uniform("u_emit"), emit.r, emit.g, emit.b, 1);
+    return program;
 }
 
 bool Renderer3d::Frame::sees(Vector3 centre, float radius) const {
     const Vector3 to = centre - eye;
     if (engine::dot(to, forward) < -radius) return false;   // wholly behind the eye
-    return to.magnitude() - radius <= sight;
+    if (to.magnitude() - radius > sight) return false;
+    for (const glm::vec4& side : sides)
+        if (side.x * centre.x + side.y * centre.y + side.z * centre.z + side.w < -radius) return false;
+    return true;
 }
 
 void Renderer3d::draw_shape(const engine::Shape& shape, const Frame& f) {
@@ -95,14 +115,19 @@ void Renderer3d::draw_shape(const engine::Shape& shape, const Frame& f) {
     if (!f.sees(t.position(), radius)) return;
     const auto& parts = models_.gpu_parts(shape);
     if (parts.empty()) return;
-    const glm::mat4 model = placement(t.position(), t.rotation(), scale);
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(scene_.uniform("u_model"), 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(scene_.uniform("u_normal_matrix"), 1, GL_FALSE, glm::value_ptr(normal));
+    Placement at;
+    at.model = placement(t.position(), t.rotation(), scale);
+    at.normal = glm::transpose(glm::inverse(glm::mat3(at.model)));
     const auto* as_model = dynamic_cast<const engine::Model*>(&shape);
     const bool lit = as_model && as_model->lamps_lit();
+    const float distance = engine::distance(t.position(), f.eye) - radius;
     for (const auto& part : parts) {
-        set_look(part.look, shape.material, shape.color, lit);
+        if (part.look.within > 0 && distance > part.look.within) continue;
+        if (part.look.is_mark()) {
+            if (part.look.kind != Look::Kind::glow || part.look.shines(lit)) marks_.push_back({&part.look, shape.material, at, &part.mesh});
+            continue;
+        }
+        use_look(part.look, shape.material, shape.color, lit, at);
         part.mesh.draw();
         ++draw_calls_;
     }
@@ -110,40 +135,78 @@ void Renderer3d::draw_shape(const engine::Shape& shape, const Frame& f) {
 
 void Renderer3d::draw_batch(const Batch& batch, const Frame& f) {
     if (!f.sees(batch.centre, batch.radius)) return;
-    const glm::mat4 model = glm::translate(glm::mat4(1), to_glm(batch.origin));
-    const glm::mat3 normal(1);
-    glUniformMatrix4fv(scene_.uniform("u_model"), 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(scene_.uniform("u_normal_matrix"), 1, GL_FALSE, glm::value_ptr(normal));
+    Placement at;
+    at.model = glm::translate(glm::mat4(1), to_glm(batch.origin));
     for (const auto& part : batch.parts) {
-        set_look(part.look, part.material, {1, 1, 1, 1}, false);
+        if (part.look.is_mark()) {
+            // Static models have no lamp switch: their glows stay dark.
+            if (part.look.kind == Look::Kind::darken) marks_.push_back({&part.look, part.material, at, &part.mesh});
+            continue;
+        }
+        use_look(part.look, part.material, {1, 1, 1, 1}, false, at);
         part.mesh.draw();
+        ++draw_calls_;
+    }
+    for (const auto& tile : batch.details) {
+        if (engine::distance(tile.centre, f.eye) - tile.radius > tile.look.within || !f.sees(tile.centre, tile.radius)) continue;
+        use_look(tile.look, {}, {1, 1, 1, 1}, false, at);
+        tile.mesh.draw();
         ++draw_calls_;
     }
 }
 
-void Renderer3d::draw_sky(engine::World&, const Frame& f) {
+void Renderer3d::draw_marks() {
+    if (marks_.empty()) return;
+    // A darkening mark's colour times the one under it, a glow's added in proportion to it; the
+    // depth test keeps marks under what covers them.
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const Mark& mark : marks_) {
+        const bool glow = mark.look->kind == Look::Kind::glow;
+        glBlendFunc(GL_DST_COLOR, glow ? GL_ONE : GL_ZERO);
+        gl::Shader& program = use_look(*mark.look, mark.material, {1, 1, 1, 1}, glow, mark.at);
+        const float unchanged = glow ? 0.0f : 1.0f;
+        glUniform3f(program.uniform("u_unchanged"), unchanged, unchanged, unchanged);
+        mark.mesh->draw();
+        ++draw_calls_;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    marks_.clear();
+}
+
+void Renderer3d::draw_sky(const Frame& f) {
     sky_.use();
-    const glm::mat4 inverse = glm::inverse(f.view_projection);
-    glUniformMatrix4fv(sky_.uniform("u_inverse_view_projection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3f(sky_.uniform("u_eye"), f.eye.x, f.eye.y, f.eye.z);
+    current_ = &sky_;
+    glUniformMatrix4fv(sky_.uniform("u_view_rotation_projection"), 1, GL_FALSE, glm::value_ptr(f.view_rotation_projection));
     glUniform3f(sky_.uniform("u_fog_color"), f.fog_color.r, f.fog_color.g, f.fog_color.b);
     glUniform1f(sky_.uniform("u_haze"), f.fog_density > 0 ? f.sky.haze : 60);
     glUniform1i(sky_.uniform("u_sky"), 0);
     glBindTexture(GL_TEXTURE_2D, textures_.get(f.sky_texture));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    // The dome lies on the far plane: it fills only what no object covers, and is seen from inside.
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    // The core profile draws nothing without a vertex array, even one without attributes.
-    if (!empty_vertex_array_) glGenVertexArrays(1, &empty_vertex_array_);
-    glBindVertexArray(empty_vertex_array_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    sky_dome_.draw();
     glDepthMask(GL_TRUE);
     ++draw_calls_;
 }
 
+void Renderer3d::set_frame_uniforms(gl::Shader& program, const Frame& f) {
+    program.use();
+    glUniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE, glm::value_ptr(f.view_projection));
+    glUniform1i(program.uniform("u_texture"), 0);
+    glUniform3f(program.uniform("u_eye"), f.eye.x, f.eye.y, f.eye.z);
+    glUniform3f(program.uniform("u_view_forward"), f.forward.x, f.forward.y, f.forward.z);
+    glUniform3f(program.uniform("u_sun_direction"), toward_sun.x, toward_sun.y, toward_sun.z);
+    glUniform3f(program.uniform("u_sun_color"), 0.62f, 0.6f, 0.55f);
+    glUniform3f(program.uniform("u_ambient"), 0.5f, 0.52f, 0.56f);
+    glUniform3f(program.uniform("u_fog_color"), f.fog_color.r, f.fog_color.g, f.fog_color.b);
+    glUniform1f(program.uniform("u_fog_density"), f.fog_density);
+}
+
 void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
     draw_calls_ = 0;
+    current_ = nullptr;
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     const engine::RenderSettings& settings = world.render_settings();
@@ -165,6 +228,14 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
     const glm::mat4 projection = glm::perspective(glm::radians(camera->field_of_view), aspect, std::max(camera->near_clip, 0.01f), camera->far_clip);
     const glm::mat4 view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(placement(eye.position, eye.rotation, Vector3::one()));
     f.view_projection = projection * view;
+    f.view_rotation_projection = projection * glm::mat4(glm::mat3(view));
+    // The side planes of the view from the rows of the matrix: each row 3 plus or minus row 0 or 1.
+    const glm::mat4 rows = glm::transpose(f.view_projection);
+    f.sides[0] = rows[3] + rows[0];
+    f.sides[1] = rows[3] - rows[0];
+    f.sides[2] = rows[3] + rows[1];
+    f.sides[3] = rows[3] - rows[1];
+    for (glm::vec4& side : f.sides) side /= glm::length(glm::vec3(side));
     f.sky_texture = settings.skybox ? settings.skybox->main_texture : std::string();
     f.sky = sky_look(f.sky_texture);
     f.fog_color = settings.fog ? settings.fog_color : camera->background;
@@ -173,7 +244,6 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
     // The fog hides 99 % of what lies beyond sqrt(ln 100) / density.
     f.sight = f.fog_density > 0 ? std::min(f.far_clip, 2.15f / f.fog_density) : f.far_clip;
 
-    scene_.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -181,17 +251,13 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
     // The engine's space is left-handed; seen through the mirrored view, outward faces wind clockwise.
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(scene_.uniform("u_texture"), 0);
-    glUniformMatrix4fv(scene_.uniform("u_view_projection"), 1, GL_FALSE, glm::value_ptr(f.view_projection));
-    glUniform3f(scene_.uniform("u_eye"), f.eye.x, f.eye.y, f.eye.z);
-    glUniform3f(scene_.uniform("u_sun_direction"), toward_sun.x, toward_sun.y, toward_sun.z);
-    glUniform3f(scene_.uniform("u_sun_color"), 0.62f, 0.6f, 0.55f);
-    glUniform3f(scene_.uniform("u_ambient"), 0.5f, 0.52f, 0.56f);
-    glUniform3f(scene_.uniform("u_fog_color"), f.fog_color.r, f.fog_color.g, f.fog_color.b);
-    glUniform1f(scene_.uniform("u_fog_density"), f.fog_density);
+    for (gl::Shader* program : {&plain_, &textured_, &lamp_, &mark_}) set_frame_uniforms(*program, f);
+    marks_.clear();
 
     // Near things first, so that the depth test spares the pixels they hide from being shaded
-    // again; the sky comes last and fills only what is left.
+    // again. A backdrop larger than the sight (the ground) lies behind everything on it, so it
+    // comes after the rest; then the marks on surfaces, and the sky last of all fills only what
+    // is left.
     batches_.begin_frame();
     std::map<std::tuple<engine::GameObject*, int, int>, std::vector<const engine::Model*>> statics;
     std::vector<std::pair<float, const engine::Shape*>> dynamic;
@@ -203,19 +269,25 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
             if (model && model->is_static && o->parent()) {
                 const auto [cx, cz] = StaticBatches::cell(shape->transform().position());
                 statics[{o->parent(), cx, cz}].push_back(model);
+                continue;
             }
-            else dynamic.emplace_back(engine::distance(shape->transform().position(), f.eye), shape.get());
+            const float radius = shape->size.scaled(shape->transform().lossy_scale()).magnitude();
+            const float order = radius >= f.sight ? std::numeric_limits<float>::max() : engine::distance(shape->transform().position(), f.eye);
+            dynamic.emplace_back(order, shape.get());
         }
     }
     std::sort(dynamic.begin(), dynamic.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [distance, shape] : dynamic) draw_shape(*shape, f);
+    const auto backdrops = std::find_if(dynamic.begin(), dynamic.end(), [](const auto& d) { return d.first == std::numeric_limits<float>::max(); });
+    for (auto it = dynamic.begin(); it != backdrops; ++it) draw_shape(*it->second, f);
     for (auto& [key, members] : statics) batches_.offer(*std::get<0>(key), {std::get<1>(key), std::get<2>(key)}, std::move(members), models_);
     std::vector<const Batch*> batches = batches_.draw_list();
     auto nearest = [&](const Batch* b) { return engine::distance(b->centre, f.eye) - b->radius; };
     std::sort(batches.begin(), batches.end(), [&](const Batch* a, const Batch* b) { return nearest(a) < nearest(b); });
     for (const Batch* batch : batches) draw_batch(*batch, f);
+    for (auto it = backdrops; it != dynamic.end(); ++it) draw_shape(*it->second, f);
+    draw_marks();
+    if (settings.skybox) draw_sky(f);
     glDisable(GL_CULL_FACE);
-    if (settings.skybox) draw_sky(world, f);
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -1,13 +1,18 @@
 #pragma once
-// Draws the scene from the enabled camera with the highest depth in OpenGL: the sky from the
-// render settings' sky material, then every active shape and model lit by one sun and an
-// ambient term, with distance fog in the fog colour when the settings turn fog on. Static models
-// are drawn in batches (see StaticBatches).
+// Draws the scene from the enabled camera with the highest depth in OpenGL: every active shape
+// and model lit by one sun and an ambient term, with distance fog in the fog colour when the
+// settings turn fog on, lit lamps in their own colour, then the sky from the render settings' sky
+// material behind them. Static models are drawn in batches (see StaticBatches); what lies
+// behind the eye, outside the view or past the fog is skipped.
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/desktop/camera_smoother.h"
+#include "platform/desktop/gl/gpu_mesh.h"
 #include "platform/desktop/gl/shader.h"
 #include "platform/desktop/model_cache.h"
 #include "platform/desktop/static_batches.h"
@@ -43,18 +48,35 @@ public:
 
 private:
     struct Frame;
-    void draw_sky(engine::World& world, const Frame& f);
+    struct Placement {
+        glm::mat4 model{1};
+        glm::mat3 normal{1};
+    };
+    /// A part blended with what lies under it, drawn once everything opaque is.
+    struct Mark {
+        const Look* look;
+        engine::MaterialRef material;
+        Placement at;
+        const gl::GpuMesh* mesh;
+    };
+    void draw_marks();
+    void draw_sky(const Frame& f);
     void draw_shape(const engine::Shape& shape, const Frame& f);
     void draw_batch(const Batch& batch, const Frame& f);
-    void set_look(const Look& look, const engine::MaterialRef& material, engine::Color paint, bool lamps_on);
+    void set_frame_uniforms(gl::Shader& program, const Frame& f);
+    /// Switches to the program for a part of `look` placed `at` and sets its look.
+    gl::Shader& use_look(const Look& look, const engine::MaterialRef& material, engine::Color paint, bool lamps_on, const Placement& at);
 
     gl::TextureCache& textures_;
-    gl::Shader scene_, sky_;
+    // One program per kind of surface: a software rasteriser pays for every branch on every pixel.
+    gl::Shader plain_, textured_, lamp_, mark_, sky_;
+    gl::Shader* current_ = nullptr;
+    std::vector<Mark> marks_;
+    gl::GpuMesh sky_dome_;
     ModelCache models_;
     StaticBatches batches_;
     CameraSmoother smoother_;
     int draw_calls_ = 0;
-    GLuint empty_vertex_array_ = 0;
 };
 
 }  // namespace desktop

@@ -1,8 +1,10 @@
 #pragma once
 // How an environment's sky looks on screen beyond its texture: how thick its fog is and how far
-// up the horizon haze reaches.
+// up the horizon haze reaches; and the dome the sky is drawn on.
 
 #include <string_view>
+
+#include "platform/desktop/models/mesh_data.h"
 
 namespace desktop {
 
@@ -14,5 +16,10 @@ struct SkyLook {
 /// The look of the sky texture `texture` ("sky_grass", "sky_snow", "sky_desert"); the grass look
 /// for any other.
 [[nodiscard]] SkyLook sky_look(std::string_view texture);
+
+/// A sphere of unit directions round the eye, seen from inside. The sky texture wraps once round
+/// the horizon (u) and runs from the zenith (v = 0) to the horizon (v = 1); below the horizon v
+/// stays 1. Rings are closest near the horizon, where the haze changes fastest.
+[[nodiscard]] MeshData sky_dome();
 
 }  // namespace desktop

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/desktop/model_cache.h"
 #include "platform/desktop/models/model_library.h"
@@ -45,6 +46,45 @@ std::vector<const Batch*> StaticBatches::draw_list() {
     return out;
 }
 
+namespace {
+
+/// The box round vertices, which lie relative to an origin.
+struct Box {
+    Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    void add(const MeshData& mesh, Vector3 origin) {
+        for (const auto& v : mesh.vertices) {
+            const Vector3 p = Vector3{v.position[0], v.position[1], v.position[2]} + origin;
+            low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+        }
+    }
+    /// The sphere round the box; nothing when the box is empty.
+    void sphere(Vector3& centre, float& radius) const {
+        if (low.x > high.x) return;
+        centre = (low + high) * 0.5f;
+        radius = (high - low).magnitude() / 2;
+    }
+};
+
+}  // namespace
+
+void cut_into_tiles(const MeshData& mesh, Vector3 origin, float side, std::map<std::pair<int, int>, MeshData>& tiles) {
+    // Corners shared by triangles of one tile stay shared: old index to new, per tile.
+    std::map<std::pair<int, int>, std::unordered_map<std::uint32_t, std::uint32_t>> renumbered;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const auto& corner = mesh.vertices[mesh.indices[t]].position;
+        const std::pair<int, int> key{static_cast<int>(std::floor((corner[0] + origin.x) / side)), static_cast<int>(std::floor((corner[2] + origin.z) / side))};
+        MeshData& tile = tiles[key];
+        auto& numbers = renumbered[key];
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint32_t old = mesh.indices[t + k];
+            auto [it, added] = numbers.emplace(old, static_cast<std::uint32_t>(tile.vertices.size()));
+            if (added) tile.vertices.push_back(mesh.vertices[old]);
+            tile.indices.push_back(it->second);
+        }
+    }
+}
+
 Batch StaticBatches::build(engine::GameObject& parent, std::vector<const engine::Model*>&& members, ModelCache& cache) {
     Batch batch;
     batch.parent = parent.ref();
@@ -61,7 +101,6 @@ Batch StaticBatches::build(engine::GameObject& parent, std::vector<const engine:
         pending.push_back({look, material, {}});
         return pending.back().mesh;
     };
-    Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
     for (const engine::Model* model : members) {
         const auto& t = model->transform();
         const Vector3 offset = t.position() - batch.origin;
@@ -73,22 +112,31 @@ Batch StaticBatches::build(engine::GameObject& parent, std::vector<const engine:
             MeshData& out = target(look, from_material ? model->material : engine::MaterialRef{});
             const std::size_t first = out.vertices.size();
             out.append(part.mesh, t.rotation(), offset, t.lossy_scale());
-            for (std::size_t i = first; i < out.vertices.size(); ++i) {
-                auto& v = out.vertices[i];
-                if (painted) {
+            if (painted)
+                for (std::size_t i = first; i < out.vertices.size(); ++i) {
+                    auto& v = out.vertices[i];
                     v.color[0] *= model->color.r, v.color[1] *= model->color.g, v.color[2] *= model->color.b;
                 }
-                const Vector3 p = Vector3{v.position[0], v.position[1], v.position[2]} + batch.origin;
-                low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-                high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-            }
         }
     }
-    if (low.x <= high.x) {
-        batch.centre = (low + high) * 0.5f;
-        batch.radius = (high - low).magnitude() / 2;
+    Box all;
+    for (auto& p : pending) {
+        all.add(p.mesh, batch.origin);
+        if (p.look.within <= 0) {
+            batch.parts.push_back({p.look, p.material, gl::GpuMesh(p.mesh)});
+            continue;
+        }
+        std::map<std::pair<int, int>, MeshData> tiles;
+        cut_into_tiles(p.mesh, batch.origin, detail_tile_size, tiles);
+        for (auto& [key, mesh] : tiles) {
+            DetailTile tile{p.look, {}, 0, gl::GpuMesh(mesh)};
+            Box box;
+            box.add(mesh, batch.origin);
+            box.sphere(tile.centre, tile.radius);
+            batch.details.push_back(std::move(tile));
+        }
     }
-    for (auto& p : pending) batch.parts.push_back({p.look, p.material, gl::GpuMesh(p.mesh)});
+    all.sphere(batch.centre, batch.radius);
     batch.members = std::move(members);
     return batch;
 }

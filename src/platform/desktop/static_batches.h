@@ -1,7 +1,8 @@
 #pragma once
 // Static models merged into one mesh per parent object, stretch of ground and look, so the
 // scenery of a level costs a bounded number of draw calls however long the line is, and stretches
-// out of sight are skipped whole. A batch is rebuilt when the set of its drawn members changes
+// out of sight are skipped whole. Parts drawn only near the eye are cut into small tiles of their
+// own, so that only the few tiles round the eye are drawn. A batch is rebuilt when the set of its drawn members changes
 // (an object switched on or off) and dropped when its parent is gone or hidden for a frame.
 
 #include <map>
@@ -30,6 +31,14 @@ struct BatchPart {
     gl::GpuMesh mesh;
 };
 
+/// A square piece of a batch's near-only parts (see Look::within), drawn while the eye is close.
+struct DetailTile {
+    Look look;
+    engine::Vector3 centre;        // bounding sphere, world space
+    float radius = 0;
+    gl::GpuMesh mesh;
+};
+
 struct Batch {
     engine::Ref<engine::GameObject> parent;
     std::vector<const engine::Model*> members;
@@ -37,8 +46,14 @@ struct Batch {
     engine::Vector3 centre;        // bounding sphere, world space
     float radius = 0;
     std::vector<BatchPart> parts;
+    std::vector<DetailTile> details;
     bool used = false;
 };
+
+/// Sorts the triangles of `mesh`, whose vertices lie relative to `origin`, into squares of `side`
+/// metres on the ground by where their first corner lies; each square's mesh gets its own copy
+/// of the corners.
+void cut_into_tiles(const MeshData& mesh, engine::Vector3 origin, float side, std::map<std::pair<int, int>, MeshData>& tiles);
 
 class StaticBatches {
 public:
@@ -46,6 +61,8 @@ public:
     void begin_frame();
     /// Side of the square stretches of ground the models are grouped by, in metres.
     static constexpr float cell_size = 250;
+    /// Side of the squares near-only parts are cut into, in metres.
+    static constexpr float detail_tile_size = 20;
     /// The stretch a model at `position` belongs to.
     [[nodiscard]] static std::pair<int, int> cell(engine::Vector3 position);
 

@@ -35,4 +35,9 @@ bool MainThreadQueue::empty() const {
     return pending_.empty();
 }
 
+MainThreadQueue& main_thread_queue() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
 }  // namespace engine

@@ -33,23 +33,6 @@ Sphere world_sphere(const SphereCollider& c) {
     return {t.transform_point(c.center), std::abs(c.radius) * std::max({s.x, s.y, s.z})};
 }
 
-enum class Role { other, collider, body };
-
-// Finding a collider's body looks at every component up its chain; a dynamic_cast per component
-// was costly, and the answer depends on the dynamic type alone.
-Role role_of(const Component& c) {
-    thread_local std::unordered_map<const std::type_info*, Role> roles;
-    const std::type_info* type = &typeid(c);
-    auto it = roles.find(type);
-    if (it == roles.end()) {
-        const Role role = dynamic_cast<const Collider*>(&c) ? Role::collider
-                          : dynamic_cast<const Rigidbody*>(&c) ? Role::body
-                                                               : Role::other;
-        it = roles.emplace(type, role).first;
-    }
-    return it->second;
-}
-
 // The receiver hears an event only while it is active and not on its way out.
 bool receives(const GameObject& o) {
     if (!o.active_in_hierarchy()) return false;
@@ -72,12 +55,7 @@ void notify(World& world, GameObject& receiver, Collider& other, bool enter) {
 
 // Collider ------------------------------------------------------------------------------------
 
-Rigidbody* Collider::attached_rigidbody() const {
-    for (const GameObject* o = &game_object(); o; o = o->parent())
-        for (const auto& c : o->components())
-            if (!c->destroyed() && role_of(*c) == Role::body) return static_cast<Rigidbody*>(c.get());
-    return nullptr;
-}
+Rigidbody* Collider::attached_rigidbody() const { return world().physics().body_of(*this); }
 
 void Collider::on_disable() { world().physics().forget(*this); }
 
@@ -123,6 +101,25 @@ bool key_less(const Key& a, const Key& b) {
 }
 
 }  // namespace
+
+Physics::Role Physics::role_of(const Component& c) const {
+    const std::type_info* type = &typeid(c);
+    auto it = roles_.find(type);
+    if (it == roles_.end()) {
+        const Role role = dynamic_cast<const Collider*>(&c) ? Role::collider
+                          : dynamic_cast<const Rigidbody*>(&c) ? Role::body
+                                                               : Role::other;
+        it = roles_.emplace(type, role).first;
+    }
+    return it->second;
+}
+
+Rigidbody* Physics::body_of(const Collider& collider) const {
+    for (const GameObject* o = &collider.game_object(); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (!c->destroyed() && role_of(*c) == Role::body) return static_cast<Rigidbody*>(c.get());
+    return nullptr;
+}
 
 bool Physics::live(const CollisionIndex::Entry& e) const { return e.collider->is_active_and_enabled() && !e.collider->destroyed(); }
 

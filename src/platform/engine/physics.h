@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -95,6 +97,8 @@ public:
     [[nodiscard]] std::size_t contact_count() const { return touching_.size(); }
     /// A transform above some scenery was written (the transform tells the world, the world us).
     void transform_moved(const Transform& t) { index_.moved(t); }
+    /// The rigid body on the collider's object or the nearest ancestor that has one, or nullptr.
+    [[nodiscard]] Rigidbody* body_of(const Collider& collider) const;
 
 private:
     using Key = std::pair<const Collider*, const Collider*>;
@@ -112,10 +116,15 @@ private:
         std::uint32_t a, b;
         bool enter;
     };
+    enum class Role { other, collider, body };
+    [[nodiscard]] Role role_of(const Component& c) const;
     [[nodiscard]] bool live(const CollisionIndex::Entry& e) const;
     void test_pair(std::uint32_t i, std::uint32_t j);
 
     mutable CollisionIndex index_;
+    // Finding a collider's body looks at every component up its chain; a dynamic_cast per
+    // component was costly, and the answer depends on the dynamic type alone.
+    mutable std::unordered_map<const std::type_info*, Role> roles_;
     std::vector<Contact> touching_;   // sorted by key
     // Reused from step to step, so a step allocates nothing once they have grown.
     std::vector<Touch> now_;

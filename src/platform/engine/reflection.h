@@ -64,6 +64,9 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<RoutineInfo> routines;
+    /// Which per-frame hooks the class (or a base) overrides; the world calls only those, since
+    /// most of a scene's components (shapes, colliders) have none.
+    bool has_fixed_update = true, has_update = true, has_late_update = true;
 
     /// Looked up on this type, then its bases.
     [[nodiscard]] const FieldInfo* field(std::string_view n) const;
@@ -236,6 +239,10 @@ private:
         type->type = std::type_index(typeid(T));
         if constexpr (!std::is_void_v<Base>) type->base = &get<Base>();
         if constexpr (!std::is_abstract_v<T>) type->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        // Without an override, &T::update names Component's own.
+        type->has_fixed_update = !std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>;
+        type->has_update = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        type->has_late_update = !std::is_same_v<decltype(&T::late_update), void (Component::*)()>;
         TypeInfo<T> info(*type);
         T::reflect(info);
         return type;

@@ -82,7 +82,12 @@ Quaternion Transform::rotation() const {
 
 void Transform::set_rotation(Quaternion world) {
     const Transform* p = parent();
-    local_rotation = p ? (p->rotation().inverse() * world).normalized() : world.normalized();
+    if (!p) {
+        local_rotation = world.normalized();
+        return;
+    }
+    const Quaternion above = p->rotation();
+    local_rotation = (above == Quaternion::identity() ? world : above.inverse() * world).normalized();
 }
 
 Vector3 Transform::lossy_scale() const {
@@ -105,8 +110,12 @@ Vector3 Transform::transform_point(Vector3 local) const {
 Vector3 Transform::inverse_transform_point(Vector3 world) const {
     const Transform* p = parent();
     const Vector3 in_parent = p ? p->inverse_transform_point(world) : world;
-    const Vector3 v = local_rotation.get().inverse() * (in_parent - local_position);
+    // As in transform_point, plain placements skip the arithmetic that would not change the value.
+    const Quaternion& turn = local_rotation;
+    const Vector3 moved = in_parent - local_position;
+    const Vector3 v = turn == Quaternion::identity() ? moved : turn.inverse() * moved;
     const Vector3& s = local_scale;
+    if (s == Vector3::one()) return v;
     return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 

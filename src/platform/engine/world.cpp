@@ -8,6 +8,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/engine_types.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
@@ -21,35 +22,6 @@
 #include "platform/engine/ui.h"
 
 namespace engine {
-
-MainThreadQueue& main_thread_queue() {
-    static MainThreadQueue queue;
-    return queue;
-}
-
-void register_engine_types() {
-    auto& t = types();
-    if (t.find("Collider")) return;
-    t.add<Collider>("Collider");
-    t.add<BoxCollider, Collider>("BoxCollider");
-    t.add<SphereCollider, Collider>("SphereCollider");
-    t.add<Rigidbody>("Rigidbody");
-    t.add<RectTransform>("RectTransform");
-    t.add<Image>("Image");
-    t.add<RawImage>("RawImage");
-    t.add<Text>("Text");
-    t.add<Selectable>("Selectable");
-    t.add<Button, Selectable>("Button");
-    t.add<Slider, Selectable>("Slider");
-    t.add<Toggle, Selectable>("Toggle");
-    t.add<TouchKey>("TouchKey");
-    t.add<AudioSource>("AudioSource");
-    t.add<Animator>("Animator");
-    t.add<Shape>("Shape");
-    t.add<Model, Shape>("Model");
-    t.add<Camera>("Camera");
-    t.add<NavAgent>("NavAgent");
-}
 
 World::World(WorldOptions options)
     : options_(std::move(options)), assets_(options_.assets), random_(options_.seed), recorder_(std::make_unique<Recorder>()) {
@@ -347,8 +319,9 @@ std::vector<Ref<GameObject>> World::find_all_with_tag(std::string_view tag) cons
 Ref<GameObject> World::find_path(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    for (auto& o : objects_) {
-        if (o->parent_ || o->name != first || o->destroying_) continue;
+    if (order_dirty_) rebuild_order();
+    for (GameObject* o : roots_) {
+        if (o->name != first || o->destroying_) continue;
         if (slash == std::string_view::npos) return o->ref();
         if (GameObject* found = o->find_child(path.substr(slash + 1))) return found->ref();
     }
@@ -369,10 +342,8 @@ GameObject* World::find_by_id(std::uint64_t id) const {
 }
 
 std::vector<GameObject*> World::roots() const {
-    std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (!o->parent_) out.push_back(o.get());
-    return out;
+    if (order_dirty_) rebuild_order();
+    return roots_;
 }
 
 void World::rebuild_order() const {
@@ -380,9 +351,11 @@ void World::rebuild_order() const {
     order_.reserve(objects_.size());
     colliders_.clear();
     bodies_.clear();
+    roots_.clear();
     std::vector<GameObject*> stack;
     for (auto& o : objects_) {
         if (o->parent_) continue;
+        roots_.push_back(o.get());
         stack.push_back(o.get());
         while (!stack.empty()) {
             GameObject* n = stack.back();
@@ -418,19 +391,25 @@ const std::vector<Rigidbody*>& World::rigidbodies() const {
 // The frame -----------------------------------------------------------------------------------
 
 template <class Fn>
-void World::for_each_live(Fn&& fn) {
+void World::for_each_live(Hook hook, Fn&& fn) {
     // Only live, started components tick; most of a large scene (the levels not played) does not,
-    // so the list is kept and rebuilt after a change. Components added during the loop wait for
+    // so the lists are kept and rebuilt after a change. Components added during the loop wait for
     // their start; removed ones stay until the end of the frame, so the pointers stay valid.
     if (ticking_dirty_) {
-        ticking_.clear();
-        for (auto& c : components_)
-            if (c->live_ && c->started_) ticking_.push_back(c.get());
+        for (auto& list : ticking_) list.clear();
+        for (auto& c : components_) {
+            if (!c->live_ || !c->started_) continue;
+            const ComponentType* type = c->type_;
+            if (!type || type->has_fixed_update) ticking_[static_cast<int>(Hook::fixed_update)].push_back(c.get());
+            if (!type || type->has_update) ticking_[static_cast<int>(Hook::update)].push_back(c.get());
+            if (!type || type->has_late_update) ticking_[static_cast<int>(Hook::late_update)].push_back(c.get());
+        }
         ticking_dirty_ = false;
     }
-    const std::size_t n = ticking_.size();
+    const auto& list = ticking_[static_cast<int>(hook)];
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = ticking_[i];
+        Component* c = list[i];
         if (c->live_ && c->started_ && !c->destroyed_) fn(*c);
     }
 }
@@ -468,19 +447,19 @@ void World::step(float real_dt) {
     time_.fixed_accumulator_ += time_.delta_;
     while (time_.fixed_accumulator_ + 1e-6 >= Time::fixed_delta) {
         time_.fixed_accumulator_ -= Time::fixed_delta;
-        for_each_live([this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
+        for_each_live(Hook::fixed_update, [this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
         physics_->step(*this, Time::fixed_delta);
     }
     if (time_.fixed_accumulator_ < 0) time_.fixed_accumulator_ = 0;
 
     // 4. update
-    for_each_live([this](Component& c) { guarded(&c, "update", [&] { c.update(); }); });
+    for_each_live(Hook::update, [this](Component& c) { guarded(&c, "update", [&] { c.update(); }); });
 
     // 5. delayed calls, then routines
     scheduler_->run_due();
 
     // 6. late update
-    for_each_live([this](Component& c) { guarded(&c, "late_update", [&] { c.late_update(); }); });
+    for_each_live(Hook::late_update, [this](Component& c) { guarded(&c, "late_update", [&] { c.late_update(); }); });
 
     // 7. drawing
     if (draw_) draw_(*this);
@@ -488,13 +467,6 @@ void World::step(float real_dt) {
     // 8. end of frame
     flush_destroyed();
     scenes_->end_of_frame();
-}
-
-void Time::set_time_scale(float scale) {
-    scale = std::max(scale, 0.0f);
-    if (scale == scale_) return;
-    scale_ = scale;
-    if (observer_) observer_(scale);
 }
 
 }  // namespace engine

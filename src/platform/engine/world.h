@@ -190,8 +190,9 @@ private:
     /// The cached scene order itself, for the engine's own loops that run no hooks.
     [[nodiscard]] const std::vector<GameObject*>& order() const;
     void rebuild_order() const;
+    enum class Hook { fixed_update, update, late_update };
     template <class Fn>
-    void for_each_live(Fn&& fn);
+    void for_each_live(Hook hook, Fn&& fn);
 
     WorldOptions options_;
     AssetDatabase assets_;
@@ -219,14 +220,13 @@ private:
     // casts and every physics step walk them, and a level has thousands of objects.
     mutable bool order_dirty_ = true;
     mutable std::vector<GameObject*> order_;
+    mutable std::vector<GameObject*> roots_;   // in creation order
     mutable std::vector<Collider*> colliders_;
     mutable std::vector<Rigidbody*> bodies_;
     bool ticking_dirty_ = true;
     std::uint64_t hierarchy_version_ = 0;
-    std::vector<Component*> ticking_;   // live and started, in creation order
+    // Live and started components whose class has the hook, in creation order; by Hook.
+    std::vector<Component*> ticking_[3];
 };
-
-/// Registers the engine's own component types (idempotent; the world does it on construction).
-void register_engine_types();
 
 }  // namespace engine

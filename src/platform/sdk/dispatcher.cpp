@@ -23,9 +23,7 @@ double Dispatcher::now() const {
     return std::chrono::duration<double>(Clock::now() - epoch_).count();
 }
 
-bool Dispatcher::due_task_waiting() const {
-    return (!advanced_ || advancing_) && !tasks_.empty() && tasks_.front().due <= now();
-}
+bool Dispatcher::due_task_waiting() const { return !tasks_.empty() && tasks_.front().due <= now(); }
 
 void Dispatcher::schedule(double seconds, std::function<void()> task) {
     std::lock_guard lock(mutex_);
@@ -46,15 +44,19 @@ void Dispatcher::advance(double seconds) {
     std::unique_lock lock(mutex_);
     if (!advanced_) return;
     advanced_now_ += std::max(0.0, seconds);
-    advancing_ = true;
+    ++waiters_;
     wake_.notify_all();
     idle_.wait(lock, [this] { return !due_task_waiting() && running_ == 0; });
-    advancing_ = false;
+    --waiters_;
 }
 
 bool Dispatcher::drain(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
-    return idle_.wait_for(lock, timeout, [this] { return tasks_.empty() && running_ == 0; });
+    ++waiters_;
+    wake_.notify_all();
+    const bool idle = idle_.wait_for(lock, timeout, [this] { return tasks_.empty() && running_ == 0; });
+    --waiters_;
+    return idle;
 }
 
 void Dispatcher::stop() {
@@ -82,7 +84,7 @@ void Dispatcher::run(std::uint64_t generation) {
             wake_.wait(lock, [&] { return generation != generation_ || !tasks_.empty(); });
             continue;
         }
-        if (!due_task_waiting()) {
+        if (!due_task_waiting() || (advanced_ && waiters_ == 0)) {
             if (advanced_)
                 wake_.wait(lock);
             else

@@ -28,9 +28,9 @@ public:
     /// thread goes on.
     void schedule(double seconds, std::function<void()> task);
     /// Switches between the wall clock (false, the default) and the advanced clock (true), which
-    /// stands still between `advance` calls. Under the advanced clock tasks run only within an
-    /// `advance`, also those due at once, so that a run repeats to the event. Call while nothing
-    /// is pending.
+    /// stands still between `advance` calls; with it, tasks run only while `advance` or `drain`
+    /// waits, so the caller's thread sees each delivery at the same point every run. Call while
+    /// nothing is pending.
     void use_advanced_clock(bool on);
     /// Advanced clock: moves it on by `seconds` and returns once every task due by then has run,
     /// also tasks that those scheduled meanwhile within the time. No effect on the wall clock.
@@ -61,11 +61,11 @@ private:
     std::uint64_t next_order_ = 0;
     std::uint64_t executed_ = 0;
     int running_ = 0;   // tasks being run (an old thread may still finish one after a stop)
+    int waiters_ = 0;   // calls in advance or drain; on the advanced clock tasks run only then
     std::uint64_t generation_ = 0;   // bumped by stop
     std::thread thread_;
     const Clock::time_point epoch_ = Clock::now();
     bool advanced_ = false;
-    bool advancing_ = false;   // an advance is waiting for its due tasks
     double advanced_now_ = 0;
 };
 

@@ -19,6 +19,7 @@ std::string_view format_name(ShownFormat format) {
         case ShownFormat::rewarded: return "rewarded";
         case ShownFormat::banner: return "banner";
         case ShownFormat::native: return "native";
+        case ShownFormat::icon: return "icon";
     }
     return "ad";
 }

@@ -13,7 +13,9 @@
 
 namespace sdk {
 
-enum class ShownFormat { interstitial, rewarded, banner, native };
+/// `icon` is the ad package's own house-ad icon: the game draws it as a widget, the screen only
+/// knows it is up so that it is labelled like the networks' test ads.
+enum class ShownFormat { interstitial, rewarded, banner, native, icon };
 
 /// Where a banner sits, in the network's density-independent units.
 struct BannerSpot {

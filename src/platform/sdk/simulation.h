@@ -16,8 +16,9 @@ void set_time_scale(double factor);
 [[nodiscard]] double time_scale();
 
 /// The clock of the simulated delays: the wall clock (false, the default; a game in a window), or
-/// the game's unscaled clock (true), which moves only by `advance_game_clock`, so a headless run
-/// sees every answer at the same game time on any machine.
+/// the game's unscaled clock (true), which moves only by `advance_game_clock`; deliveries then run
+/// only inside that call (or `drain`), so a headless run sees every answer at the same frame on any
+/// machine.
 void use_game_clock(bool on);
 /// Game clock: moves it on by one frame's unscaled seconds and returns once every delivery due by
 /// then has run (and posted its work to the main loop). Main thread only.

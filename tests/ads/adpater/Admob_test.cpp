@@ -294,8 +294,11 @@ TEST_F(AdmobAdapters, NativeAdHiddenBeforeItsFillOrWhosePanelWentStaysHidden) {
     EXPECT_FALSE(panel->active_self()) << "hidden before the fill";
 
     // The scene changes while the request is out: its panel and widgets are destroyed.
-    profile("admob", "native", [](sdk::Profile& p) { p.delay = 0.2; });
-    sdk::set_time_scale(1);   // the fill must come after the scene change
+    // The fill is due a game second after the request, on a clock that only this test moves, so
+    // it comes after the scene change however slowly the machine runs.
+    profile("admob", "native", [](sdk::Profile& p) { p.delay = 1; });
+    sdk::set_time_scale(1);
+    sdk::use_game_clock(true);
     auto gone = make_panel();
     auto [gone_icon, gone_choices, gone_headline, gone_action] = widgets(gone);
     native.LoadAd(gone, gone_icon, gone_choices, gone_headline, gone_action);
@@ -303,7 +306,9 @@ TEST_F(AdmobAdapters, NativeAdHiddenBeforeItsFillOrWhosePanelWentStaysHidden) {
     world.step(1.0f / 60);
     ASSERT_FALSE(gone);
     engine::log().clear();
+    sdk::advance_game_clock(1);
     settle();
+    sdk::use_game_clock(false);
     sdk::set_time_scale(0);
     EXPECT_EQ(engine::log().texts(engine::LogLevel::error), Strings{});
     const auto said = lines();

@@ -11,7 +11,6 @@ namespace adaptertest {
 using Pelmora::Base::RewardedBase;
 
 void AdapterTest::SetUp() {
-    engine::log().set_terminal(false);
     sdk::reset();
     sdk::set_time_scale(0);
     sdk::set_event_sink([this](const std::string& network, const nlohmann::json& details) {
@@ -38,7 +37,6 @@ void AdapterTest::TearDown() {
     RewardedBase::OnAdLoaded.clear();
     RewardedBase::OnAdCompleted.clear();
     Pelmora::SO::AdSequence::SetInstance(nullptr);
-    engine::log().set_terminal(true);
 }
 
 void AdapterTest::round() {

@@ -14,6 +14,7 @@
 
 #include "ads/so/AdSequence.h"
 #include "platform/sdk/profile.h"
+#include "support/log_lines.h"
 
 namespace adaptertest {
 
@@ -37,6 +38,7 @@ protected:
     /// Changes one simulation profile.
     static void profile(const char* network, const char* format, void (*change)(sdk::Profile&));
 
+    support::QuietLog quiet_log;
     std::shared_ptr<Pelmora::SO::AdSequence> config;
     int loaded_events = 0;
     int completed_events = 0;

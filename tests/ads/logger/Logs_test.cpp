@@ -5,6 +5,7 @@
 #include "ads/logger/Logs.h"
 #include "ads/so/AdSequence.h"
 #include "platform/engine/log.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(LogGate, ErrorsAlwaysOtherSeveritiesOnlyWithFullLogging) {
     };
     auto config = std::make_shared<AdSequence>();
     AdSequence::SetInstance(config);
-    engine::log().set_terminal(false);
+    const support::QuietLog quiet_log;
     for (const auto& c : cases) {
         config->logType = c.logType;
         engine::log().clear();
@@ -48,7 +49,6 @@ TEST(LogGate, ErrorsAlwaysOtherSeveritiesOnlyWithFullLogging) {
         EXPECT_EQ(lines[0].category, "ads");
     }
     AdSequence::SetInstance(nullptr);
-    engine::log().set_terminal(true);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ads/register_types.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -112,8 +113,7 @@ TEST(AdConfigurationLoading, UnloadableResourceLeavesThePackageUninitialised) {
     const char* before = std::getenv("TRAINSIM_ASSETS");
     const std::string saved = before ? before : "";
     setenv("TRAINSIM_ASSETS", dir.c_str(), 1);
-    engine::log().set_terminal(false);
-    engine::log().clear();
+    const support::QuietLog quiet_log;
     AdSequence::SetInstance(nullptr);
 
     EXPECT_EQ(AdSequence::Instance(), nullptr);
@@ -134,7 +134,6 @@ TEST(AdConfigurationLoading, UnloadableResourceLeavesThePackageUninitialised) {
     else unsetenv("TRAINSIM_ASSETS");
     AdSequence::SetInstance(nullptr);
     std::filesystem::remove_all(dir);
-    engine::log().set_terminal(true);
 }
 
 class EditorOperations : public AdsFixture {};

@@ -178,4 +178,23 @@ TEST_F(AdOverlayTest, ABannerAndANativeAdTakeClicksThatOpenTheirPageAndLeaveTheR
     EXPECT_EQ(world.application().opened().size(), 2u) << "an ad the simulator no longer shows opens nothing";
 }
 
+TEST_F(AdOverlayTest, TheHouseIconIsLabelledAsATestAdAndKeepsItsClicksForItsOwnButton) {
+    auto icon = world.create_object("Icon");
+    auto rect = icon->add_component<engine::RectTransform>();
+    rect->anchor = rect->pivot = {0, 0};
+    rect->size = {120, 120};
+    auto house = ad(4, "pelmora", ShownFormat::icon);
+    house.objects = {icon->path()};
+    shown = {house};
+    auto p = draw();
+    ASSERT_TRUE(p.says("TEST AD"));
+    ASSERT_FALSE(p.fills.empty());
+    EXPECT_LE(p.fills[0].x + p.fills[0].width, 120) << "the badge on the icon";
+    EXPECT_FALSE(overlay.blocks_game());
+    EXPECT_FALSE(overlay.pointer_down({60, 60})) << "the icon's own button opens its link";
+
+    icon->set_active(false);
+    EXPECT_FALSE(draw().says("TEST AD")) << "no badge on a hidden icon";
+}
+
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/desktop/models/model_library.h"
+#include "platform/desktop/sky_look.h"
+#include "platform/desktop/static_batches.h"
 
 namespace {
 
@@ -93,6 +97,57 @@ TEST(Models, VehiclesAndBuildingsTakeTheModelsPaint) {
         for (const auto& p : model.parts()) painted = painted || p.look.kind == Look::Kind::painted;
         EXPECT_TRUE(painted) << name;
     }
+}
+
+TEST(Models, TrackSleepersAreSolidNearTheEyeAndATextureBeyond) {
+    const auto track = desktop::build_model("track", {3, 0.5f, 20}, "");
+    const desktop::MeshPart* solid = nullptr;
+    const desktop::MeshPart* marks = nullptr;
+    for (const auto& p : track.parts()) {
+        if (p.look.within > 0) solid = &p;
+        if (p.look.kind == Look::Kind::darken) marks = &p;
+    }
+    ASSERT_TRUE(solid && marks);
+    EXPECT_EQ(marks->look.texture, "sleepers");
+    // One repeat of the texture a sleeper (three faces, six indices each).
+    float repeats = 0;
+    for (const auto& v : marks->mesh.vertices) repeats = std::max(repeats, v.uv[1]);
+    EXPECT_FLOAT_EQ(repeats, static_cast<float>(solid->mesh.indices.size() / 18));
+}
+
+TEST(Batching, TilesTakeEveryTriangleOnceAndKeepSharedCorners) {
+    MeshData strip;   // quads 5 m long along z from z = 0 to 60, relative to an origin at z = 100
+    for (int i = 0; i < 12; ++i) {
+        const float z = 5.0f * static_cast<float>(i);
+        desktop::build::quad(strip, {-1, 0, z}, {-1, 0, z + 5}, {1, 0, z + 5}, {1, 0, z}, {1, 1, 1, 1});
+    }
+    std::map<std::pair<int, int>, MeshData> tiles;
+    desktop::cut_into_tiles(strip, {0, 0, 100}, 20, tiles);
+    ASSERT_EQ(tiles.size(), 3u);
+    std::size_t indices = 0;
+    for (const auto& [key, tile] : tiles) {
+        EXPECT_GE(key.second, 5) << "tiles are placed by world position";
+        EXPECT_EQ(tile.vertices.size() * 6, tile.indices.size() * 4) << "four corners a quad, as before";
+        for (auto i : tile.indices) ASSERT_LT(i, tile.vertices.size());
+        indices += tile.indices.size();
+    }
+    EXPECT_EQ(indices, strip.indices.size());
+}
+
+TEST(Sky, TheDomeWrapsTheTextureRoundTheHorizonDownFromTheZenith) {
+    const MeshData dome = desktop::sky_dome();
+    ASSERT_FALSE(dome.empty());
+    float low_u = 1, high_u = 0;
+    for (const auto& v : dome.vertices) {
+        const Vector3 d{v.position[0], v.position[1], v.position[2]};
+        EXPECT_NEAR(d.magnitude(), 1, 1e-4f);
+        EXPECT_NEAR(v.uv[1], 1 - std::clamp(d.y, 0.0f, 1.0f), 1e-5f) << "zenith at the top of the texture, horizon at the bottom";
+        low_u = std::min(low_u, v.uv[0]);
+        high_u = std::max(high_u, v.uv[0]);
+    }
+    EXPECT_FLOAT_EQ(low_u, 0);
+    EXPECT_FLOAT_EQ(high_u, 1);
+    for (auto i : dome.indices) ASSERT_LT(i, dome.vertices.size());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/recorder.h"
 #include "platform/engine/world.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -100,13 +101,10 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "trainsim-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        engine::log().set_terminal(false);
-        engine::log().clear();
     }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir_, ec);
-        engine::log().set_terminal(true);
     }
 
     // In a folder that does not exist yet: the store creates it.
@@ -137,6 +135,7 @@ protected:
         return name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
     }
 
+    support::QuietLog quiet_log_;
     fs::path dir_;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "probe.h"
+#include "support/temp_assets.h"
 
 namespace {
 
@@ -175,13 +176,8 @@ TEST(SceneFile, MalformedOrMissingJsonNamesTheFile) {
 // Scene files in an assets folder ---------------------------------------------------------------------
 
 /// An assets folder of its own: a build list of Intro, Level and Broken, and a Crate prefab.
-struct TempAssets {
-    fs::path root;
-    TempAssets() {
-        std::string pattern = (fs::temp_directory_path() / "trainsim-assets-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        fs::create_directories(root / "scenes");
-        fs::create_directories(root / "prefabs");
+struct TempAssets : support::TempAssets {
+    TempAssets() : support::TempAssets("assets") {
         write("scenes/build.json", R"({ "scenes": ["Intro", "Level", "Broken"] })");
         write("scenes/Intro.json", R"({ "objects": [
             { "id": "gate", "name": "Gate", "components": [ { "type": "Probe", "fields": { "label": "intro", "trace_frames": true } } ] } ] })");
@@ -194,15 +190,7 @@ struct TempAssets {
               "components": [ { "type": "Probe", "fields": { "label": "crate", "other": { "ref": "lid" } } } ] },
             { "id": "lid", "name": "Lid", "parent": "root", "position": [0, 1, 0] } ] })");
     }
-    ~TempAssets() { fs::remove_all(root); }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(root / name) << text; }
 };
-
-engine::WorldOptions options_for(const fs::path& assets) {
-    engine::WorldOptions o;
-    o.assets = assets;
-    return o;
-}
 
 class SceneFiles : public ::testing::Test {
 protected:
@@ -218,7 +206,7 @@ protected:
     }
 
     TempAssets assets;
-    engine::World world{options_for(assets.root)};
+    engine::World world{assets.options()};
     Lines loaded;   // names the scene-loaded listener heard
 };
 

@@ -66,6 +66,21 @@ TEST(Dispatcher, DrainTimesOutOnATaskThatIsNotDue) {
     EXPECT_FALSE(d.drain(20ms));
 }
 
+TEST(Dispatcher, AdvancedClockRunsNothingBetweenAdvancesNotEvenWhatIsDueAtOnce) {
+    sdk::Dispatcher d;
+    d.use_advanced_clock(true);
+    Trace trace;
+    d.schedule(0, [&] { trace.add(1); });
+    // The caller's thread goes on with its frame; a delivery must not land in the middle of it.
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(d.executed(), 0u);
+    d.advance(0);
+    EXPECT_EQ(trace.order, (std::vector<int>{1}));
+    d.schedule(0, [&] { trace.add(2); });
+    ASSERT_TRUE(d.drain(5s));
+    EXPECT_EQ(trace.order, (std::vector<int>{1, 2}));
+}
+
 TEST(Dispatcher, AdvancedClockRunsWhatFallsDueWithinEachAdvanceBeforeItReturns) {
     sdk::Dispatcher d;
     d.use_advanced_clock(true);

@@ -28,6 +28,14 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_texture, v_uv); }
 )";
 
+// Most of the widgets' area is plain colour, and a software rasteriser would look up the white
+// texture for every one of its pixels.
+constexpr const char* plain_fragment = R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
 constexpr int floats_per_vertex = 8;
 
 }  // namespace
@@ -39,7 +47,7 @@ QuadBatch::~QuadBatch() {
 }
 
 bool QuadBatch::init(std::string& error) {
-    if (!shader_.build(vertex, fragment, error)) return false;
+    if (!shader_.build(vertex, fragment, error) || !plain_.build(vertex, plain_fragment, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -79,11 +87,14 @@ void QuadBatch::add(const engine::Rect& r, engine::Color c, GLuint texture, floa
 
 void QuadBatch::flush() {
     if (vertices_.empty()) return;
-    shader_.use();
-    glUniform2f(shader_.uniform("u_screen"), width_, height_);
-    glUniform1i(shader_.uniform("u_texture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    Shader& shader = texture_ == white_ ? plain_ : shader_;
+    shader.use();
+    glUniform2f(shader.uniform("u_screen"), width_, height_);
+    if (&shader == &shader_) {
+        glUniform1i(shader.uniform("u_texture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);

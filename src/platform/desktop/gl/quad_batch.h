@@ -29,7 +29,7 @@ public:
     [[nodiscard]] int draw_calls() const { return draw_calls_; }
 
 private:
-    Shader shader_;
+    Shader shader_, plain_;   // textured, and for plain rectangles
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     GLuint texture_ = 0;
     std::vector<float> vertices_;

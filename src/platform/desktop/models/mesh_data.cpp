@@ -38,7 +38,7 @@ Vector3 face_normal(Vector3 a, Vector3 b, Vector3 c) {
 
 bool Look::operator<(const Look& o) const {
     auto key = [](const Look& l) {
-        return std::tuple(l.texture, static_cast<int>(l.kind), l.lamp_on.r, l.lamp_on.g, l.lamp_on.b, l.lamp_off.r, l.lamp_off.g, l.lamp_off.b, l.lit_when_off);
+        return std::tuple(l.texture, static_cast<int>(l.kind), l.lamp_on.r, l.lamp_on.g, l.lamp_on.b, l.lamp_off.r, l.lamp_off.g, l.lamp_off.b, l.lit_when_off, l.within);
     };
     return key(*this) < key(o);
 }

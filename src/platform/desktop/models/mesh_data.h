@@ -28,14 +28,25 @@ struct MeshData {
     void append(const MeshData& other, engine::Quaternion rotation = {}, engine::Vector3 offset = {}, engine::Vector3 scale = engine::Vector3::one());
 };
 
-/// What a part of a model looks like: its texture ("" = plain colour) and whether it is a lamp.
+/// What a part of a model looks like: its texture ("" = plain colour), whether it is a lamp, and
+/// how near the eye must be for it to be drawn.
 struct Look {
     std::string texture;
-    enum class Kind { lit, painted, lamp } kind = Kind::lit;   // painted: the vertex colour is the model's paint
+    /// painted: the vertex colour is the model's paint. The marks, unlit and fading into the fog:
+    /// darken: the texture's colour multiplies what is drawn under it (marks on a surface);
+    /// glow: it brightens what is under it while the model's lamps shine (a lamp's light).
+    enum class Kind { lit, painted, lamp, darken, glow } kind = Kind::lit;
     engine::Color lamp_on{1, 1, 1, 1}, lamp_off{0.1f, 0.1f, 0.1f, 1};
     bool lit_when_off = false;   // a lamp that shows lamp_on while the model's switch is off
+    /// When above 0, the part is drawn only while the eye is nearer than this many metres: fine
+    /// detail that farther off would only flicker between pixels.
+    float within = 0;
+    /// True for a part drawn over what lies under it.
+    [[nodiscard]] bool is_mark() const { return kind == Kind::darken || kind == Kind::glow; }
+    /// True when a lamp or its glow shines with the model's switch in state `switched_on`.
+    [[nodiscard]] bool shines(bool switched_on) const { return switched_on != lit_when_off; }
     /// The colour a lamp shows.
-    [[nodiscard]] engine::Color lamp(bool switched_on) const { return switched_on != lit_when_off ? lamp_on : lamp_off; }
+    [[nodiscard]] engine::Color lamp(bool switched_on) const { return shines(switched_on) ? lamp_on : lamp_off; }
     bool operator<(const Look& o) const;
 };
 

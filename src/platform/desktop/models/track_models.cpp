@@ -23,6 +23,8 @@ using palette::white;
 
 // Heights in the track object's space (the object sits 5 cm below the ground's top).
 constexpr float ballast_top = 0.1f, sleeper_top = 0.22f, rail_top = 0.37f;
+// How near solid sleepers are drawn; at this distance one is about two pixels deep in the cab view.
+constexpr float sleeper_detail_metres = 30;
 
 void rail(MeshData& m, float x, float z0, float z1) {
     const float length = z1 - z0, mid = (z0 + z1) / 2;
@@ -40,14 +42,21 @@ void track(PartList& out, Vector3 size, const std::string&) {
     MeshData& m = out.part();
     const int sleepers = std::max(1, static_cast<int>(length / 0.65f));
     const float step = length / static_cast<float>(sleepers);
-    // Thousands of sleepers line a level, so each has only the faces seen from the train: its top
-    // and its two long sides.
+    // Near the eye the sleepers are solid, with only the faces seen from the train: the top and the
+    // two long sides. Farther off a row of them is finer than the pixels and would flicker, so
+    // there the ballast shows them as a texture, one sleeper a repeat, whose mipmaps blend them
+    // into an even shade; it lies just under the solid tops, which hide it where they are drawn.
+    Look solid;
+    solid.within = sleeper_detail_metres;
+    MeshData& near = out.part(solid);
     const float height = sleeper_top - ballast_top, mid_y = (ballast_top + sleeper_top) / 2;
     for (int i = 0; i < sleepers; ++i) {
         const float z = -hz + step * (static_cast<float>(i) + 0.5f);
-        build::panel(m, {0, sleeper_top, z}, {0, 1, 0}, {1, 0, 0}, 2.5f, 0.24f, sleeper_wood);
-        for (float side : {-1.0f, 1.0f}) build::panel(m, {0, mid_y, z + side * 0.12f}, {0, 0, side}, {side, 0, 0}, 2.5f, height, scaled(sleeper_wood, 0.8f));
+        build::panel(near, {0, sleeper_top, z}, {0, 1, 0}, {1, 0, 0}, 2.5f, 0.24f, sleeper_wood);
+        for (float side : {-1.0f, 1.0f}) build::panel(near, {0, mid_y, z + side * 0.12f}, {0, 0, side}, {side, 0, 0}, 2.5f, height, scaled(sleeper_wood, 0.8f));
     }
+    build::panel(out.part(Look{"sleepers", Look::Kind::darken}), {0, sleeper_top - 0.005f, 0}, {0, 1, 0}, {1, 0, 0}, 2.5f, length, white, 1,
+                 static_cast<float>(sleepers));
     for (float side : {-1.0f, 1.0f}) rail(m, side * gauge / 2, -hz, hz);
 }
 
@@ -107,17 +116,20 @@ void stop_marker(PartList& out, Vector3 size, const std::string&) {
 }
 
 void signal(PartList& out, Vector3 size, const std::string&) {
-    // A mast with a head of two large lamps facing the approaching train (-z): red above, lit
-    // while the signal's switch is off, green below, lit while it is on.
+    // A mast with a head of two large lamps on a dark backplate facing the approaching train
+    // (-z): red above, lit while the signal's switch is off, green below, lit while it is on.
     const float base = -size.y / 2, head = size.y / 2 - 1.1f;
     MeshData& m = out.part();
     build::cylinder(m, {0, (base + head) / 2, 0}, 0.09f, head - base, 1, {0.5f, 0.5f, 0.52f, 1}, 10);
     build::box(m, {0, head, 0}, {0.9f, 2.0f, 0.35f}, dark);
     build::panel(m, {0, head, -0.19f}, {0, 0, -1}, {1, 0, 0}, 1.3f, 2.4f, {0.05f, 0.05f, 0.05f, 1});
     build::panel(m, {0, head, -0.185f}, {0, 0, -1}, {1, 0, 0}, 1.4f, 2.5f, {0.9f, 0.9f, 0.9f, 1});
-    for (float y : {head + 0.5f, head - 0.5f}) build::box(m, {0, y + 0.33f, -0.35f}, {0.8f, 0.05f, 0.35f}, dark);
-    build::cylinder(out.lamp({1, 0.1f, 0.05f, 1}, {0.25f, 0.05f, 0.05f, 1}, true), {0, head + 0.5f, -0.2f}, 0.32f, 0.06f, 2, white, 16);
-    build::cylinder(out.lamp({0.1f, 1, 0.35f, 1}, {0.04f, 0.2f, 0.08f, 1}), {0, head - 0.5f, -0.2f}, 0.32f, 0.06f, 2, white, 16);
+    // The lamps are large for a signal so that the aspect reads from the cab well before it.
+    constexpr float lamp_radius = 0.42f;
+    // Short hoods, which do not hide the lamps from a driver looking up at them.
+    for (float y : {head + 0.5f, head - 0.5f}) build::box(m, {0, y + lamp_radius + 0.05f, -0.28f}, {0.95f, 0.05f, 0.2f}, dark);
+    build::cylinder(out.lamp({1, 0.1f, 0.05f, 1}, {0.25f, 0.05f, 0.05f, 1}, true), {0, head + 0.5f, -0.2f}, lamp_radius, 0.06f, 2, white, 16);
+    build::cylinder(out.lamp({0.1f, 1, 0.35f, 1}, {0.04f, 0.2f, 0.08f, 1}), {0, head - 0.5f, -0.2f}, lamp_radius, 0.06f, 2, white, 16);
 }
 
 void speed_board(PartList& out, Vector3 size, const std::string& label) {

@@ -131,9 +131,14 @@ void wagon(PartList& out, Vector3 size, const std::string&) {
 }
 
 void headlamp(PartList& out, Vector3, const std::string&) {
-    // Two lamps low on the front, about a metre either side of the middle, dark while switched off.
+    // Two lamps low on the front, about a metre either side of the middle, dark while switched off,
+    // and while on, their light on the track ahead, widening as it goes. The train carries the
+    // lamp object 2 m above the rails.
     MeshData& lamps = out.lamp({1, 0.97f, 0.8f, 1}, {0.3f, 0.3f, 0.28f, 1});
-    for (float side : {-0.95f, 0.95f}) build::cylinder(lamps, {side, -0.85f, 0.06f}, 0.17f, 0.1f, 2, white, 14);
+    for (float side : {-0.95f, 0.95f}) build::cylinder(lamps, {side, -0.85f, 0.12f}, 0.2f, 0.1f, 2, white, 14);
+    constexpr float on_track = -1.75f, reach = 60;
+    build::quad(out.part(Look{"headlamp_beam", Look::Kind::glow}), {-1.5f, on_track, 0.3f}, {-4.0f, on_track, reach}, {4.0f, on_track, reach},
+                {1.5f, on_track, 0.3f}, white, 1, 1);
 }
 
 void cabin_lamp(PartList& out, Vector3, const std::string&) {

@@ -18,7 +18,7 @@ struct BannerView::State : AdState {
 };
 
 namespace {
-constexpr const char* format = "banner";
+constexpr const char* banner_format = "banner";
 
 BannerSpot spot(AdSize size, AdPosition position) {
     using E = BannerSpot::Edge;
@@ -58,7 +58,7 @@ std::string_view to_string(AdPosition position) {
 }
 
 BannerView::BannerView(std::string unit_id, AdSize size, AdPosition position)
-    : state_(std::make_shared<State>(format, "unit", std::move(unit_id))), size_(size), position_(position) {
+    : state_(std::make_shared<State>(banner_format, "unit", std::move(unit_id))), size_(size), position_(position) {
     auto entry = state_->entry("op", "create");
     entry["size"] = to_string(size);
     entry["position"] = to_string(position);
@@ -83,8 +83,8 @@ void BannerView::load_ad(const AdRequest& request) {
     if (!state_->usable()) entry["ignored"] = "destroyed";
     emit(admob_network, entry);
     if (entry.contains("ignored")) return;
-    const Profile p = profile(admob_network, format);
-    if (draw_fill(admob_network, format)) {
+    const Profile p = profile(admob_network, banner_format);
+    if (draw_fill(admob_network, banner_format)) {
         deliver_later(state_, p.delay, admob_network, state_->entry("event", "loaded"), [](State& s) {
             {
                 std::lock_guard lock(s.mutex);
@@ -122,7 +122,7 @@ void BannerView::show() {
             state_->on_screen = put_on_screen(std::move(what), {{ViewerAction::click, [state = state_, click](const auto&) { click(state); }}});
         }
     }
-    if (profile(admob_network, format).click) click(state_);
+    if (profile(admob_network, banner_format).click) click(state_);
 }
 
 void BannerView::hide() {

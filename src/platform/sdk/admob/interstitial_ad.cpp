@@ -16,10 +16,10 @@ struct InterstitialAd::State : AdState {
 };
 
 namespace {
-constexpr const char* format = "interstitial";
+constexpr const char* interstitial_format = "interstitial";
 }
 
-InterstitialAd::InterstitialAd(std::string unit_id) : state_(std::make_shared<State>(format, "unit", std::move(unit_id))) {
+InterstitialAd::InterstitialAd(std::string unit_id) : state_(std::make_shared<State>(interstitial_format, "unit", std::move(unit_id))) {
     emit(admob_network, state_->entry("op", "create"));
 }
 
@@ -43,8 +43,8 @@ void InterstitialAd::load_ad(const AdRequest& request) {
         return;
     }
     emit(admob_network, entry);
-    const Profile p = profile(admob_network, format);
-    if (draw_fill(admob_network, format)) {
+    const Profile p = profile(admob_network, interstitial_format);
+    if (draw_fill(admob_network, interstitial_format)) {
         deliver_later(state_, p.delay, admob_network, state_->entry("event", "loaded"), [](State& s) {
             {
                 std::lock_guard lock(s.mutex);
@@ -73,7 +73,7 @@ void InterstitialAd::show() {
     }
     emit(admob_network, entry);
     if (entry.contains("ignored")) return;
-    const Profile p = profile(admob_network, format);
+    const Profile p = profile(admob_network, interstitial_format);
     auto leave = [](const std::shared_ptr<State>& state) {
         deliver_later(state, 0, admob_network, state->entry("event", "leaving_application"), [](State& s) { s.leaving_event.raise(); });
     };

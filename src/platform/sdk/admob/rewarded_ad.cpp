@@ -17,10 +17,10 @@ struct RewardedAd::State : AdState {
 };
 
 namespace {
-constexpr const char* format = "rewarded";
+constexpr const char* rewarded_format = "rewarded";
 }
 
-RewardedAd::RewardedAd(std::string unit_id) : state_(std::make_shared<State>(format, "unit", std::move(unit_id))) {
+RewardedAd::RewardedAd(std::string unit_id) : state_(std::make_shared<State>(rewarded_format, "unit", std::move(unit_id))) {
     emit(admob_network, state_->entry("op", "create"));
 }
 
@@ -40,8 +40,8 @@ void RewardedAd::load_ad(const AdRequest& request) {
     auto entry = state_->entry("op", "load");
     entry["extras"] = request.extras_json();
     emit(admob_network, entry);
-    const Profile p = profile(admob_network, format);
-    if (draw_fill(admob_network, format)) {
+    const Profile p = profile(admob_network, rewarded_format);
+    if (draw_fill(admob_network, rewarded_format)) {
         deliver_later(state_, p.delay, admob_network, state_->entry("event", "loaded"), [](State& s) {
             {
                 std::lock_guard lock(s.mutex);
@@ -63,7 +63,7 @@ bool RewardedAd::is_loaded() const {
 
 void RewardedAd::show() {
     auto entry = state_->entry("op", "show");
-    const Profile p = profile(admob_network, format);
+    const Profile p = profile(admob_network, rewarded_format);
     {
         std::lock_guard lock(state_->mutex);
         if (!state_->loaded) entry["ignored"] = "not loaded";
