@@ -16,7 +16,7 @@ std::int64_t unix_now() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-bool shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->active_self(); }
+bool panel_shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->active_self(); }
 
 const char* fail_reason(level_report::Reason r) {
     switch (r) {
@@ -104,8 +104,8 @@ std::string run_recorder::comparison(const state::RunRecord& run, const std::opt
 void run_recorder::late_update() {
     // After the delayed calls of the frame, which show the outcome screens and pay the coins.
     if (done_ || !hud) return;
-    const bool won = shown(hud->success_panel);
-    if (!won && !shown(hud->fail_panel)) return;
+    const bool won = panel_shown(hud->success_panel);
+    if (!won && !panel_shown(hud->fail_panel)) return;
     done_ = true;
     auto& prefs = world().prefs();
     if (waiting_ >= 0) note_choice(junctions_[static_cast<std::size_t>(waiting_)]);
