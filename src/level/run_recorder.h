@@ -52,7 +52,6 @@ private:
 
     engine::Ref<engine::GameObject> front_;   // the train's front marker, found at start
     std::vector<Junction> junctions_;
-    engine::Ref<engine::GameObject> front_;   // the object tagged "font", found again once it is gone or off
     std::vector<state::JunctionRecord> choices_;
     int waiting_ = -1;   // the junction reached last, whose branch is noted when the next is reached or the run ends
     std::int64_t started_at_ = 0;
