@@ -112,7 +112,8 @@ TEST(Models, TrackSleepersAreSolidNearTheEyeAndATextureBeyond) {
     // One repeat of the texture a sleeper (three faces, six indices each).
     float repeats = 0;
     for (const auto& v : marks->mesh.vertices) repeats = std::max(repeats, v.uv[1]);
-    EXPECT_FLOAT_EQ(repeats, static_cast<float>(solid->mesh.indices.size() / 18));
+    const std::size_t sleepers = solid->mesh.indices.size() / 18;
+    EXPECT_FLOAT_EQ(repeats, static_cast<float>(sleepers));
 }
 
 TEST(Batching, TilesTakeEveryTriangleOnceAndKeepSharedCorners) {
