@@ -64,7 +64,10 @@ struct ObjectRecord {
             {"active", &ObjectRecord::active},   {"parent", &ObjectRecord::parent},     {"position", &ObjectRecord::position},
             {"rotation", &ObjectRecord::rotation}, {"scale", &ObjectRecord::scale},     {"components", &ObjectRecord::components},
             {"prefab", &ObjectRecord::prefab}};
-        for (const auto& [key, value] : rec.get_ref<const json::object_t&>()) {
+        for (const auto& field : rec.get_ref<const json::object_t&>()) {
+            // Named, not bound: clang 14 cannot capture a structured binding in the lambda.
+            const std::string& key = field.first;
+            const json& value = field.second;
             const auto member = std::find_if(std::begin(members), std::end(members), [&](const auto& m) { return m.first == key; });
             if (member != std::end(members)) this->*(member->second) = &value;
             else if (!unknown) unknown = &key;
