@@ -73,7 +73,8 @@ int play_in_window(const PlayOptions& options, const RunnerHooks& hooks, FrameSt
     }
     out << "trainsim: playing in a window (closing the window ends the game; Escape goes back a screen)" << std::endl;
     if (!recording) {
-        while (!world->application().quit_requested() && loop.frame()) stats.add(loop.last_frame_seconds());
+        while (!world->application().quit_requested() && loop.frame())
+            if (loop.last_frame_drawn()) stats.add(loop.last_frame_seconds());
         return 0;
     }
 

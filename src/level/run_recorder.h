@@ -50,8 +50,8 @@ private:
     [[nodiscard]] state::RunRecord finished_run(bool won) const;
     void note_choice(const Junction& j);
 
+    engine::Ref<engine::GameObject> front_;   // the train's front marker, found at start
     std::vector<Junction> junctions_;
-    engine::Ref<engine::GameObject> front_;   // the object tagged "font", found again once it is gone or off
     std::vector<state::JunctionRecord> choices_;
     int waiting_ = -1;   // the junction reached last, whose branch is noted when the next is reached or the run ends
     std::int64_t started_at_ = 0;

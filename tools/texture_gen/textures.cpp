@@ -53,9 +53,10 @@ Image sleepers() {
 /// lamps (v = 0), fading ahead and towards the sides.
 Image headlamp_beam() {
     return painted(32, 64, [](float u, float v, int, int) {
-        const float across = std::max(0.0f, 1 - std::pow(std::fabs(u - 0.5f) * 2, 2.0f));
+        const float side = std::fabs(u - 0.5f) * 2;
+        const float across = 0.5f + 0.5f * std::cos(side * pi);
         const float ahead = std::pow(1 - v, 0.8f) * std::min(1.0f, v * 20);
-        return scaled(Rgb{1, 0.93f, 0.75f}, 0.9f * across * ahead);
+        return scaled(Rgb{1, 0.93f, 0.75f}, 0.75f * across * ahead);
     });
 }
 

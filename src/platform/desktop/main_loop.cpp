@@ -13,6 +13,7 @@
 #include "platform/desktop/input_mapping.h"
 #include "platform/desktop/screen.h"
 #include "platform/desktop/screenshot.h"
+#include "platform/desktop/still_screen.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -46,12 +47,6 @@ bool is_input(const SDL_Event& e) {
     }
 }
 
-// While the picture stands still and the player does nothing, a few frames a second keep the
-// screen fresh without spending a core on drawing the same picture again.
-constexpr int idle_fps = 8;
-constexpr double idle_after = 0.5;   // seconds without input
-constexpr int still_check_every = 15;   // frames between looks at whether the picture changed
-
 /// A fingerprint of a picture from a sample of its pixels.
 std::uint64_t fingerprint(const Image& image) {
     std::uint64_t h = 1469598103934665603ULL;
@@ -69,9 +64,7 @@ struct MainLoop::Parts {
     std::optional<FramePacer> pacer;
     std::string clipboard;
     Uint64 last = 0, last_input = 0;
-    long long frames = 0;
-    std::uint64_t last_picture = 0;
-    bool still = false;   // the picture did not change between the last two looks
+    StillScreen still;
 };
 
 MainLoop::MainLoop(engine::World& world, WindowOptions options, Overlay overlay)
@@ -151,30 +144,29 @@ bool MainLoop::run_frame(const std::function<void(float real_dt)>& step, bool fi
     const Uint64 start = SDL_GetPerformanceCounter();
     const float real_dt = static_cast<float>(seconds_between(p.last, start));
     p.last = start;
+    // A still screen's steps mostly leave the window's last picture as it is.
+    const bool draws = p.still.begin_frame(seconds_between(p.last_input, start), fixed_clock, shoot);
+    p.screen.set_drawing(draws);
     step(real_dt);
+    p.screen.set_drawing(true);
     p.audio->update(world_);
-    if (after_draw_) after_draw_(window);
-    const bool quiet = seconds_between(p.last_input, start) > idle_after;
-    if (!quiet) p.still = false;
-    // Once still, every (slow) frame is looked at, so that motion brings the full rate back at once.
-    if (!fixed_clock && quiet && (p.still || ++p.frames % still_check_every == 0)) {
-        const std::uint64_t picture = fingerprint(window.read_pixels());
-        p.still = picture == p.last_picture;
-        p.last_picture = picture;
+    if (draws) {
+        if (after_draw_) after_draw_(window);
+        if (p.still.wants_look()) p.still.saw(fingerprint(window.read_pixels()));
+        if (shoot) p.screen.screenshot(screenshot_name(options_.screenshot_folder));
+        window.present();
     }
-    if (shoot) p.screen.screenshot(screenshot_name(options_.screenshot_folder));
-    window.present();
     const Uint64 drawn = SDL_GetPerformanceCounter();
     last_frame_seconds_ = seconds_between(start, drawn);
-    p.screen.record_frame(static_cast<double>(drawn) / static_cast<double>(SDL_GetPerformanceFrequency()), last_frame_seconds_);
+    last_frame_drawn_ = draws;
+    if (draws) p.screen.record_frame(static_cast<double>(drawn) / static_cast<double>(SDL_GetPerformanceFrequency()), last_frame_seconds_);
     if (world_.application().clipboard != p.clipboard) {
         p.clipboard = world_.application().clipboard;
         window.set_clipboard(p.clipboard);
     }
 
     // A script sets the game's clock itself, so it is never slowed to the idle rate.
-    const bool idle = !fixed_clock && quiet && (p.still || world_.time().time_scale() == 0);
-    p.pacer->set_idle_rate(idle ? idle_fps : 0);
+    p.pacer->set_idle_rate(p.still.idle(world_.time().time_scale() == 0) ? StillScreen::idle_fps : 0);
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     if (const double wait = p.pacer->wait(static_cast<double>(start) / ticks, static_cast<double>(drawn) / ticks); wait > 0)
         SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000)));

@@ -62,6 +62,9 @@ public:
     void set_player_input(bool on) { player_input_ = on; }
     /// Seconds the last frame took from its start to its present; pacing waits are not counted.
     [[nodiscard]] double last_frame_seconds() const { return last_frame_seconds_; }
+    /// False when the last frame only stepped the world and left the window's picture as it was
+    /// (a still screen while the player does nothing).
+    [[nodiscard]] bool last_frame_drawn() const { return last_frame_drawn_; }
     void set_after_draw(AfterDraw hook) { after_draw_ = std::move(hook); }
 
     /// Stops drawing the world and closes the window (also done by the destructor).
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<Parts> parts_;
     std::string error_;
     double last_frame_seconds_ = 0;
+    bool last_frame_drawn_ = true;
 };
 
 }  // namespace desktop

@@ -57,8 +57,8 @@ private:
     const InputMapping* input_ = nullptr;
     FrameStats stats_;
     bool show_stats_ = false;
-    int draw_calls_ = 0;
     bool drawing_ = true;
+    int draw_calls_ = 0;
 };
 
 }  // namespace desktop

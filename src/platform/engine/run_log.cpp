@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using sql::display;
 
 // The store's schema version (SQLite's user_version): 0 is a store of preferences only, 1 adds the
 // runs table. A newer version may add columns after these; it keeps these as they are.

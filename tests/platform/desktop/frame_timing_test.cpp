@@ -4,6 +4,7 @@
 
 #include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/frame_stats.h"
+#include "platform/desktop/still_screen.h"
 
 namespace {
 
@@ -48,6 +49,47 @@ TEST(FramePacer, AnIdleScreenSlowsDownAndALongFrameRestartsTheSchedule) {
     pacer.set_idle_rate(0);
     EXPECT_NEAR(pacer.wait(5.0, 5.5), 0, 1e-9) << "half a second late: no wait";
     EXPECT_NEAR(pacer.wait(5.5, 5.51), 1 / 60.0 - 0.01, 1e-9) << "and no rush to catch up";
+}
+
+TEST(StillScreen, AStillPictureIsDrawnOnlyNowAndThenUntilInputComes) {
+    desktop::StillScreen screen;
+    const double quiet = 2, busy = 0.1;
+    // A moving picture is drawn every frame and looked at every so often.
+    int looks = 0;
+    for (int i = 0; i < 2 * desktop::StillScreen::look_every; ++i) {
+        ASSERT_TRUE(screen.begin_frame(quiet, false, false));
+        if (screen.wants_look()) {
+            screen.saw(static_cast<std::uint64_t>(i));
+            ++looks;
+        }
+    }
+    EXPECT_EQ(looks, 2);
+    EXPECT_FALSE(screen.idle(false));
+    EXPECT_TRUE(screen.idle(true)) << "a paused world idles while nothing is pressed";
+    // The same picture twice: still, so only every few idle steps draw.
+    for (int i = 0; i < 2 * desktop::StillScreen::look_every && !screen.still(); ++i)
+        if (screen.begin_frame(quiet, false, false) && screen.wants_look()) screen.saw(7);
+    ASSERT_TRUE(screen.still());
+    EXPECT_TRUE(screen.idle(false));
+    int drawn = 0;
+    for (int i = 0; i < 4 * desktop::StillScreen::still_redraw_every; ++i)
+        if (screen.begin_frame(quiet, false, false)) {
+            ++drawn;
+            ASSERT_TRUE(screen.wants_look());
+            screen.saw(7);
+        }
+    EXPECT_EQ(drawn, 4);
+    EXPECT_TRUE(screen.begin_frame(quiet, false, true)) << "a screenshot is always drawn";
+    // Input, a script's own pace or a changed picture draw every frame again.
+    EXPECT_TRUE(screen.begin_frame(busy, false, false));
+    EXPECT_FALSE(screen.still());
+    EXPECT_FALSE(screen.idle(true));
+    desktop::StillScreen scripted;
+    for (int i = 0; i < 3 * desktop::StillScreen::look_every; ++i) {
+        ASSERT_TRUE(scripted.begin_frame(quiet, true, false));
+        ASSERT_FALSE(scripted.wants_look()) << "a script's frames are never looked at nor slowed";
+    }
+    EXPECT_FALSE(scripted.idle(true));
 }
 
 }  // namespace

@@ -137,8 +137,8 @@ void headlamp(PartList& out, Vector3, const std::string&) {
     MeshData& lamps = out.lamp({1, 0.97f, 0.8f, 1}, {0.3f, 0.3f, 0.28f, 1});
     for (float side : {-0.95f, 0.95f}) build::cylinder(lamps, {side, -0.85f, 0.12f}, 0.2f, 0.1f, 2, white, 14);
     constexpr float on_track = -1.75f, reach = 60;
-    build::quad(out.part(Look{"headlamp_beam", Look::Kind::glow}), {-1.5f, on_track, 0.3f}, {-4.0f, on_track, reach}, {4.0f, on_track, reach},
-                {1.5f, on_track, 0.3f}, white, 1, 1);
+    build::quad(out.part(Look{"headlamp_beam", Look::Kind::glow}), {-1.4f, on_track, 0.3f}, {-3.0f, on_track, reach}, {3.0f, on_track, reach},
+                {1.4f, on_track, 0.3f}, white, 1, 1);
 }
 
 void cabin_lamp(PartList& out, Vector3, const std::string&) {
