@@ -19,8 +19,6 @@
 
 namespace app {
 
-using nlohmann::json;
-
 Runner::Runner(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& err)
     : options_(options), hooks_(hooks), driver_(driver), err_(err) {}
 
@@ -163,7 +161,7 @@ void Runner::open_transcript() {
     }
     auto file = transcript_;
     world_->recorder().add_sink([file](const engine::Event& e) {
-        json line = {{"t", e.t}, {"frame", e.frame}, {"kind", e.kind}};
+        nlohmann::json line = {{"t", e.t}, {"frame", e.frame}, {"kind", e.kind}};
         for (auto& [k, v] : e.details.items()) line[k] = v;
         *file << line.dump() << "\n";
         file->flush();
@@ -200,7 +198,7 @@ float Runner::number(const std::string& word) const {
     return v;
 }
 
-json Runner::value_like(const json& like, const std::string& word) const {
+nlohmann::json Runner::value_like(const nlohmann::json& like, const std::string& word) const {
     if (like.is_boolean()) {
         if (word != "true" && word != "false") malformed("'" + word + "' is not true or false");
         return word == "true";

@@ -23,6 +23,8 @@
 namespace app {
 
 namespace {
+// Names recur among the conditions (pref, ...); batched builds compile both files as one unit.
+namespace command_entries {
 
 using Words = std::vector<std::string>;
 
@@ -227,13 +229,15 @@ const ScriptCommand commands[] = {
         {"expect", {"expect CONDITION"}, -1, false, expect},
 };
 
+}  // namespace command_entries
 }  // namespace
 
-std::span<const ScriptCommand> script_commands() { return commands; }
+std::span<const ScriptCommand> script_commands() { return command_entries::commands; }
 
 const ScriptCommand* find_command(std::string_view name) {
-    const auto it = std::find_if(std::begin(commands), std::end(commands), [&](const ScriptCommand& c) { return c.name == name; });
-    return it == std::end(commands) ? nullptr : &*it;
+    const auto& table = command_entries::commands;
+    const auto it = std::find_if(std::begin(table), std::end(table), [&](const ScriptCommand& c) { return c.name == name; });
+    return it == std::end(table) ? nullptr : &*it;
 }
 
 }  // namespace app

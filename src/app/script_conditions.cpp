@@ -18,6 +18,8 @@
 namespace app {
 
 namespace {
+// Names recur among the commands (pref, ...); batched builds compile both files as one unit.
+namespace condition_entries {
 
 using nlohmann::json;
 
@@ -178,12 +180,13 @@ const ScriptCondition* find_condition(std::string_view name) {
     return it == std::end(conditions) ? nullptr : &*it;
 }
 
+}  // namespace condition_entries
 }  // namespace
 
-std::span<const ScriptCondition> script_conditions() { return conditions; }
+std::span<const ScriptCondition> script_conditions() { return condition_entries::conditions; }
 
 bool check(Runner& runner, const Condition& condition, std::string& got) {
-    const ScriptCondition* entry = find_condition(condition[0]);
+    const ScriptCondition* entry = condition_entries::find_condition(condition[0]);
     if (!entry) runner.malformed("unknown condition '" + condition[0] + "'");
     if (condition.size() != static_cast<std::size_t>(entry->arguments) + 1)
         runner.malformed(fmt::format("condition '{}' takes {} argument(s)", condition[0], entry->arguments));
@@ -191,7 +194,7 @@ bool check(Runner& runner, const Condition& condition, std::string& got) {
 }
 
 std::string describe(const Condition& condition) {
-    const ScriptCondition* entry = find_condition(condition[0]);
+    const ScriptCondition* entry = condition_entries::find_condition(condition[0]);
     std::string out;
     for (std::size_t i = 0; i < condition.size(); ++i) {
         if (i) out += ' ';

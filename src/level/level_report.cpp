@@ -112,7 +112,7 @@ std::string level_report::details() const {
     for (const auto& s : stops_) {
         if (!s.reached) continue;
         if (!s.offset)
-            out += fmt::format("\n{}: still rolling, {:.1f} m {} the middle", s.name, std::abs(s.last_along), s.last_along > 0 ? "past" : "short of");
+            out += fmt::format("\n{}: did not come to rest ({:.1f} m {} the middle)", s.name, std::abs(s.last_along), s.last_along > 0 ? "past" : "short of");
         else if (std::abs(*s.offset) < 0.5f) out += fmt::format("\n{}: stopped right at the middle", s.name);
         else out += fmt::format("\n{}: stopped {:.1f} m {} the middle", s.name, std::abs(*s.offset), *s.offset > 0 ? "past" : "short of");
     }

@@ -16,7 +16,7 @@ std::int64_t unix_now() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-bool shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->active_self(); }
+bool panel_shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->active_self(); }
 
 const char* fail_reason(level_report::Reason r) {
     switch (r) {
@@ -35,6 +35,7 @@ void run_recorder::start() {
     }
     if (!report) report = world().find_object_of_type<level_report>();
     if (!instruments) instruments = world().find_object_of_type<driving_instruments>();
+    front_ = world().find_with_tag("font");
     junctions_.clear();
     for (auto& z : world().find_objects_of_type<stationEntryExit>())
         if (z->is_change_track) junctions_.push_back({z, false});
@@ -52,9 +53,8 @@ void run_recorder::note_choice(const Junction& j) {
 }
 
 void run_recorder::watch_junctions() {
-    auto front = world().find_with_tag("font");
-    if (!front) return;
-    const engine::Vector3 nose = front->transform().position();
+    if (!front_) return;
+    const engine::Vector3 nose = front_->transform().position();
     for (std::size_t i = 0; i < junctions_.size(); ++i) {
         Junction& j = junctions_[i];
         if (j.reached || !j.zone || !j.zone->game_object().active_in_hierarchy()) continue;
@@ -104,8 +104,8 @@ std::string run_recorder::comparison(const state::RunRecord& run, const std::opt
 void run_recorder::late_update() {
     // After the delayed calls of the frame, which show the outcome screens and pay the coins.
     if (done_ || !hud) return;
-    const bool won = shown(hud->success_panel);
-    if (!won && !shown(hud->fail_panel)) return;
+    const bool won = panel_shown(hud->success_panel);
+    if (!won && !panel_shown(hud->fail_panel)) return;
     done_ = true;
     auto& prefs = world().prefs();
     if (waiting_ >= 0) note_choice(junctions_[static_cast<std::size_t>(waiting_)]);

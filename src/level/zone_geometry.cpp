@@ -9,6 +9,9 @@ namespace level {
 
 namespace {
 const engine::BoxCollider* box_of(const engine::GameObject& zone) {
+    // A zone switched off (one of a level not being played) is not on the line, as it is not to
+    // the physics; checked first, since every instrument asks about every zone every frame.
+    if (!zone.active_in_hierarchy()) return nullptr;
     auto box = zone.get_component<engine::BoxCollider>();
     return box ? box.get() : nullptr;
 }

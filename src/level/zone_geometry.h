@@ -17,14 +17,15 @@ struct ZonePlace {
     bool inside = false;
 };
 
-/// `point` in the frame of the first BoxCollider on `zone`; empty when it has none.
+/// `point` in the frame of the first BoxCollider on `zone`; empty when it has none or is switched off.
 [[nodiscard]] std::optional<ZonePlace> place_in_zone(const engine::GameObject& zone, engine::Vector3 point);
 
 /// Metres from `nose` to the near edge of `zone` for a train heading along `forward`: 0 inside the
-/// zone, empty when the zone lies behind. Straight-line: the routes' curves are gentle enough.
+/// zone, empty when the zone lies behind or is switched off. Straight-line: the routes' curves are
+/// gentle enough.
 [[nodiscard]] std::optional<float> distance_ahead(const engine::GameObject& zone, engine::Vector3 nose, engine::Vector3 forward);
 
-/// The zone's length along its forward axis (its BoxCollider), 0 without one.
+/// The zone's length along its forward axis (its BoxCollider), 0 without one or switched off.
 [[nodiscard]] float zone_length(const engine::GameObject& zone);
 
 }  // namespace level

@@ -19,6 +19,7 @@
 #include "platform/engine/world.h"
 #include "platform/rail/train_controller.h"
 #include "state/session_flags.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -36,8 +37,6 @@ class LevelCampaign : public testing::TestWithParam<Layout> {
 protected:
     void SetUp() override {
         app::register_all();
-        engine::log().set_terminal(false);
-        engine::log().clear();
         state::GameManager_1_flags::level_no = GetParam().level_no;
         engine::WorldOptions options;
         options.assets = TRAINSIM_ASSETS_DIR;
@@ -53,7 +52,6 @@ protected:
     }
     void TearDown() override {
         state::GameManager_1_flags::level_no = saved_level_;
-        engine::log().set_terminal(true);
     }
 
     void frames(int n) {
@@ -64,6 +62,7 @@ protected:
         return o && o->active_in_hierarchy();
     }
 
+    support::QuietLog quiet_log;
     std::unique_ptr<engine::World> world;
 
 private:

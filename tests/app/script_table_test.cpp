@@ -26,8 +26,8 @@ std::set<std::string> documented_forms(const std::string& header) {
             continue;
         }
         if (!in_table) continue;
-        if (line.rfind("|", 0) != 0) break;
-        if (line.rfind("|---", 0) == 0) continue;
+        if (!line.starts_with('|')) break;
+        if (line.starts_with("|---")) continue;
         std::string cell;
         for (std::size_t i = 1; i < line.size(); ++i) {
             if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '|') cell += line[++i];

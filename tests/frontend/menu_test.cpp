@@ -31,6 +31,7 @@
 #include "platform/engine/world.h"
 #include "state/GameManager_1.h"
 #include "state/pref_keys.h"
+#include "state/run_records.h"
 #include "state/session_flags.h"
 #include "support/ad_stand_ins.h"
 #include "support/log_lines.h"
@@ -643,6 +644,48 @@ TEST_F(MenuScene, TheVehicleScreenOpensFromTheMainPanelAndItsChoicesLeadToTheMod
     press("Canvas/CharacterPanel/CharacterPage/Back");
     EXPECT_EQ(screens(), Names{"MainPanel"});
     EXPECT_EQ(errors(), Names{});
+}
+
+TEST_F(MenuScene, TheRecordsPanelOpensOnTheLevelPlayedLastAndStepsRoundTheLevels) {
+    const auto keep = [&](int level, const char* result, double seconds) {
+        state::RunRecord r;
+        r.level = level;
+        r.result = result;
+        r.reason = std::string(result) == state::run_won ? state::run_reason::arrived : state::run_reason::overran;
+        r.seconds = seconds;
+        r.coins = std::string(result) == state::run_won ? 50 : 0;
+        state::record_run(prefs(), r);
+    };
+    keep(15, state::run_won, 200);
+    keep(15, state::run_won, 181);
+    keep(3, state::run_won, 90);
+    keep(15, state::run_failed, 42);
+    open_shipped();
+    const auto text = [&](const std::string& path) { return world->find_path("Canvas/RecordsPanel/" + path)->get_component<engine::Text>()->text; };
+
+    press("Canvas/MainPanel/Records");
+    EXPECT_TRUE(on("Canvas/RecordsPanel"));
+    EXPECT_FALSE(on("Canvas/MainPanel"));
+    EXPECT_EQ(text("Level"), "LEVEL 15");
+    EXPECT_EQ(text("BestRun/Time"), "3:01");
+    EXPECT_EQ(text("LastRun1/Result"), "FAIL");
+    EXPECT_EQ(text("LastRun1/Time"), "0:42");
+    EXPECT_EQ(text("LastRun1/Reason"), "overran the station");
+    EXPECT_EQ(text("LastRun3/Time"), "3:20");
+    EXPECT_FALSE(on("Canvas/RecordsPanel/LastRun4"));
+    EXPECT_FALSE(on("Canvas/RecordsPanel/NoRuns"));
+
+    press("Canvas/RecordsPanel/NextLevel");
+    EXPECT_EQ(text("Level"), "LEVEL 1");
+    EXPECT_TRUE(on("Canvas/RecordsPanel/NoRuns"));
+    EXPECT_FALSE(on("Canvas/RecordsPanel/LastRun1"));
+    EXPECT_EQ(text("BestRun/Details"), "");
+    press("Canvas/RecordsPanel/PreviousLevel");
+    EXPECT_EQ(text("Level"), "LEVEL 15");
+
+    press("Canvas/RecordsPanel/Back");
+    EXPECT_FALSE(on("Canvas/RecordsPanel"));
+    EXPECT_EQ(screens(), Names{"MainPanel"});
 }
 
 }  // namespace

@@ -281,6 +281,25 @@ TEST_F(Instruments, HintColumnStacksTheShownHintsOverOneBackground) {
     EXPECT_FLOAT_EQ(b->size.y, 110);
 }
 
+TEST_F(Instruments, AHintUpLongerThanItsLifetimeLeavesTheColumnButStaysActive) {
+    auto column = world.create_object("Column")->add_component<level::hint_column>();
+    std::vector<Ref<GameObject>> hints{widget("Lasting", 600, 40), widget("Brief", 600, 40)};
+    column->hints = {hints[0], hints[1]};
+    column->lifetimes = {0, 2};
+    frame(60);   // a second
+    const auto y = [&](int i) { return hints[static_cast<std::size_t>(i)]->get_component<engine::RectTransform>()->position.y; };
+    EXPECT_LT(y(1), 10000);
+    frame(90);
+    EXPECT_TRUE(hints[1]->active_self());
+    EXPECT_GT(y(1), 10000) << "past its two seconds";
+    EXPECT_LT(y(0), 10000) << "no limit";
+    hints[1]->set_active(false);
+    frame();
+    hints[1]->set_active(true);
+    frame();
+    EXPECT_LT(y(1), 10000) << "shown again, it counts again";
+}
+
 struct CrashCase {
     const char* name;
     bool station_crash;

@@ -46,6 +46,7 @@ using engine::Ref;
 using engine::Vector3;
 using G = state::GameManager_1_flags;
 using Names = std::vector<std::string>;
+using support::errors;
 
 constexpr float dt = 1.0f / 60;
 
@@ -104,7 +105,6 @@ protected:
         return t.rotation().inverse() * (camera().position() - t.position());
     }
     [[nodiscard]] engine::Transform& camera() const { return world->find_with_tag("MainCamera")->transform(); }
-    [[nodiscard]] std::vector<std::string> errors() const { return engine::log().texts(engine::LogLevel::error); }
 
     support::QuietLog quiet_log;
     std::unique_ptr<engine::World> world;

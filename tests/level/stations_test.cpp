@@ -36,6 +36,7 @@
 #include "platform/rail/register_types.h"
 #include "platform/rail/train_controller.h"
 #include "state/session_flags.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ using engine::Ref;
 using engine::Vector3;
 using G = state::GameManager_1_flags;
 using C = state::GameController_flags;
+using support::errors;
 
 constexpr float frame = 1.0f / 60;
 
@@ -204,12 +206,6 @@ protected:
     }
     [[nodiscard]] bool doors_open() const {
         return doors->parent[0]->active_self() && doors->stairs[0]->enabled() && doors->stairs[0]->get_bool("opendoor");
-    }
-    [[nodiscard]] std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const auto& l : engine::log().lines())
-            if (l.level == engine::LogLevel::error) out.push_back(l.text);
-        return out;
     }
 
     /// A stop zone with the train's front marker moved into it; returns the entry time.

@@ -10,10 +10,6 @@
 namespace shots {
 namespace {
 
-Picture shot(const std::string& name) { return Picture(std::filesystem::path(TRAINSIM_SHOTS_DIR) / name); }
-
-#define ASSERT_SHOT(p) ASSERT_FALSE((p).empty()) << (p).error()
-
 // The look-ahead strip under the banner band, and the top of the stop timer panel.
 constexpr Region strip{0.25f, 0.198f, 0.75f, 0.226f};
 constexpr Region timer_top{0.34f, 0.556f, 0.66f, 0.574f};

@@ -134,6 +134,8 @@ Region around_middle(float x, float y, float width, float height, float aspect) 
             (360 + y + height / 2) / 720};
 }
 
+Picture shot(const std::string& name) { return Picture(std::filesystem::path(TRAINSIM_SHOTS_DIR) / name); }
+
 double distance(Rgb a, Rgb b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
 
 }  // namespace shots

@@ -67,4 +67,10 @@ private:
 /// Distance between two colours (0..sqrt 3).
 double distance(Rgb a, Rgb b);
 
+/// The screenshot `name` that the windowed runs left in their folder.
+Picture shot(const std::string& name);
+
 }  // namespace shots
+
+/// Stops the test when the screenshot could not be read, saying why.
+#define ASSERT_SHOT(p) ASSERT_FALSE((p).empty()) << (p).error()

@@ -11,10 +11,6 @@
 namespace shots {
 namespace {
 
-Picture shot(const std::string& name) { return Picture(std::filesystem::path(TRAINSIM_SHOTS_DIR) / name); }
-
-#define ASSERT_SHOT(p) ASSERT_FALSE((p).empty()) << (p).error()
-
 // The comparison line between the details and the buttons of the outcome screens.
 constexpr Region comparison{0.25f, 0.68f, 0.75f, 0.74f};
 // The new-best badge beside the success screen's title.

@@ -13,10 +13,6 @@
 namespace shots {
 namespace {
 
-Picture shot(const std::string& name) { return Picture(std::filesystem::path(TRAINSIM_SHOTS_DIR) / name); }
-
-#define ASSERT_SHOT(p) ASSERT_FALSE((p).empty()) << (p).error()
-
 constexpr float phone = 800.0f / 360.0f;   // the outcome screens' window
 
 double warm(const Picture& p, Region r) { return p.share(r, Tone::orange) + p.share(r, Tone::yellow); }

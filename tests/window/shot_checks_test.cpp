@@ -18,10 +18,6 @@
 namespace shots {
 namespace {
 
-Picture shot(const std::string& name) { return Picture(std::filesystem::path(TRAINSIM_SHOTS_DIR) / name); }
-
-#define ASSERT_SHOT(p) ASSERT_FALSE((p).empty()) << (p).error()
-
 // The 3D view between the banner and the button rows.
 constexpr Region world_view{0.0f, 0.15f, 1.0f, 0.66f};
 // Just under the horizon, above the instruments: the track's middle and strips beside it.

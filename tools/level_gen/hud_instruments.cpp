@@ -105,11 +105,15 @@ void add_instruments(Scene& s, const std::string& parent) {
     add_stop_timer(s, parent);
 }
 
-void add_hint_column(Scene& s, const std::string& parent, const std::vector<std::string>& hint_ids) {
-    json hints = json::array();
-    for (const auto& id : hint_ids) hints.push_back(ref_to(id));
+void add_hint_column(Scene& s, const std::string& parent, const std::vector<ColumnHint>& column_hints) {
+    json hints = json::array(), lifetimes = json::array();
+    for (const auto& h : column_hints) {
+        hints.push_back(ref_to(h.id));
+        lifetimes.push_back(h.lifetime);
+    }
     auto& column = s.add("hint_column", "HintColumn", parent);
     column["components"] = json::array({box(0, 0, 1, 1), component("hint_column", {{"hints", hints},
+                                                                                   {"lifetimes", lifetimes},
                                                                                    {"background", ref_to("hint_background")},
                                                                                    {"top", -118},
                                                                                    {"spacing", 4},

@@ -21,8 +21,13 @@ inline constexpr float banner_band = 100;
 /// the controls' state, and the stop timer panel (its text has the id "time_text").
 void add_instruments(Scene& s, const std::string& parent);
 
-/// Under `parent`: the column that stacks the hints `hint_ids` (added after it) with a background.
-void add_hint_column(Scene& s, const std::string& parent, const std::vector<std::string>& hint_ids);
+/// Under `parent`: the column that stacks the hints (added after it) with a background.
+/// A hint the column lays out, with the seconds it stays in it once shown (0: as long as it is up).
+struct ColumnHint {
+    std::string id;
+    float lifetime = 0;
+};
+void add_hint_column(Scene& s, const std::string& parent, const std::vector<ColumnHint>& hints);
 
 /// Titles, the fail reason and the details on the success and fail panels.
 void add_report_texts(Scene& s);

@@ -55,8 +55,8 @@ json click(const std::string& target, const std::string& type, const std::string
 void hint(Scene& s, const std::string& id, const std::string& name, const std::string& text) {
     auto& h = s.add(id, name, "ingame_panel");
     h["active"] = false;
-    h["components"] = json::array({rect(0, 0, 600, 40), component("Image", {{"color", rgb(0.1f, 0.12f, 0.16f, 0.8f)}}),
-                                   component("Text", {{"text", text}, {"font_size", 20}, {"color", rgb(1, 0.9f, 0.3f)}})});
+    h["components"] = json::array({rect(0, 0, 700, 40), component("Image", {{"color", rgb(0.1f, 0.12f, 0.16f, 0.8f)}}),
+                                   component("Text", {{"text", text}, {"font_size", 22}, {"color", rgb(1, 0.9f, 0.3f)}})});
 }
 
 /// Makes the object's audio source follow the sound setting and fall silent in a paused level.
@@ -215,10 +215,13 @@ void add_hud(Scene& s) {
     button(s, "btn_camera", "Camera", "ingame_panel", 454, -196,
            json::array({click("camera", "CameraFollow", "change_camera_mode"), component("Animator")}));
     // The junction's hint first: it asks for a choice the train cannot wait for.
-    add_hint_column(s, "ingame_panel", {"hint_left", "hint_right", "hint_stop_now", "hint_stop_engine", "hint_start_engine", "hint_speed",
-                                        "hint_signal", "hint_brake", "hint_reverse"});
-    hint(s, "hint_stop_engine", "StopEngineHint", "STATION AHEAD: ENGINE OFF, BRAKE INTO THE GREEN ZONE");
-    hint(s, "hint_stop_now", "StopNowHint", "STOPPING AT THE PLATFORM: STAY IN THE ZONE");
+    // Prompts the HUD leaves up after they have done their job leave the column after a while:
+    // the platform stop's once boarding is over, the start-the-engine one once the train is off.
+    add_hint_column(s, "ingame_panel",
+                    {{"hint_left"}, {"hint_right"}, {"hint_stop_now", 9}, {"hint_stop_engine"}, {"hint_start_engine", 8}, {"hint_speed", 8},
+                     {"hint_signal", 8}, {"hint_brake"}, {"hint_reverse"}});
+    hint(s, "hint_stop_engine", "StopEngineHint", "STATION AHEAD: ENGINE OFF, CRAWL INTO THE GREEN ZONE");
+    hint(s, "hint_stop_now", "StopNowHint", "PLATFORM STOP: DO NOT LEAVE BEFORE BOARDING IS DONE");
     hint(s, "hint_reverse", "ReverseHint", "REVERSE");
     hint(s, "hint_start_engine", "StartEngineHint", "BOARDING DONE: START THE ENGINE");
     hint(s, "hint_signal", "SignalHint", "SIGNAL AHEAD");
@@ -245,11 +248,11 @@ void add_hud(Scene& s) {
     help["components"] = json::array({rect(230, 40, 520, 480), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}, {"raycast_target", false}}),
                                       component("Text", {{"text", ""}, {"font_size", 26}, {"color", rgb(1, 1, 1)}})});
 
-    panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0.02f, 0.2f, 0.06f, 0.97f));
+    panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0.02f, 0.2f, 0.06f));
     button(s, "btn_next", "Next", "success_panel", 160, 250, json::array({click("hud", "ingamegui", "next_btn_pressed")}), 280, thumb);
     button(s, "btn_home_success", "Home", "success_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
 
-    panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.25f, 0.03f, 0.03f, 0.97f));
+    panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.25f, 0.03f, 0.03f));
     button(s, "btn_restart_fail", "Restart", "fail_panel", 160, 250, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
     button(s, "btn_home_fail", "Home", "fail_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
     add_report_texts(s);

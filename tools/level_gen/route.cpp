@@ -217,19 +217,16 @@ public:
         // Trees for the grass look and drifts for snow and desert, along the whole route.
         // One group per level under each environment set, so each level's scenery is drawn as one batch.
         const std::string trees = level_id_ + "_trees", drifts = level_id_ + "_drifts";
-        s_.add(trees, "Trees", shared_.grass);
-        s_.add(drifts, "Drifts", shared_.snow);
+        SceneryList tree_list("tree", "Tree"), drift_list("drift", "Drift", "Ground");
         for (std::size_t i = 0; i < all_points_.size(); i += 3) {
             const Pose& p = all_points_[i];
             const float side = (i / 3) % 2 == 0 ? -1.0f : 1.0f;
             const Pose t = p.aside(side * 30);
-            auto& tree = s_.add(next_id("tree"), "Tree", trees);
-            tree["position"] = vec(t.x, 3, t.z);
-            tree["components"].push_back(static_model("tree", vec(2, 6, 2)));
-            auto& drift = s_.add(next_id("drift"), "Drift", drifts);
-            drift["position"] = vec(t.x, 1, t.z);
-            drift["components"].push_back(static_model("drift", vec(8, 2, 6), {{"material", "Ground"}}));
+            tree_list.add(t.x, 3, t.z, 0, 2, 6, 2);
+            drift_list.add(t.x, 1, t.z, 0, 8, 2, 6);
         }
+        s_.add(trees, "Trees", shared_.grass)["components"].push_back(tree_list.component());
+        s_.add(drifts, "Drifts", shared_.snow)["components"].push_back(drift_list.component());
     }
 
     /// The town along the main line.

@@ -65,17 +65,31 @@ json static_model(const std::string& mesh, json size, json fields) {
     return model(mesh, std::move(size), std::move(fields));
 }
 
+void SceneryList::add(float x, float y, float z, float yaw, float sx, float sy, float sz) {
+    for (const float v : {x, y, z, yaw, sx, sy, sz}) placements_.push_back(v);
+}
+
+void SceneryList::add(float x, float y, float z, float yaw, float sx, float sy, float sz, const json& color) {
+    add(x, y, z, yaw, sx, sy, sz);
+    for (const auto& c : color) colors_.push_back(c);
+}
+
+json SceneryList::component() const {
+    json fields = {{"mesh", mesh_}, {"item_name", item_name_}};
+    if (!material_.empty()) fields["material"] = material_;
+    fields["placements"] = placements_;
+    if (!colors_.empty()) fields["colors"] = colors_;
+    return tools::component("Scenery", std::move(fields));
+}
+
 void add_town(Scene& s, const std::string& parent, const std::string& id_prefix, const std::vector<LinePoint>& line, int level) {
     const std::vector<LinePoint> road = resample(line, 40);
-    int n = 0;
+    SceneryList roads("road", "Road"), buildings("building", "Building");
     for (std::size_t i = 1; i < road.size(); ++i) {
         const Placed a = beside(road[i - 1], road_offset), b = beside(road[i], road_offset);
         const float dx = b.x - a.x, dz = b.z - a.z;
         const float length = std::sqrt(dx * dx + dz * dz);
-        auto& o = s.add(id_prefix + "road" + std::to_string(++n), "Road", parent);
-        o["position"] = vec((a.x + b.x) / 2, -0.17f, (a.z + b.z) / 2);
-        o["rotation"] = vec(0, std::atan2(dx, dz) * 180 / pi, 0);
-        o["components"].push_back(static_model("road", vec(road_width, 0.05f, length + 0.5f)));
+        roads.add((a.x + b.x) / 2, -0.17f, (a.z + b.z) / 2, std::atan2(dx, dz) * 180 / pi, road_width, 0.05f, length + 0.5f);
     }
     // Buildings: a row beyond the road and a looser one on the far side of the line.
     const std::vector<LinePoint> lots = resample(line, 26);
@@ -87,14 +101,14 @@ void add_town(Scene& s, const std::string& parent, const std::string& id_prefix,
             const float h = side < 0 ? 6 + 3 * std::round(4 * chance(level, k, 5)) : 6 + 3 * std::round(2 * chance(level, k, 6));
             const float away = side < 0 ? road_offset - road_width / 2 - 4 - d / 2 : 44 + d / 2 + 6 * chance(level, k, 7);
             const Placed p = beside(lots[i], away);
-            auto& o = s.add(id_prefix + "building" + std::to_string(++n), "Building", parent);
-            o["position"] = vec(p.x, h / 2 - 0.2f, p.z);
             // Doors face the line.
-            o["rotation"] = vec(0, p.heading + (side < 0 ? 180.0f : 0.0f), 0);
             const json& colour = wall_colours[static_cast<std::size_t>(chance(level, k, 8) * 5.99f)];
-            o["components"].push_back(static_model("building", vec(d, h, w), {{"color", colour}}));
+            buildings.add(p.x, h / 2 - 0.2f, p.z, p.heading + (side < 0 ? 180.0f : 0.0f), d, h, w, colour);
         }
     }
+    auto& town = s.add(id_prefix + "town", "Town", parent);
+    town["components"].push_back(roads.component());
+    town["components"].push_back(buildings.component());
 }
 
 }  // namespace tools

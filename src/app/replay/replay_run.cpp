@@ -10,6 +10,7 @@
 #include "app/window_driver.h"
 #include "platform/desktop/window.h"
 #include "state/run_records.h"
+#include "state/run_records.h"
 
 namespace app {
 
@@ -27,6 +28,8 @@ int run_replay(const ReplayOptions& options, RunnerHooks hooks, std::ostream& ou
         return 2;
     }
     pace_ads_by_game_clock(hooks);
+    // Watching a run again does not add it to the driver's record a second time.
+    state::set_runs_recorded(false);
     // Watching a run again is not another run of the driver's record.
     state::set_runs_recorded(false);
 

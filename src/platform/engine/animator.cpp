@@ -36,7 +36,7 @@ void Animator::set_bool(std::string_view name, bool value) {
     auto it = bools_.find(name);
     if (it == bools_.end()) it = bools_.emplace(std::string(name), value).first;
     else it->second = value;
-    if (value) last_true_ = std::string(name);
+    if (value && last_true_ != name) last_true_.assign(name);
 }
 
 bool Animator::get_bool(std::string_view name) const {

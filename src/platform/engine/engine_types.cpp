@@ -5,6 +5,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/render.h"
+#include "platform/engine/scenery.h"
 #include "platform/engine/ui.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ void register_engine_types() {
     t.add<Model, Shape>("Model");
     t.add<Camera>("Camera");
     t.add<NavAgent>("NavAgent");
+    t.add<Scenery>("Scenery");
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@ using sql::check_columns;
 using sql::column_string;
 using sql::DbHandle;
 using sql::describe;
+using sql::display;
 using sql::is_corruption;
 using sql::lower;
 using sql::prepare;
@@ -43,8 +44,6 @@ using sql::Stmt;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, fvalue REAL)";
-
-std::string display(const fs::path& path) { return path.string(); }
 
 std::string in_quotes(std::string_view key) { return "'" + std::string(key) + "'"; }
 

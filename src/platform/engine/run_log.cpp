@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using sql::display;
 
 // The store's schema version (SQLite's user_version): 0 is a store of preferences only, 1 adds the
 // runs table. A newer version may add columns after these; it keeps these as they are.
@@ -31,8 +32,6 @@ constexpr const char* kCreateRuns =
     "result TEXT NOT NULL, reason TEXT NOT NULL, seconds REAL NOT NULL, coins INTEGER NOT NULL, details TEXT NOT NULL)";
 
 constexpr const char* kSelectRuns = "SELECT id, level, started_at, result, reason, seconds, coins, details FROM runs ORDER BY id";
-
-std::string shown_path(const fs::path& path) { return path.string(); }
 
 bool fits_int(std::int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
 
@@ -95,7 +94,7 @@ std::string check_runs(sqlite3* db, int version, int& rc) {
 
 void warn_unreadable(const RunRows& runs, const fs::path& file) {
     for (const std::int64_t id : runs.unreadable)
-        log().warning("prefs", "ignoring the unreadable run " + std::to_string(id) + " in " + shown_path(file) + "; it is left as it is");
+        log().warning("prefs", "ignoring the unreadable run " + std::to_string(id) + " in " + file.string() + "; it is left as it is");
 }
 
 }  // namespace
@@ -108,14 +107,14 @@ struct RunLog::Db {
 std::optional<RunRows> read_runs(const fs::path& file, std::string& error) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        error = "no store at " + shown_path(file);
+        error = "no store at " + file.string();
         return std::nullopt;
     }
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(sql::sqlite_path(file).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     sql::DbHandle db(raw);
     auto fail = [&](const std::string& what) {
-        error = shown_path(file) + ": " + what;
+        error = file.string() + ": " + what;
         return std::nullopt;
     };
     if (rc != SQLITE_OK) return fail("cannot open it: " + sql::describe(raw, rc));
@@ -165,7 +164,7 @@ void RunLog::attach(sqlite3* db, const fs::path& file) {
         if (rc != SQLITE_OK) {
             const std::string why = sql::describe(db, rc);
             sql::run(db, "ROLLBACK");
-            log().error("prefs", "cannot add the runs table to " + shown_path(file) + ": " + why + "; runs will not be saved");
+            log().error("prefs", "cannot add the runs table to " + file.string() + ": " + why + "; runs will not be saved");
             return;
         }
         version = std::max(version, kSchemaVersion);
@@ -183,7 +182,7 @@ void RunLog::attach(sqlite3* db, const fs::path& file) {
     }
     if (!problem.empty()) {
         runs_ = {};
-        log().error("prefs", "cannot use the runs of " + shown_path(file) + " (" + problem + "); runs will not be saved");
+        log().error("prefs", "cannot use the runs of " + file.string() + " (" + problem + "); runs will not be saved");
         return;
     }
     warn_unreadable(runs_, file);
@@ -214,7 +213,7 @@ std::int64_t RunLog::append(RunRow row) {
         if (rc == SQLITE_OK) rc = sql::bind_text(stmt, 7, row.details);
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) {
-            log().error("prefs", "cannot store the run of level " + std::to_string(row.level) + " in " + shown_path(file_) + ": " +
+            log().error("prefs", "cannot store the run of level " + std::to_string(row.level) + " in " + file_.string() + ": " +
                                      sql::describe(db_->db, rc) + "; it is kept for this run only");
         } else {
             row.id = sqlite3_last_insert_rowid(db_->db);

@@ -65,7 +65,7 @@ struct ObjectRecord {
             {"rotation", &ObjectRecord::rotation}, {"scale", &ObjectRecord::scale},     {"components", &ObjectRecord::components},
             {"prefab", &ObjectRecord::prefab}};
         for (const auto& [key, value] : rec.get_ref<const json::object_t&>()) {
-            const auto member = std::find_if(std::begin(members), std::end(members), [&](const auto& m) { return m.first == key; });
+            const auto member = std::find_if(std::begin(members), std::end(members), [&name = key](const auto& m) { return m.first == name; });
             if (member != std::end(members)) this->*(member->second) = &value;
             else if (!unknown) unknown = &key;
         }

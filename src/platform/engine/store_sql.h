@@ -47,6 +47,8 @@ struct ResetOnExit {
 [[nodiscard]] std::string lower(std::string text);
 /// Column `column` of the current row as text ("" for NULL).
 [[nodiscard]] std::string column_string(sqlite3_stmt* stmt, int column);
+/// A store's path as messages show it.
+[[nodiscard]] inline std::string display(const std::filesystem::path& path) { return path.string(); }
 /// The UTF-8 file name SQLite wants on every platform.
 [[nodiscard]] std::string sqlite_path(const std::filesystem::path& path);
 /// Prepares `sql` into `out`; returns SQLite's code.

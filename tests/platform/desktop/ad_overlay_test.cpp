@@ -51,6 +51,14 @@ protected:
         overlay.draw(p);
         return p;
     }
+    /// A widget in the top left corner of the screen, `size` pixels large.
+    engine::Ref<engine::GameObject> corner_widget(const char* name, Vector2 size) {
+        auto o = world.create_object(name);
+        auto rect = o->add_component<engine::RectTransform>();
+        rect->anchor = rect->pivot = {0, 0};
+        rect->size = size;
+        return o;
+    }
     void tap(Vector2 at) {
         overlay.pointer_down(at);
         overlay.pointer_up(at);
@@ -149,10 +157,7 @@ TEST(BannerRect, BannersSitAtTheirEdgeAndAlignmentInsideTheScreen) {
 }
 
 TEST_F(AdOverlayTest, ABannerAndANativeAdTakeClicksThatOpenTheirPageAndLeaveTheRestToTheGame) {
-    auto headline = world.create_object("Headline");
-    auto rect = headline->add_component<engine::RectTransform>();
-    rect->anchor = rect->pivot = {0, 0};
-    rect->size = {200, 40};
+    auto headline = corner_widget("Headline", {200, 40});
     auto banner = ad(2, "orvix", ShownFormat::banner);
     banner.banner = {sdk::BannerSpot::Edge::bottom, sdk::BannerSpot::Align::center, 0, 320, 50};
     auto native = ad(3, "admob", ShownFormat::native);
@@ -179,10 +184,7 @@ TEST_F(AdOverlayTest, ABannerAndANativeAdTakeClicksThatOpenTheirPageAndLeaveTheR
 }
 
 TEST_F(AdOverlayTest, TheHouseIconIsLabelledAsATestAdAndKeepsItsClicksForItsOwnButton) {
-    auto icon = world.create_object("Icon");
-    auto rect = icon->add_component<engine::RectTransform>();
-    rect->anchor = rect->pivot = {0, 0};
-    rect->size = {120, 120};
+    auto icon = corner_widget("Icon", {120, 120});
     auto house = ad(4, "pelmora", ShownFormat::icon);
     house.objects = {icon->path()};
     shown = {house};
