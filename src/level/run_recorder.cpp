@@ -53,6 +53,8 @@ void run_recorder::note_choice(const Junction& j) {
 }
 
 void run_recorder::watch_junctions() {
+    // Looked up again only while it is missing: a train switched or shown later has a new marker.
+    if (!front_ || !front_->active_in_hierarchy()) front_ = world().find_with_tag("font");
     if (!front_) return;
     const engine::Vector3 nose = front_->transform().position();
     for (std::size_t i = 0; i < junctions_.size(); ++i) {

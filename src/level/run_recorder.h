@@ -50,7 +50,7 @@ private:
     [[nodiscard]] state::RunRecord finished_run(bool won) const;
     void note_choice(const Junction& j);
 
-    engine::Ref<engine::GameObject> front_;   // the train's front marker, found at start
+    engine::Ref<engine::GameObject> front_;   // the train's front marker (tag "font")
     std::vector<Junction> junctions_;
     std::vector<state::JunctionRecord> choices_;
     int waiting_ = -1;   // the junction reached last, whose branch is noted when the next is reached or the run ends

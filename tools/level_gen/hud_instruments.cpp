@@ -106,14 +106,16 @@ void add_instruments(Scene& s, const std::string& parent) {
 }
 
 void add_hint_column(Scene& s, const std::string& parent, const std::vector<ColumnHint>& column_hints) {
-    json hints = json::array(), lifetimes = json::array();
+    json hints = json::array(), lifetimes = json::array(), cues = json::array();
     for (const auto& h : column_hints) {
         hints.push_back(ref_to(h.id));
         lifetimes.push_back(h.lifetime);
+        cues.push_back(h.cue.empty() ? json(nullptr) : ref_to(h.cue));
     }
     auto& column = s.add("hint_column", "HintColumn", parent);
     column["components"] = json::array({box(0, 0, 1, 1), component("hint_column", {{"hints", hints},
                                                                                    {"lifetimes", lifetimes},
+                                                                                   {"cues", cues},
                                                                                    {"background", ref_to("hint_background")},
                                                                                    {"top", -118},
                                                                                    {"spacing", 4},

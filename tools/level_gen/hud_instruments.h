@@ -3,6 +3,7 @@
 // the rest of the level scene so each can change on its own.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene_writer.h"
@@ -22,10 +23,13 @@ inline constexpr float banner_band = 100;
 void add_instruments(Scene& s, const std::string& parent);
 
 /// Under `parent`: the column that stacks the hints (added after it) with a background.
-/// A hint the column lays out, with the seconds it stays in it once shown (0: as long as it is up).
+/// A hint the column lays out, with the seconds it stays in it once shown (0: as long as it is up)
+/// and the object whose switching on shows it anew although the HUD left it up (none: "").
 struct ColumnHint {
+    ColumnHint(std::string id_, float lifetime_ = 0, std::string cue_ = {}) : id(std::move(id_)), lifetime(lifetime_), cue(std::move(cue_)) {}
     std::string id;
-    float lifetime = 0;
+    float lifetime;
+    std::string cue;
 };
 void add_hint_column(Scene& s, const std::string& parent, const std::vector<ColumnHint>& hints);
 

@@ -61,8 +61,10 @@ void watch_again_button(Scene& s, const std::string& id, const std::string& pare
 void hint(Scene& s, const std::string& id, const std::string& name, const std::string& text) {
     auto& h = s.add(id, name, "ingame_panel");
     h["active"] = false;
-    h["components"] = json::array({rect(0, 0, 700, 40), component("Image", {{"color", rgb(0.1f, 0.12f, 0.16f, 0.8f)}}),
-                                   component("Text", {{"text", text}, {"font_size", 22}, {"color", rgb(1, 0.9f, 0.3f)}})});
+    // As wide as the look-ahead strip above; the longest hint keeps about a tenth of the width to
+    // spare, so that it stays on one line also at the half-size font of an 800x360 window.
+    h["components"] = json::array({rect(0, 0, 720, 40), component("Image", {{"color", rgb(0.1f, 0.12f, 0.16f, 0.8f)}}),
+                                   component("Text", {{"text", text}, {"font_size", 20}, {"color", rgb(1, 0.9f, 0.3f)}})});
 }
 
 /// Makes the object's audio source follow the sound setting and fall silent in a paused level.
@@ -223,11 +225,12 @@ void add_hud(Scene& s) {
     // The junction's hint first: it asks for a choice the train cannot wait for.
     // Prompts the HUD leaves up after they have done their job leave the column after a while:
     // the platform stop's once boarding is over, the start-the-engine one once the train is off.
+    // At the next stop their cues (the stop timer, the controls coming back) put them up again.
     add_hint_column(s, "ingame_panel",
-                    {{"hint_left"}, {"hint_right"}, {"hint_stop_now", 9}, {"hint_stop_engine"}, {"hint_start_engine", 8}, {"hint_speed", 8},
-                     {"hint_signal", 8}, {"hint_brake"}, {"hint_reverse"}});
-    hint(s, "hint_stop_engine", "StopEngineHint", "STATION AHEAD: ENGINE OFF, CRAWL INTO THE GREEN ZONE");
-    hint(s, "hint_stop_now", "StopNowHint", "PLATFORM STOP: DO NOT LEAVE BEFORE BOARDING IS DONE");
+                    {{"hint_left"}, {"hint_right"}, {"hint_stop_now", 9, "stop_timer_panel"}, {"hint_stop_engine"},
+                     {"hint_start_engine", 8, "controls"}, {"hint_speed", 8}, {"hint_signal", 8}, {"hint_brake"}, {"hint_reverse"}});
+    hint(s, "hint_stop_engine", "StopEngineHint", "STATION AHEAD: ENGINE OFF, STOP IN THE GREEN ZONE");
+    hint(s, "hint_stop_now", "StopNowHint", "PLATFORM STOP: WAIT UNTIL BOARDING IS DONE");
     hint(s, "hint_reverse", "ReverseHint", "REVERSE");
     hint(s, "hint_start_engine", "StartEngineHint", "BOARDING DONE: START THE ENGINE");
     hint(s, "hint_signal", "SignalHint", "SIGNAL AHEAD");

@@ -1,6 +1,7 @@
 #include "platform/desktop/renderer3d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -204,7 +205,23 @@ void Renderer3d::set_frame_uniforms(gl::Shader& program, const Frame& f) {
     glUniform1f(program.uniform("u_fog_density"), f.fog_density);
 }
 
-void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
+void Renderer3d::mark_covered(const std::vector<engine::Rect>& covered, int width, int height) {
+    if (covered.empty()) return;
+    glEnable(GL_SCISSOR_TEST);
+    glClearDepth(0);
+    for (const engine::Rect& r : covered) {
+        // Only whole pixels inside the rectangle; GL counts rows from the bottom.
+        const int x0 = std::max(0, static_cast<int>(std::ceil(r.x))), x1 = std::min(width, static_cast<int>(std::floor(r.x + r.width)));
+        const int y0 = std::max(0, static_cast<int>(std::ceil(r.y))), y1 = std::min(height, static_cast<int>(std::floor(r.y + r.height)));
+        if (x1 <= x0 || y1 <= y0) continue;
+        glScissor(x0, height - y1, x1 - x0, y1 - y0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glClearDepth(1);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer3d::draw(engine::World& world, int width, int height, float dt, const std::vector<engine::Rect>& covered) {
     draw_calls_ = 0;
     current_ = nullptr;
     glViewport(0, 0, width, height);
@@ -215,6 +232,7 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt) {
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera || width <= 0 || height <= 0) return;
+    mark_covered(covered, width, height);
 
     Frame f;
     const engine::Transform& ct = camera->transform();

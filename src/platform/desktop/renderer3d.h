@@ -16,6 +16,7 @@
 #include "platform/desktop/gl/shader.h"
 #include "platform/desktop/model_cache.h"
 #include "platform/desktop/static_batches.h"
+#include "platform/engine/ui.h"
 
 namespace engine {
 class Camera;
@@ -38,8 +39,9 @@ public:
     /// Compiles the shaders; false with the reason in `error` when the driver refuses them.
     bool init(std::string& error);
     /// Draws the world into the current framebuffer of `width` x `height` pixels, `dt` unscaled
-    /// seconds after the last frame (for the camera's easing).
-    void draw(engine::World& world, int width, int height, float dt);
+    /// seconds after the last frame (for the camera's easing). Nothing is drawn inside `covered`
+    /// (pixel rectangles from the top left that something opaque will be drawn over).
+    void draw(engine::World& world, int width, int height, float dt, const std::vector<engine::Rect>& covered = {});
     /// Draw calls issued by the last draw().
     [[nodiscard]] int draw_calls() const { return draw_calls_; }
 
@@ -64,6 +66,8 @@ private:
     void draw_shape(const engine::Shape& shape, const Frame& f);
     void draw_batch(const Batch& batch, const Frame& f);
     void set_frame_uniforms(gl::Shader& program, const Frame& f);
+    /// Sets the depth in `covered` to the nearest, so that nothing drawn after passes there.
+    static void mark_covered(const std::vector<engine::Rect>& covered, int width, int height);
     /// Switches to the program for a part of `look` placed `at` and sets its look.
     gl::Shader& use_look(const Look& look, const engine::MaterialRef& material, engine::Color paint, bool lamps_on, const Placement& at);
 

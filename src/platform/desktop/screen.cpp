@@ -42,11 +42,12 @@ void Screen::detach(engine::World& world) { world.set_draw_callback({}); }
 void Screen::draw(engine::World& world) {
     const engine::Vector2 size = window_.output_size();
     // The camera eases on the game's own clock, so a scripted run looks as a played one does.
-    scene_->draw(world, static_cast<int>(size.x), static_cast<int>(size.y), world.time().unscaled_delta_time());
+    // The widgets are gathered first, so that the scene skips what their opaque parts cover.
     widgets_->begin(size.x, size.y);
     widgets_->draw(world, input_ ? input_->hovered(world) : nullptr);
     if (overlay_) overlay_(world, *widgets_);
     if (show_stats_) draw_stats();
+    scene_->draw(world, static_cast<int>(size.x), static_cast<int>(size.y), world.time().unscaled_delta_time(), widgets_->opaque_rects());
     widgets_->end_frame();
     draw_calls_ = scene_->draw_calls() + widgets_->draw_calls();
 }

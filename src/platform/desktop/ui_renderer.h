@@ -37,10 +37,13 @@ public:
     bool init(std::string& error) { return quads_.init(error); }
     /// Starts a frame on a screen of `width` x `height` pixels.
     void begin(float width, float height);
-    /// Draws every widget; `hovered` (may be null) gets the hover frame.
+    /// Gathers every widget; `hovered` (may be null) gets the hover frame.
     void draw(engine::World& world, const engine::Selectable* hovered);
-    /// Sends what is drawn and frees text images not drawn since the last call (once per frame).
+    /// Draws what was gathered since begin() and frees text images not drawn since the last call
+    /// (once per frame).
     void end_frame();
+    /// The large opaque rectangles gathered so far this frame (see gl::QuadBatch::opaque_rects).
+    [[nodiscard]] const std::vector<engine::Rect>& opaque_rects() const { return quads_.opaque_rects(); }
     [[nodiscard]] int draw_calls() const { return quads_.draw_calls(); }
 
     [[nodiscard]] engine::Vector2 screen() const override { return {width_, height_}; }

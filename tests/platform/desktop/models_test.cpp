@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/desktop/gl/quad_batch.h"
 #include "platform/desktop/models/model_library.h"
 #include "platform/desktop/sky_look.h"
 #include "platform/desktop/static_batches.h"
@@ -112,7 +113,8 @@ TEST(Models, TrackSleepersAreSolidNearTheEyeAndATextureBeyond) {
     // One repeat of the texture a sleeper (three faces, six indices each).
     float repeats = 0;
     for (const auto& v : marks->mesh.vertices) repeats = std::max(repeats, v.uv[1]);
-    EXPECT_FLOAT_EQ(repeats, static_cast<float>(solid->mesh.indices.size() / 18));
+    const std::size_t sleepers = solid->mesh.indices.size() / 18;
+    EXPECT_FLOAT_EQ(repeats, static_cast<float>(sleepers));
 }
 
 TEST(Batching, TilesTakeEveryTriangleOnceAndKeepSharedCorners) {
@@ -148,6 +150,19 @@ TEST(Sky, TheDomeWrapsTheTextureRoundTheHorizonDownFromTheZenith) {
     EXPECT_FLOAT_EQ(low_u, 0);
     EXPECT_FLOAT_EQ(high_u, 1);
     for (auto i : dome.indices) ASSERT_LT(i, dome.vertices.size());
+}
+
+TEST(Widgets, OnlyLargeOpaquePlainRectanglesHideTheSceneUnderThem) {
+    desktop::gl::QuadBatch quads;   // gathering needs no GL context; only flush() draws
+    quads.begin(1000, 500);
+    quads.add({0, 0, 1000, 60}, {1, 1, 1, 1});         // a banner
+    quads.add({0, 100, 400, 100}, {0, 0, 0, 0.6f});    // a translucent panel
+    quads.add({10, 10, 20, 20}, {1, 0, 0, 1});         // a small dot
+    quads.add({0, 300, 400, 100}, {1, 1, 1, 1}, 7);    // a picture, which may have holes
+    ASSERT_EQ(quads.opaque_rects().size(), 1u);
+    EXPECT_FLOAT_EQ(quads.opaque_rects().front().height, 60);
+    quads.begin(1000, 500);
+    EXPECT_TRUE(quads.opaque_rects().empty()) << "each frame gathers its own";
 }
 
 }  // namespace

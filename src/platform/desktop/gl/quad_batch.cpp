@@ -70,42 +70,54 @@ void QuadBatch::begin(float width, float height) {
     height_ = height > 0 ? height : 1;
     draw_calls_ = 0;
     vertices_.clear();
-    texture_ = white_;
+    runs_.clear();
+    opaque_.clear();
 }
 
 void QuadBatch::add(const engine::Rect& r, engine::Color c, GLuint texture, float u0, float v0, float u1, float v1) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
     if (!texture) texture = white_;
-    if (texture != texture_) {
-        flush();
-        texture_ = texture;
-    }
+    const bool blended = texture != white_ || c.a < 1;
+    const std::size_t first = vertices_.size() / floats_per_vertex;
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().blended != blended) runs_.push_back({texture, blended, first, 0});
+    runs_.back().count += 6;
+    if (!blended && r.width * r.height >= occluder_share * width_ * height_) opaque_.push_back(r);
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
     for (const auto& k : corners) vertices_.insert(vertices_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
 }
 
 void QuadBatch::flush() {
-    if (vertices_.empty()) return;
-    Shader& shader = texture_ == white_ ? plain_ : shader_;
-    shader.use();
-    glUniform2f(shader.uniform("u_screen"), width_, height_);
-    if (&shader == &shader_) {
-        glUniform1i(shader.uniform("u_texture"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-    }
-    glEnable(GL_BLEND);
+    if (runs_.empty()) return;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / floats_per_vertex));
+    for (Shader* shader : {&shader_, &plain_}) {
+        shader->use();
+        glUniform2f(shader->uniform("u_screen"), width_, height_);
+        glUniform1i(shader->uniform("u_texture"), 0);
+    }
+    const Shader* in_use = nullptr;
+    for (const Run& run : runs_) {
+        Shader& shader = run.texture == white_ ? plain_ : shader_;
+        if (&shader != in_use) {
+            shader.use();
+            in_use = &shader;
+        }
+        if (&shader == &shader_) glBindTexture(GL_TEXTURE_2D, run.texture);
+        if (run.blended) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++draw_calls_;
+    }
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
     vertices_.clear();
-    ++draw_calls_;
+    runs_.clear();
 }
 
 }  // namespace desktop::gl
