@@ -42,6 +42,9 @@ public:
     virtual void set_input_tap(desktop::InputTap* /*tap*/) {}
     /// Before start(): with false the player's own inputs do not reach the game (a replay).
     virtual void set_player_input(bool /*on*/) {}
+    /// Between frames, once started: frames are made of `world` from now on. With `watching` it
+    /// is a run shown again: marked as such, the player's input kept from it, nothing tapped.
+    virtual void show(engine::World& /*world*/, bool /*watching*/) {}
     /// Called before the world goes away.
     virtual void stop(engine::World& world) = 0;
 };

@@ -19,15 +19,9 @@
 
 namespace app {
 
-Runner::Runner(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& err)
-    : options_(options), hooks_(hooks), driver_(driver), err_(err) {}
-
-Runner::~Runner() {
-    if (log_sink_) engine::log().remove_sink(log_sink_);
-}
-
 int Runner::run() {
     int status = run_script();
+    if (watch_) stop_watching();
     if (world_ && hooks_.after_run) hooks_.after_run(*world_);
     if (world_ && driver_started_) driver_.stop(*world_);
     if (recording_ && !recording_->finish()) {
@@ -55,7 +49,15 @@ int Runner::run_script() {
             err_ << program() << ": cannot write the replay " << options_.record->string() << "\n";
             return 2;
         }
+    } else if (driver_.windowed() && !options_.replay) {
+        recording_ = std::make_unique<ReplayWriter>();
+    }
+    if (recording_) {
         driver_.set_input_tap(recording_.get());
+        // The level's run begins where its scene was loaded.
+        world_->recorder().add_sink([this](const engine::Event& e) {
+            if (e.kind == "scene" && !watch_) level_start_ = recording_->frames();
+        });
     }
     if (options_.replay) driver_.set_player_input(false);
 
@@ -119,7 +121,7 @@ void Runner::execute(const ScriptLine& line) {
     const ScriptCommand* command = find_command(line.words[0]);
     if (!command) malformed("unknown command '" + line.words[0] + "'");
     if (command->arguments >= 0) need(static_cast<std::size_t>(command->arguments) + 1);
-    if (recording_ && command->input) recording_->command(line.words);
+    if (recording_ && command->input && !watch_) recording_->command(line.words);
     command->run(*this, line);
 }
 
@@ -127,6 +129,10 @@ void Runner::execute(const ScriptLine& line) {
 
 void Runner::frame(const std::filesystem::path* picture) {
     if (replaying_command_) return;
+    if (watch_) {
+        watch_frame(picture);
+        return;
+    }
     if (autopilot_on_) autopilot_.step(*world_);
     const FrameResult result = driver_.frame(*world_, frame_time(), picture);
     if (!result.window_open) throw Stop{1, fmt::format("{}: the window was closed before the script ended", location())};
@@ -134,6 +140,7 @@ void Runner::frame(const std::filesystem::path* picture) {
     if (recording_) recording_->frame(frame_time());
     elapsed_ += frame_time();
     if (hooks_.every_frame) hooks_.every_frame(*world_);
+    if (recording_ && driver_.windowed() && world_->application().take_watch_again()) start_watching();
     // Without a script --max-seconds is the length of the run, not a limit it can break.
     if (options_.script && options_.max_seconds && elapsed_ > *options_.max_seconds)
         throw Stop{1, fmt::format("{}: the run passed --max-seconds {}", script_name(), *options_.max_seconds)};

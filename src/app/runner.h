@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,7 +90,14 @@ private:
     /// Hands the game the inputs a replay recorded before one frame: commands, then the
     /// autopilot's, then the window's (the order they came in when recorded). After the last
     /// frame there is no autopilot's.
-    void replay_inputs(std::size_t first, std::size_t last, bool before_frame);
+    void replay_inputs(const std::vector<ReplayEntry>& entries, std::size_t first, std::size_t last, bool before_frame);
+    /// Puts the run aside and shows its recording in the same window from the level's start.
+    void start_watching();
+    /// One shown frame of the recording being watched; back to the run at its end or on Escape.
+    void watch_frame(const std::filesystem::path* picture);
+    void stop_watching();
+    /// Runs the watched steps up to `end` in one shown frame.
+    void show_watched_steps(std::size_t end, const std::filesystem::path* picture);
     /// What a frame is followed by: the run's time, the hooks.
     void after_step(float dt);
     void open_transcript();
@@ -116,8 +124,16 @@ private:
     const ScriptLine* line_ = nullptr;
     Autopilot autopilot_;
     bool autopilot_on_ = false;
+    /// The run's recording: into --record's file, and in a window in memory in any case, so
+    /// that the player can watch the run again.
     std::unique_ptr<ReplayWriter> recording_;
     std::unique_ptr<ReplayInput> replay_input_;
+    /// The recorded frames before the last scene load ended: where the level's run began.
+    long long level_start_ = 0;
+    /// The session flags as they were when the recording began.
+    std::map<std::string, nlohmann::json, std::less<>> start_statics_;
+    struct Watch;
+    std::unique_ptr<Watch> watch_;
     /// A replayed command runs no frames of its own: the recorded ones follow it.
     bool replaying_command_ = false;
 };

@@ -3,9 +3,24 @@
 #include <utility>
 
 #include "platform/desktop/image.h"
+#include "platform/desktop/painter.h"
 #include "platform/desktop/window.h"
 
 namespace app {
+
+namespace {
+
+/// Tells the player that what the window shows is a run being shown again.
+void draw_replay_label(engine::World&, desktop::Painter& painter) {
+    const engine::Vector2 screen = painter.screen();
+    // Under the top strip of instruments, clear of the track ahead.
+    const float h = screen.y * 0.065f;
+    const engine::Rect box{screen.x / 2 - 2.2f * h, screen.y * 0.34f, 4.4f * h, h};
+    painter.fill(box, {0.75f, 0.08f, 0.08f, 0.85f});
+    painter.text(box, "REPLAY", h * 0.7f, {1, 1, 1, 1});
+}
+
+}  // namespace
 
 WindowDriver::WindowDriver(desktop::WindowOptions options, FrameStats* stats) : options_(std::move(options)), stats_(stats) {}
 
@@ -48,6 +63,14 @@ FrameResult WindowDriver::replay_frame(engine::World&, int steps, const std::fun
     picture_ = nullptr;
     if (open && stats_) stats_->add(loop_->last_frame_seconds());
     return {open, picture_error_};
+}
+
+void WindowDriver::show(engine::World& world, bool watching) {
+    if (!loop_) return;
+    loop_->set_world(world);
+    loop_->set_input_tap(watching ? nullptr : tap_);
+    loop_->set_player_input(watching ? false : player_input_);
+    loop_->set_overlay(watching ? desktop::Overlay(draw_replay_label) : desktop::Overlay());
 }
 
 void WindowDriver::stop(engine::World&) { loop_.reset(); }

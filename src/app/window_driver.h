@@ -23,6 +23,7 @@ public:
                              const std::filesystem::path* picture) override;
     void set_input_tap(desktop::InputTap* tap) override { tap_ = tap; }
     void set_player_input(bool on) override { player_input_ = on; }
+    void show(engine::World& world, bool watching) override;
     /// Closes the window.
     void stop(engine::World& world) override;
 

@@ -7,6 +7,7 @@
 
 #include "ads/Ads.h"
 #include "level/object_sets.h"
+#include "platform/engine/application.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
@@ -170,6 +171,11 @@ void ingamegui::restart_btn_pressed() {
     G::is_player_sound = false;
 }
 
+void ingamegui::watch_again_btn_pressed() {
+    click();
+    world().application().watch_again();
+}
+
 void ingamegui::home_btn_pressed() {
     world().time().set_time_scale(1);
     click();
@@ -240,6 +246,7 @@ void ingamegui::reflect(engine::TypeInfo<ingamegui>& t) {
         .method("resume_btn_pressed", &ingamegui::resume_btn_pressed)
         .method("restart_btn_pressed", &ingamegui::restart_btn_pressed)
         .method("home_btn_pressed", &ingamegui::home_btn_pressed)
+        .method("watch_again_btn_pressed", &ingamegui::watch_again_btn_pressed)
         .method("next_btn_pressed", &ingamegui::next_btn_pressed)
         .method("HideBanner", &ingamegui::HideBanner)
         .method("start_loading", &ingamegui::start_loading);

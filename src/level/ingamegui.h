@@ -65,6 +65,8 @@ public:
     void resume_btn_pressed();
     void restart_btn_pressed();
     void home_btn_pressed();
+    /// Asks the program to show this run again from the level's start.
+    void watch_again_btn_pressed();
     void next_btn_pressed();
     void HideBanner();
     void start_loading();

@@ -51,6 +51,12 @@ json click(const std::string& target, const std::string& type, const std::string
     return component("Button", {{"on_click", json::array({binding(target, type, method)})}});
 }
 
+/// Shows the run so far again, in the same window, from the level's start.
+void watch_again_button(Scene& s, const std::string& id, const std::string& parent, float x, float y) {
+    button(s, id, "WatchAgain", parent, x, y, json::array({click("hud", "ingamegui", "watch_again_btn_pressed")}), 280, thumb, "WATCH AGAIN",
+           rgb(0.1f, 0.25f, 0.45f, 0.85f));
+}
+
 /// A hint: a text strip, hidden until the HUD shows it; the hint column places it.
 void hint(Scene& s, const std::string& id, const std::string& name, const std::string& text) {
     auto& h = s.add(id, name, "ingame_panel");
@@ -247,6 +253,7 @@ void add_hud(Scene& s) {
     button(s, "btn_resume", "Resume", "pause_panel", -300, -90, json::array({click("hud", "ingamegui", "resume_btn_pressed")}), 280, thumb);
     button(s, "btn_restart_pause", "Restart", "pause_panel", -300, 40, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
     button(s, "btn_home_pause", "Home", "pause_panel", -300, 170, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
+    watch_again_button(s, "btn_watch_again_pause", "pause_panel", -300, 300);
     // The key help, where a paused player has time to read it.
     auto& help = s.add("help_text", "Help", "pause_panel");
     help["components"] = json::array({rect(230, 40, 520, 480), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}, {"raycast_target", false}}),
@@ -255,10 +262,12 @@ void add_hud(Scene& s) {
     panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0.02f, 0.2f, 0.06f));
     button(s, "btn_next", "Next", "success_panel", 160, 250, json::array({click("hud", "ingamegui", "next_btn_pressed")}), 280, thumb);
     button(s, "btn_home_success", "Home", "success_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
+    watch_again_button(s, "btn_watch_again_success", "success_panel", 480, 250);
 
     panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.25f, 0.03f, 0.03f));
     button(s, "btn_restart_fail", "Restart", "fail_panel", 160, 250, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
     button(s, "btn_home_fail", "Home", "fail_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
+    watch_again_button(s, "btn_watch_again_fail", "fail_panel", 480, 250);
     add_report_texts(s);
     add_best_comparison(s);
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <sstream>
 
 #include <fmt/format.h>
 
@@ -31,14 +33,16 @@ std::string_view action_name(sdk::ViewerAction action) {
 /// Reads one file line by line, with the messages that name where.
 class Reader {
 public:
-    explicit Reader(std::filesystem::path file) : file_(std::move(file)), in_(file_, std::ios::binary) {
-        if (!in_) throw ReplayError(file_.string() + ": cannot be read");
+    explicit Reader(std::filesystem::path file) : file_(std::move(file)), in_(std::make_unique<std::ifstream>(file_, std::ios::binary)) {
+        if (!*in_) throw ReplayError(file_.string() + ": cannot be read");
     }
+    /// `text` read as if it were a file called `name`.
+    Reader(const std::string& text, std::string name) : file_(std::move(name)), in_(std::make_unique<std::istringstream>(text)) {}
 
     /// The next line with words, split; false at the end of the file.
     bool next() {
         std::string text;
-        while (std::getline(in_, text)) {
+        while (std::getline(*in_, text)) {
             ++number_;
             try {
                 words_ = split_words(text, where());
@@ -78,7 +82,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    std::ifstream in_;
+    std::unique_ptr<std::istream> in_;
     std::vector<std::string> words_;
     int number_ = 0;
 };
@@ -233,8 +237,9 @@ std::string replay_line(const ReplayEntry& e) {
     return {};
 }
 
-Replay read_replay(const std::filesystem::path& file) {
-    Reader r(file);
+namespace {
+
+Replay read_all(Reader& r) {
     Replay replay;
     read_start(r, replay.start);
     while (r.next()) {
@@ -251,6 +256,18 @@ Replay read_replay(const std::filesystem::path& file) {
         replay.entries.push_back(std::move(entry));
     }
     throw ReplayError(r.where() + ": the file ends without its 'end' line (a cut or unfinished recording)");
+}
+
+}  // namespace
+
+Replay read_replay(const std::filesystem::path& file) {
+    Reader r(file);
+    return read_all(r);
+}
+
+Replay read_replay_text(const std::string& text, const std::string& name) {
+    Reader r(text, name);
+    return read_all(r);
 }
 
 }  // namespace app

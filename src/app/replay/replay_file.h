@@ -67,6 +67,8 @@ struct Replay {
 /// Reads a whole replay file; throws ReplayError naming the line for anything it does not
 /// expect (another version, an unknown line, a number out of range, a missing end).
 Replay read_replay(const std::filesystem::path& file);
+/// The same for a recording held in memory; messages name it `name`.
+Replay read_replay_text(const std::string& text, const std::string& name);
 
 /// The replay file's line for one entry, and the parsing back (exposed for the writer and tests).
 std::string replay_line(const ReplayEntry& entry);

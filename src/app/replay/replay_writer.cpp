@@ -2,28 +2,51 @@
 
 #include <bit>
 #include <cmath>
+#include <sstream>
 
 namespace app {
 
 ReplayWriter::ReplayWriter(std::filesystem::path file) : file_(std::move(file)), out_(file_, std::ios::binary | std::ios::trunc) {}
+
+ReplayWriter::ReplayWriter() = default;
+
+void ReplayWriter::emit(const std::string& line) {
+    text_ += line;
+    text_ += '\n';
+    if (!file_.empty()) out_ << line << "\n";
+}
+
+std::string ReplayWriter::text_so_far() const {
+    std::string text = text_;
+    if (pending_ > 0) {
+        ReplayEntry e{ReplayEntry::Kind::frames};
+        e.dt = dt_;
+        e.count = pending_;
+        text += replay_line(e) + "\n";
+    }
+    if (!finished_) text += "end " + std::to_string(frames_) + "\n";
+    return text;
+}
 
 ReplayWriter::~ReplayWriter() {
     if (!finished_) finish();
 }
 
 void ReplayWriter::begin(const ReplayStart& start) {
-    out_ << "trainsim-replay " << replay_version << "\n";
-    out_ << "seed " << start.seed << "\n";
-    if (!start.scene.empty()) out_ << "scene " << replay_word(start.scene) << "\n";
-    out_ << "autopilot " << (start.autopilot ? "on" : "off") << "\n";
-    if (start.ads) out_ << "ads " << replay_word(start.ads->string()) << "\n";
-    if (start.screen) out_ << "screen " << std::lround(start.screen->x) << " " << std::lround(start.screen->y) << "\n";
+    std::ostringstream out;
+    out << "trainsim-replay " << replay_version << "\n";
+    out << "seed " << start.seed << "\n";
+    if (!start.scene.empty()) out << "scene " << replay_word(start.scene) << "\n";
+    out << "autopilot " << (start.autopilot ? "on" : "off") << "\n";
+    if (start.ads) out << "ads " << replay_word(start.ads->string()) << "\n";
+    if (start.screen) out << "screen " << std::lround(start.screen->x) << " " << std::lround(start.screen->y) << "\n";
     for (const auto& [key, value] : start.prefs) {
-        out_ << "pref " << replay_word(key) << " ";
-        if (value.type == engine::PrefValue::Type::integer) out_ << "int " << value.i << "\n";
-        else out_ << "float " << exact(value.f) << "\n";
+        out << "pref " << replay_word(key) << " ";
+        if (value.type == engine::PrefValue::Type::integer) out << "int " << value.i << "\n";
+        else out << "float " << exact(value.f) << "\n";
     }
-    out_ << "start\n";
+    out << "start";
+    emit(out.str());
 }
 
 void ReplayWriter::flush_frames() {
@@ -32,13 +55,13 @@ void ReplayWriter::flush_frames() {
     e.dt = dt_;
     e.count = pending_;
     pending_ = 0;
-    out_ << replay_line(e) << "\n";
+    emit(replay_line(e));
 }
 
 void ReplayWriter::write(const ReplayEntry& entry) {
     if (finished_) return;
     flush_frames();
-    out_ << replay_line(entry) << "\n";
+    emit(replay_line(entry));
 }
 
 void ReplayWriter::command(const std::vector<std::string>& words) {
@@ -59,8 +82,8 @@ void ReplayWriter::frame(float dt) {
 bool ReplayWriter::finish() {
     if (finished_) return ok();
     flush_frames();
-    out_ << "end " << frames_ << "\n";
-    out_.flush();
+    emit("end " + std::to_string(frames_));
+    if (!file_.empty()) out_.flush();
     finished_ = true;
     return ok();
 }

@@ -16,13 +16,19 @@ class ReplayWriter final : public desktop::InputTap {
 public:
     /// Opens `file` for writing; ok() tells whether it could be.
     explicit ReplayWriter(std::filesystem::path file);
+    /// Keeps the recording in memory only (text_so_far()).
+    ReplayWriter();
     /// Ends the file (finish()) when that was not done.
     ~ReplayWriter() override;
     ReplayWriter(const ReplayWriter&) = delete;
     ReplayWriter& operator=(const ReplayWriter&) = delete;
 
     /// False once the file cannot be written (opened or since).
-    [[nodiscard]] bool ok() const { return static_cast<bool>(out_); }
+    [[nodiscard]] bool ok() const { return file_.empty() || static_cast<bool>(out_); }
+    /// The recording up to now as a whole replay file (with its end line).
+    [[nodiscard]] std::string text_so_far() const;
+    /// The frames written so far.
+    [[nodiscard]] long long frames() const { return frames_; }
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
     /// The heading; once, before anything else.
@@ -43,10 +49,12 @@ public:
 
 private:
     void write(const ReplayEntry& entry);
+    void emit(const std::string& line);
     void flush_frames();
 
     std::filesystem::path file_;
-    std::ofstream out_;
+    std::ofstream out_;   // not open for a recording in memory
+    std::string text_;
     float dt_ = 0;
     long long pending_ = 0;   // frames of dt_ not yet written
     long long frames_ = 0;

@@ -44,9 +44,11 @@ public:
     /// The widget under the pointer that would take a press, or null.
     [[nodiscard]] engine::Selectable* hovered(engine::World& world) const;
 
+    /// Lets go of every key held in `world` (the game sees them released).
+    void release_keys(engine::World& world);
+
 private:
     void key(const std::string& name, bool down, engine::World& world);
-    void release_keys(engine::World& world);
     void press(int pointer, engine::Vector2 at, engine::World& world);
     void release(int pointer, engine::Vector2 at, engine::World& world);
     [[nodiscard]] engine::Vector2 finger_position(float x, float y) const;

@@ -68,7 +68,7 @@ struct MainLoop::Parts {
 };
 
 MainLoop::MainLoop(engine::World& world, WindowOptions options, Overlay overlay)
-    : world_(world), options_(std::move(options)), overlay_(std::move(overlay)) {}
+    : world_(&world), options_(std::move(options)), overlay_(std::move(overlay)) {}
 
 MainLoop::~MainLoop() { close(); }
 
@@ -81,46 +81,81 @@ bool MainLoop::open() {
         return false;
     }
     Window& window = p.screen.window();
-    p.ads.emplace(world_);
+    p.ads.emplace(*world_);
     p.input.emplace(window);
     p.input->set_capture(&*p.ads);
     p.input->set_tap(tap_);
     p.input->set_game_input(player_input_);
     p.ads->set_tap(tap_);
-    p.audio.emplace(world_.assets().root() / "audio");
+    p.audio.emplace(world_->assets().root() / "audio");
     p.pacer.emplace(options_.fps_cap, window.vsynced() ? window.frame_interval() : 0);
+    attach_screen();
+    p.clipboard = world_->application().clipboard;
+    p.last = p.last_input = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void MainLoop::set_input_tap(InputTap* tap) {
+    tap_ = tap;
+    if (!parts_) return;
+    parts_->input->set_tap(tap);
+    parts_->ads->set_tap(tap);
+}
+
+void MainLoop::set_player_input(bool on) {
+    player_input_ = on;
+    if (parts_) parts_->input->set_game_input(on);
+}
+
+void MainLoop::set_world(engine::World& world) {
+    if (&world == world_) return;
+    if (!parts_) {
+        world_ = &world;
+        return;
+    }
+    Parts& p = *parts_;
+    p.input->release_keys(*world_);
+    p.screen.detach(*world_);
+    world_ = &world;
+    p.input->set_capture(nullptr);
+    p.ads.emplace(*world_);
+    p.ads->set_tap(tap_);
+    p.input->set_capture(&*p.ads);
+    attach_screen();
+    p.clipboard = world_->application().clipboard;
+}
+
+void MainLoop::attach_screen() {
+    Parts& p = *parts_;
     // A shown ad covers the widgets; the other layers draw over both.
-    p.screen.attach(world_, [this](engine::World& w, Painter& painter) {
+    p.screen.attach(*world_, [this](engine::World& w, Painter& painter) {
         parts_->ads->draw(painter);
         if (overlay_) overlay_(w, painter);
     }, &*p.input);
-    p.clipboard = world_.application().clipboard;
-    p.last = p.last_input = SDL_GetPerformanceCounter();
-    return true;
 }
 
 void MainLoop::close() {
     if (!parts_) return;
     // The draw callback refers to the parts.
-    parts_->screen.detach(world_);
+    parts_->screen.detach(*world_);
     parts_.reset();
 }
 
 bool MainLoop::frame(std::optional<float> dt) {
-    return run_frame([&](float real_dt) { world_.step(dt.value_or(real_dt)); }, dt.has_value());
+    return run_frame([&](float real_dt) { world_->step(dt.value_or(real_dt)); }, dt.has_value());
 }
 
 bool MainLoop::frame_of(int steps, const std::function<float(int)>& prepare) {
     return run_frame([&](float) {
         if (steps <= 0) {
-            parts_->screen.redraw(world_);
+            parts_->screen.redraw(*world_);
             return;
         }
         // Only the last step's picture is shown, so the ones before it are not drawn.
         parts_->screen.set_drawing(false);
-        for (int i = 0; i + 1 < steps; ++i) world_.step(prepare(i));
+        for (int i = 0; i + 1 < steps; ++i) world_->step(prepare(i));
         parts_->screen.set_drawing(true);
-        world_.step(prepare(steps - 1));
+        world_->step(prepare(steps - 1));
     }, true);
 }
 
@@ -138,7 +173,7 @@ bool MainLoop::run_frame(const std::function<void(float real_dt)>& step, bool fi
             case WindowKey::screenshot: shoot = true; continue;
             case WindowKey::none: break;
         }
-        if (!p.input->handle(event, world_)) return false;
+        if (!p.input->handle(event, *world_)) return false;
     }
 
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -149,7 +184,7 @@ bool MainLoop::run_frame(const std::function<void(float real_dt)>& step, bool fi
     p.screen.set_drawing(draws);
     step(real_dt);
     p.screen.set_drawing(true);
-    p.audio->update(world_);
+    p.audio->update(*world_);
     if (draws) {
         if (after_draw_) after_draw_(window);
         if (p.still.wants_look()) p.still.saw(fingerprint(window.read_pixels()));
@@ -160,13 +195,13 @@ bool MainLoop::run_frame(const std::function<void(float real_dt)>& step, bool fi
     last_frame_seconds_ = seconds_between(start, drawn);
     last_frame_drawn_ = draws;
     if (draws) p.screen.record_frame(static_cast<double>(drawn) / static_cast<double>(SDL_GetPerformanceFrequency()), last_frame_seconds_);
-    if (world_.application().clipboard != p.clipboard) {
-        p.clipboard = world_.application().clipboard;
+    if (world_->application().clipboard != p.clipboard) {
+        p.clipboard = world_->application().clipboard;
         window.set_clipboard(p.clipboard);
     }
 
     // A script sets the game's clock itself, so it is never slowed to the idle rate.
-    p.pacer->set_idle_rate(p.still.idle(world_.time().time_scale() == 0) ? StillScreen::idle_fps : 0);
+    p.pacer->set_idle_rate(p.still.idle(world_->time().time_scale() == 0) ? StillScreen::idle_fps : 0);
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     if (const double wait = p.pacer->wait(static_cast<double>(start) / ticks, static_cast<double>(drawn) / ticks); wait > 0)
         SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000)));

@@ -55,11 +55,17 @@ public:
     /// hands the game that step's inputs and returns its seconds. With none, the world is drawn
     /// again as it stands. For replays, whose steps are recorded and need not match the display.
     bool frame_of(int steps, const std::function<float(int)>& prepare);
-    /// Before open(): `tap` (may be null) hears what the game receives from the window; it must
-    /// outlive the loop.
-    void set_input_tap(InputTap* tap) { tap_ = tap; }
-    /// Before open(): with false the player's keys and pointers do not reach the game (a replay).
-    void set_player_input(bool on) { player_input_ = on; }
+    /// `tap` (may be null) hears what the game receives from the window; it must outlive the
+    /// loop (or be replaced first).
+    void set_input_tap(InputTap* tap);
+    /// With false the player's keys and pointers do not reach the game (a replay).
+    void set_player_input(bool on);
+    /// Draws and feeds `world` from the next frame on, in the same window; it must outlive the
+    /// loop or be replaced first. The ads over the game start afresh on it.
+    void set_world(engine::World& world);
+    [[nodiscard]] engine::World& world() const { return *world_; }
+    /// Drawn over everything else in each frame (empty: nothing).
+    void set_overlay(Overlay overlay) { overlay_ = std::move(overlay); }
     /// Seconds the last frame took from its start to its present; pacing waits are not counted.
     [[nodiscard]] double last_frame_seconds() const { return last_frame_seconds_; }
     /// False when the last frame only stepped the world and left the window's picture as it was
@@ -73,12 +79,13 @@ public:
 private:
     struct Parts;   // window, renderers and input, kept out of this header
 
-    engine::World& world_;
+    engine::World* world_;
     WindowOptions options_;
     Overlay overlay_;
     AfterDraw after_draw_;
     InputTap* tap_ = nullptr;
     bool player_input_ = true;
+    void attach_screen();
     /// The frame around `step`, which gets the real time since the last frame.
     bool run_frame(const std::function<void(float real_dt)>& step, bool fixed_clock);
     std::unique_ptr<Parts> parts_;

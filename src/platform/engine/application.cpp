@@ -77,6 +77,11 @@ void Application::quit() {
     world_.recorder().record("quit", nlohmann::json::object());
 }
 
+void Application::watch_again() {
+    watch_again_ = true;
+    world_.recorder().record("watch_again", nlohmann::json::object());
+}
+
 JavaObject JavaObject::call(const std::string& method, const std::vector<std::string>& arguments, const std::string& result_class) {
     if (!bridge_) return {};
     bridge_->record({class_name_, method, arguments});

@@ -3,6 +3,7 @@
 // intent.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/value.h"
@@ -21,6 +22,10 @@ public:
     /// Ends the main loop after this frame (recorded, kind "quit").
     void quit();
     [[nodiscard]] bool quit_requested() const { return quit_; }
+    /// Asks the program to show the last run again after this frame (recorded, kind "watch_again").
+    void watch_again();
+    /// True once, for the request made since the last call.
+    [[nodiscard]] bool take_watch_again() { return std::exchange(watch_again_, false); }
     [[nodiscard]] const std::vector<std::string>& opened() const { return opened_; }
     /// Desktop only: the text put on the clipboard by a share.
     std::string clipboard;
@@ -31,6 +36,7 @@ private:
 
     World& world_;
     bool quit_ = false;
+    bool watch_again_ = false;
     std::vector<std::string> opened_;
     std::vector<int> children_;   // xdg-open processes not reaped yet
 };
