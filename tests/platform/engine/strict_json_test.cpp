@@ -63,9 +63,12 @@ TEST(StrictJson, AcceptsNestingUpToTheLimitAndKeepsEveryValue) {
 // Plain documents take a quicker path than the rest; both must read every value as the library does,
 // kind of number included (an unsigned, a signed and a floating value compare equal but are not).
 TEST(StrictJson, ReadsEveryAcceptedValueAsTheLibraryDoes) {
-    for (const std::string text : {
+    // Escapes beside raw UTF-8 bytes in one text.
+    const std::string escapes = std::string(R"({"s": "tab\there \"quoted\" \\ \/ \b\f\n\r", "u": "\u00e9 \ud83d\ude80", "raw": ")") +
+                                "\xc3\xa9" + R"("})";
+    for (const std::string& text : std::vector<std::string>{
              R"({"objects": [{"id": "a", "position": [0, -0, 1.5e2, -3.25, 0.800000011920929], "n": 18446744073709551615}]})",
-             R"({"s": "tab\there \"quoted\" \\ \/ \b\f\n\r", "u": "\u00e9 \ud83d\ude80", "raw": ")" "\xc3\xa9" R"("})",
+             escapes,
              R"([true, false, null, [], {}, [[{"k": -9223372036854775807}]], 123456789012345678, 1234567890123456789])",
              " \t\r\n{ \"spaced\" :\n [ 1 , 2 ] }\n",
              "1E-400",
