@@ -20,7 +20,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using record_json = nlohmann::ordered_json;
+using RecordJson = nlohmann::ordered_json;
 
 constexpr std::size_t last_count = 5;
 
@@ -32,10 +32,10 @@ std::string utc_text(std::int64_t unix_seconds) {
     return text;
 }
 
-record_json run_json(const state::RunRecord& r) {
-    record_json stops = record_json::array();
-    for (const auto& s : r.stops) stops.push_back({{"station", s.station}, {"offset_m", s.offset ? record_json(*s.offset) : record_json(nullptr)}});
-    record_json junctions = record_json::array();
+RecordJson run_json(const state::RunRecord& r) {
+    RecordJson stops = RecordJson::array();
+    for (const auto& s : r.stops) stops.push_back({{"station", s.station}, {"offset_m", s.offset ? RecordJson(*s.offset) : RecordJson(nullptr)}});
+    RecordJson junctions = RecordJson::array();
     for (const auto& j : r.junctions) junctions.push_back({{"junction", j.junction}, {"took", j.took}, {"safe", j.safe}});
     return {{"id", r.id},
             {"level", r.level},
@@ -61,14 +61,14 @@ std::size_t runs_of(const std::vector<state::RunRecord>& runs, int level) {
 }
 
 void print_json(const fs::path& dir, const state::RunHistory& h, std::ostream& out) {
-    record_json levels = record_json::array();
+    RecordJson levels = RecordJson::array();
     for (const int level : levels_of(h.runs)) {
         const auto best = state::best_run(h.runs, level);
-        record_json last = record_json::array();
+        RecordJson last = RecordJson::array();
         for (const auto& r : state::last_runs(h.runs, level, last_count)) last.push_back(run_json(r));
-        levels.push_back({{"level", level}, {"runs", runs_of(h.runs, level)}, {"best", best ? run_json(*best) : record_json(nullptr)}, {"last", std::move(last)}});
+        levels.push_back({{"level", level}, {"runs", runs_of(h.runs, level)}, {"best", best ? run_json(*best) : RecordJson(nullptr)}, {"last", std::move(last)}});
     }
-    out << record_json{{"data_dir", dir.string()}, {"levels", std::move(levels)}, {"unreadable", h.unreadable}}.dump(2) << "\n";
+    out << RecordJson{{"data_dir", dir.string()}, {"levels", std::move(levels)}, {"unreadable", h.unreadable}}.dump(2) << "\n";
 }
 
 std::string row_text(const char* mark, const state::RunRecord& r) {

@@ -36,7 +36,7 @@ protected:
         panel = world.create_object("Panel");
         for (const char* name : {"Right", "StopNow", "StopEngine", "StartEngine", "Speed"}) {
             auto h = world.create_object(name, panel.get());
-            h->add_component<engine::RectTransform>()->size = {720, 40};
+            h->add_component<engine::RectTransform>()->size = {708, 40};
             h->add_component<engine::Text>()->text = name;
             h->set_active(false);
             objects[name] = h;

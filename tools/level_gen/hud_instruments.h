@@ -26,7 +26,7 @@ void add_instruments(Scene& s, const std::string& parent);
 /// A hint the column lays out, with the seconds it stays in it once shown (0: as long as it is up)
 /// and the object whose switching on shows it anew although the HUD left it up (none: "").
 struct ColumnHint {
-    ColumnHint(std::string id_, float lifetime_ = 0, std::string cue_ = {}) : id(std::move(id_)), lifetime(lifetime_), cue(std::move(cue_)) {}
+    ColumnHint(std::string id, float lifetime = 0, std::string cue = {}) : id(std::move(id)), lifetime(lifetime), cue(std::move(cue)) {}
     std::string id;
     float lifetime;
     std::string cue;

@@ -61,9 +61,10 @@ void watch_again_button(Scene& s, const std::string& id, const std::string& pare
 void hint(Scene& s, const std::string& id, const std::string& name, const std::string& text) {
     auto& h = s.add(id, name, "ingame_panel");
     h["active"] = false;
-    // As wide as the look-ahead strip above; the longest hint keeps about a tenth of the width to
-    // spare, so that it stays on one line also at the half-size font of an 800x360 window.
-    h["components"] = json::array({rect(0, 0, 720, 40), component("Image", {{"color", rgb(0.1f, 0.12f, 0.16f, 0.8f)}}),
+    // With the column's padding as wide as the look-ahead strip above; the longest hint keeps about
+    // a fifth of the width to spare, so that it stays on one line also at the half-size font of an
+    // 800x360 window.
+    h["components"] = json::array({rect(0, 0, 708, 40), component("Image", {{"color", rgb(0.1f, 0.12f, 0.16f, 0.8f)}}),
                                    component("Text", {{"text", text}, {"font_size", 20}, {"color", rgb(1, 0.9f, 0.3f)}})});
 }
 

@@ -49,7 +49,17 @@ void NavAgent::update() {
     // Land exactly on the destination rather than a rounding error short of it.
     tr.set_position(step >= dist ? destination_ : position + direction * step);
     const Vector3 flat{direction.x, 0, direction.z};
-    if (flat.sqr_magnitude() > 1e-12f) tr.set_rotation(Quaternion::look_rotation(flat));
+    if (flat.sqr_magnitude() <= 1e-12f) return;
+    // Along a straight leg the direction changes only by rounding from frame to frame (far from the
+    // origin a float position moves in millimetre steps): the turn is worked out again when the
+    // direction changes by more than about a milliradian, or when something else turned the object.
+    const Vector3 unit = flat.normalized();
+    const double along = static_cast<double>(unit.x) * facing_.x + static_cast<double>(unit.z) * facing_.z;
+    if (facing_set_ && along > 1 - 5e-7 && tr.rotation() == facing_rotation_) return;
+    tr.set_rotation(Quaternion::look_rotation(flat));
+    facing_ = unit;
+    facing_rotation_ = tr.rotation();
+    facing_set_ = true;
 }
 
 void NavAgent::reflect(TypeInfo<NavAgent>& t) {

@@ -70,6 +70,9 @@ public:
 private:
     Vector3 destination_;
     bool has_destination_ = false;
+    Vector3 facing_;                // the flat direction the last turn faced, unit length
+    Quaternion facing_rotation_;    // the world rotation that turn gave
+    bool facing_set_ = false;
 };
 
 }  // namespace engine

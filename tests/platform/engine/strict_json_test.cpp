@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/strict_json.h"
 
@@ -56,6 +58,32 @@ TEST(StrictJson, AcceptsNestingUpToTheLimitAndKeepsEveryValue) {
     EXPECT_EQ(j["big"].get<std::uint64_t>(), 18446744073709551615ull);
     // The same key in two different objects is no duplicate.
     EXPECT_NO_THROW((void)strict_json::parse(R"([{"k": 1}, {"k": 2}])", "ok"));
+}
+
+// Plain documents take a quicker path than the rest; both must read every value as the library does,
+// kind of number included (an unsigned, a signed and a floating value compare equal but are not).
+TEST(StrictJson, ReadsEveryAcceptedValueAsTheLibraryDoes) {
+    for (const std::string text : {
+             R"({"objects": [{"id": "a", "position": [0, -0, 1.5e2, -3.25, 0.800000011920929], "n": 18446744073709551615}]})",
+             R"({"s": "tab\there \"quoted\" \\ \/ \b\f\n\r", "u": "\u00e9 \ud83d\ude80", "raw": ")" "\xc3\xa9" R"("})",
+             R"([true, false, null, [], {}, [[{"k": -9223372036854775807}]], 123456789012345678, 1234567890123456789])",
+             " \t\r\n{ \"spaced\" :\n [ 1 , 2 ] }\n",
+             "1E-400",
+         }) {
+        const nlohmann::json expected = nlohmann::json::parse(text);
+        const nlohmann::json got = strict_json::parse(text, "ok");
+        EXPECT_EQ(got, expected) << text;
+        // Equal values can still differ in kind; the dump shows the kind of every number.
+        EXPECT_EQ(got.dump(), expected.dump()) << text;
+        std::vector<std::pair<const nlohmann::json*, const nlohmann::json*>> pending{{&got, &expected}};
+        while (!pending.empty()) {
+            auto [a, b] = pending.back();
+            pending.pop_back();
+            ASSERT_EQ(a->type(), b->type()) << text << ": " << b->dump();
+            if (a->is_structured())
+                for (auto ia = a->begin(), ib = b->begin(); ia != a->end() && ib != b->end(); ++ia, ++ib) pending.push_back({&*ia, &*ib});
+        }
+    }
 }
 
 TEST(StrictJson, AFolderOrAMissingFileIsRefusedByName) {
