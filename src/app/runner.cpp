@@ -54,12 +54,17 @@ int Runner::run_script() {
     }
     if (recording_) {
         driver_.set_input_tap(recording_.get());
+        world_->application().offer_watch_again(driver_.windowed());
         // The level's run begins where its scene was loaded.
         world_->recorder().add_sink([this](const engine::Event& e) {
             if (e.kind == "scene" && !watch_) level_start_ = recording_->frames();
         });
     }
-    if (options_.replay) driver_.set_player_input(false);
+    if (options_.replay) {
+        driver_.set_player_input(false);
+        // A run recorded in a window was offered to be watched again, and may have taken it.
+        world_->application().offer_watch_again(options_.replay->start.screen.has_value());
+    }
 
     std::vector<ScriptLine> lines;
     if (options_.script) {

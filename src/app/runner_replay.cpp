@@ -9,6 +9,7 @@
 
 #include "app/frame_driver.h"
 #include "app/world_setup.h"
+#include "platform/engine/application.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
@@ -183,6 +184,7 @@ void Runner::start_watching() {
         else world->prefs().set_float(key, value.f);
     }
     if (replay.start.screen) world->ui().set_screen(replay.start.screen->x, replay.start.screen->y);
+    world->application().offer_watch_again(true);
     auto& scenes = world->scenes();
     const std::string scene = !replay.start.scene.empty() ? replay.start.scene : scenes.build_list().empty() ? std::string() : scenes.build_list().front();
     if (scene.empty() || !scenes.load_now(scene)) {

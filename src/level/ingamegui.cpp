@@ -50,6 +50,7 @@ void ingamegui::start() {
     if (!ads_unlocked()) Pelmora::Ads().ShowBanner(ad_scene);
     // The left branch is the routed one when a level begins.
     set_all_active(left_track, true);
+    set_all_active(watch_again_buttons, world().application().watch_again_offered());
 }
 
 void ingamegui::off_all_panel() {
@@ -226,6 +227,7 @@ void ingamegui::reflect(engine::TypeInfo<ingamegui>& t) {
         .field("right_panel", &ingamegui::right_panel)
         .field("left_right_panel", &ingamegui::left_right_panel)
         .field("controlles", &ingamegui::controlles)
+        .field("watch_again_buttons", &ingamegui::watch_again_buttons)
         .field("right_track", &ingamegui::right_track)
         .field("left_track", &ingamegui::left_track)
         .field("right_destroy", &ingamegui::right_destroy)

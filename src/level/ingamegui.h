@@ -39,6 +39,8 @@ public:
     engine::Ref<engine::GameObject> right_panel;
     engine::Ref<engine::GameObject> left_right_panel;
     std::vector<engine::Ref<engine::GameObject>> controlles;
+    /// Shown only where the program can show the run again.
+    std::vector<engine::Ref<engine::GameObject>> watch_again_buttons;
     std::vector<engine::Ref<engine::GameObject>> right_track;
     std::vector<engine::Ref<engine::GameObject>> left_track;
     engine::Ref<engine::GameObject> right_destroy;

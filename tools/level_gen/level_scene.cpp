@@ -301,6 +301,8 @@ void add_hud(Scene& s) {
                                                         {"right_panel", ref_to("hint_right")},
                                                         {"left_right_panel", ref_to("left_right_panel")},
                                                         {"controlles", json::array({ref_to("controls")})},
+                                                        {"watch_again_buttons", json::array({ref_to("btn_watch_again_pause"), ref_to("btn_watch_again_success"),
+                                                                                             ref_to("btn_watch_again_fail")})},
                                                         {"right_track", json::array({ref_to("right_guides")})},
                                                         {"left_track", json::array({ref_to("left_guides")})},
                                                         {"right_destroy", ref_to("right_hazards")},

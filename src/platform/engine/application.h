@@ -24,6 +24,9 @@ public:
     [[nodiscard]] bool quit_requested() const { return quit_; }
     /// Asks the program to show the last run again after this frame (recorded, kind "watch_again").
     void watch_again();
+    /// Whether this program can show the last run again (its screens offer it only then).
+    void offer_watch_again(bool on) { watch_again_offered_ = on; }
+    [[nodiscard]] bool watch_again_offered() const { return watch_again_offered_; }
     /// True once, for the request made since the last call.
     [[nodiscard]] bool take_watch_again() { return std::exchange(watch_again_, false); }
     [[nodiscard]] const std::vector<std::string>& opened() const { return opened_; }
@@ -37,6 +40,7 @@ private:
     World& world_;
     bool quit_ = false;
     bool watch_again_ = false;
+    bool watch_again_offered_ = false;
     std::vector<std::string> opened_;
     std::vector<int> children_;   // xdg-open processes not reaped yet
 };
