@@ -19,7 +19,7 @@ using engine::Vector3;
 
 constexpr int kUpdaters = 2000;
 constexpr int kZones = 200;
-constexpr float kZoneSpacing = 10;   // metres
+constexpr float kZoneSpacing = 10;  // metres
 constexpr float kLineLength = kZones * kZoneSpacing;
 
 /// A trivial update that touches its transform.
@@ -37,7 +37,7 @@ public:
 /// Moves its body along the zone line and starts over at the far end.
 class Runner : public engine::Component {
 public:
-    float speed = 40;   // m/s
+    float speed = 40;  // m/s
     void update() override {
         auto& t = transform();
         Vector3 p = t.local_position;
@@ -85,7 +85,7 @@ void BM_Frame(benchmark::State& state) {
     engine::World world;
     engine::Ref<ZoneCounter> counter;
     build_scene(world, counter);
-    for (int i = 0; i < 60; ++i) world.step(1.0f / 60);   // past the starts
+    for (int i = 0; i < 60; ++i) world.step(1.0f / 60);  // past the starts
     const long long enters_before = counter->enters;
 
     for (auto _ : state) world.step(1.0f / 60);

@@ -50,11 +50,11 @@ inline bool place_actors(benchmark::State& state, engine::World& world, rail::Tr
         auto& piece = pieces[static_cast<std::size_t>(i) % pieces.size()];
         const rail::TrackSample at = piece->sample(piece->length() / 2);
         const engine::Vector3 across = engine::cross(engine::Vector3::up(), at.direction).normalized();
-        const int round = i / static_cast<int>(pieces.size());   // the rows fill outwards, one round of pieces each
+        const int round = i / static_cast<int>(pieces.size());  // the rows fill outwards, one round of pieces each
         const float row = 15.0f + 6.0f * static_cast<float>(round);
         return at.point + across * (side * row);
     };
-    state::GameController_flags::is_start_game = true;   // the cars measure their distance to the train
+    state::GameController_flags::is_start_game = true;  // the cars measure their distance to the train
     for (int i = 0; i < cars; ++i) {
         auto c = world.instantiate(car, beside(i, 1));
         c->get_component_in_children<actors::moving_car>()->player = train.game_object().ref();
@@ -69,7 +69,7 @@ inline engine::Ref<rail::TrainController> start_driving(engine::World& world) {
     world.find_object_of_type("gameStarter")->call("start_game");
     auto train = world.find_object_of_type<rail::TrainController>();
     train->engine_on = true;
-    world.input().set_key("w", true);   // the player input reads the keys every frame
+    world.input().set_key("w", true);  // the player input reads the keys every frame
     return train;
 }
 

@@ -10,8 +10,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <fmt/format.h>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,7 +114,9 @@ void BM_AutopilotCampaignProcesses(benchmark::State& state) {
 
 BENCHMARK(BM_LevelStartProcess)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
 BENCHMARK(BM_TinySceneStartProcess)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
-BENCHMARK(BM_AutopilotCampaignProcesses)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime()->Apply([](auto* b) { bench::with_min_max(b); });
+BENCHMARK(BM_AutopilotCampaignProcesses)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime()->Apply([](auto* b) {
+    bench::with_min_max(b);
+});
 
 }  // namespace
 

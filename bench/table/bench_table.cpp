@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -35,8 +35,7 @@ public:
     [[nodiscard]] std::optional<Figure> get(const std::string& run, const std::string& field, const std::string& unit = "us") const {
         // Google Benchmark appends the run's options ("/iterations:1/manual_time") to its name.
         auto it = runs_.find(run);
-        if (it == runs_.end())
-            it = std::find_if(runs_.begin(), runs_.end(), [&](const auto& r) { return r.first.starts_with(run + "/"); });
+        if (it == runs_.end()) it = std::find_if(runs_.begin(), runs_.end(), [&](const auto& r) { return r.first.starts_with(run + "/"); });
         if (it == runs_.end()) return std::nullopt;
         std::map<std::string, double> by_aggregate;
         std::vector<double> plain;
@@ -49,8 +48,10 @@ public:
             } else {
                 continue;
             }
-            if (b.value("run_type", "") == "aggregate") by_aggregate[b.value("aggregate_name", "")] = v;
-            else plain.push_back(v);
+            if (b.value("run_type", "") == "aggregate")
+                by_aggregate[b.value("aggregate_name", "")] = v;
+            else
+                plain.push_back(v);
         }
         if (by_aggregate.contains("median"))
             return Figure{by_aggregate["median"], by_aggregate.count("min") ? by_aggregate["min"] : by_aggregate["median"],
@@ -77,7 +78,7 @@ struct Row {
     std::optional<Figure> figure;
     std::string unit;
     std::string goal;
-    std::function<bool(double)> met;   // empty: no goal to meet
+    std::function<bool(double)> met;  // empty: no goal to meet
 };
 
 std::string number(double v) {
@@ -115,13 +116,17 @@ int print_table(int argc, char** argv) {
         {"autopilot over all fifteen levels, whole processes", results.get("BM_AutopilotCampaignProcesses", "simulated_s_per_real_s"), "×",
          "≥ 1000×", [](double v) { return v >= 1000; }},
         {"  the same in one process, frames only", results.get("BM_AutopilotAllLevels", "simulated_s_per_real_s"), "×", "", {}},
-        {"level scene load, parse + build", results.get("BM_LevelSceneLoad", "time", "ms"), "ms", "≤ 10 ms", [](double v) { return v <= 10; }},
+        {"level scene load, parse + build", results.get("BM_LevelSceneLoad", "time", "ms"), "ms", "≤ 10 ms",
+         [](double v) { return v <= 10; }},
         {"level start as a whole process minus a tiny scene",
          difference(results.get("BM_LevelStartProcess", "time", "ms"), results.get("BM_TinySceneStartProcess", "time", "ms"), 1), "ms",
          "≤ 20 ms", [](double v) { return v <= 20; }},
         {"  tiny scene start as a whole process", results.get("BM_TinySceneStartProcess", "time", "ms"), "ms", "", {}},
-        {"durable preference write", results.get("BM_PreferenceWrite", "time"), "µs",
-         raw_upsert ? fmt::format("raw SQLite upsert: {} µs", number(raw_upsert->median)) : "raw SQLite upsert", {}},
+        {"durable preference write",
+         results.get("BM_PreferenceWrite", "time"),
+         "µs",
+         raw_upsert ? fmt::format("raw SQLite upsert: {} µs", number(raw_upsert->median)) : "raw SQLite upsert",
+         {}},
     };
 
     std::size_t width = 0;

@@ -2,8 +2,6 @@
 
 namespace actors {
 
-void DrawGimzo::reflect(engine::TypeInfo<DrawGimzo>& t) {
-    t.field("size", &DrawGimzo::size).field("colors", &DrawGimzo::colors);
-}
+void DrawGimzo::reflect(engine::TypeInfo<DrawGimzo>& t) { t.field("size", &DrawGimzo::size).field("colors", &DrawGimzo::colors); }
 
 }  // namespace actors

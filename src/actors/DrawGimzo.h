@@ -9,8 +9,8 @@ namespace actors {
 
 class DrawGimzo : public engine::Component {
 public:
-    float size = 1;          // sphere radius
-    engine::Color colors;    // drawn at full opacity, whatever its alpha
+    float size = 1;        // sphere radius
+    engine::Color colors;  // drawn at full opacity, whatever its alpha
 
     static void reflect(engine::TypeInfo<DrawGimzo>& t);
 };

@@ -11,8 +11,8 @@ namespace actors {
 
 class camera_controllers : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::GameObject>> camara_for_players;   // by player number; entries may be empty
-    int current_no = 0;                                                // the number last enabled
+    std::vector<engine::Ref<engine::GameObject>> camara_for_players;  // by player number; entries may be empty
+    int current_no = 0;                                               // the number last enabled
 
     /// Shows only the camera of player `n`.
     void enabale_camera(int n);

@@ -11,8 +11,8 @@ namespace actors {
 
 class canvas_controller : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::GameObject>> canvas_players;   // by player number; entries may be empty
-    int currunt = 0;                                               // the number last enabled
+    std::vector<engine::Ref<engine::GameObject>> canvas_players;  // by player number; entries may be empty
+    int currunt = 0;                                              // the number last enabled
 
     /// Shows only the interface of player `n`; the shooter's (3) also gets its full size back.
     void enable_canvas(int n);

@@ -8,7 +8,7 @@ namespace actors {
 
 class disable_auto_me : public engine::Component {
 public:
-    float time = 1;   // seconds
+    float time = 1;  // seconds
 
     void on_enable() override;
     void disable_me();

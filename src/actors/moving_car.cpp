@@ -8,8 +8,8 @@
 namespace actors {
 
 namespace {
-constexpr float far_away = 400;      // the distance assumed when there is no player to measure
-constexpr float reach = 1;           // within this of `temp` the next waypoint is taken
+constexpr float far_away = 400;  // the distance assumed when there is no player to measure
+constexpr float reach = 1;       // within this of `temp` the next waypoint is taken
 constexpr float dead_seconds = 3;
 constexpr float hidden_seconds = 15;
 }  // namespace

@@ -16,20 +16,20 @@ namespace actors {
 
 class moving_car : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::GameObject>> drons_moves_point;   // the loop, at least 2 entries
-    float speed = 0;                  // handed to the agent; drawn anew every physics step
-    int count = 1;                    // index of the waypoint being headed for
-    engine::Ref<engine::GameObject> temp;   // the waypoint whose distance decides when to advance
-    bool stop_moving = false;         // true while dead
+    std::vector<engine::Ref<engine::GameObject>> drons_moves_point;  // the loop, at least 2 entries
+    float speed = 0;                                                 // handed to the agent; drawn anew every physics step
+    int count = 1;                                                   // index of the waypoint being headed for
+    engine::Ref<engine::GameObject> temp;                            // the waypoint whose distance decides when to advance
+    bool stop_moving = false;                                        // true while dead
     engine::Ref<engine::NavAgent> naveagent;
-    float distance = 0;               // to `temp`, at the last step
-    float range = 0.5f;               // at or below this player distance the actor runs
+    float distance = 0;  // to `temp`, at the last step
+    float range = 0.5f;  // at or below this player distance the actor runs
     engine::Ref<engine::GameObject> player;
-    float playerdistance = 400;       // last measured; kept while the level has not started
+    float playerdistance = 400;  // last measured; kept while the level has not started
     engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::GameObject> blood;                      // template spawned at death
+    engine::Ref<engine::GameObject> blood;  // template spawned at death
     std::vector<engine::ClipRef> death_sound;
-    std::vector<engine::Ref<engine::GameObject>> reward_things; // templates, one spawned at death
+    std::vector<engine::Ref<engine::GameObject>> reward_things;  // templates, one spawned at death
     engine::Ref<engine::AudioSource> adsource;
 
     /// Starts at waypoint 0 heading for waypoint 1 with a slow first speed; components on its own

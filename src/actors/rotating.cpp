@@ -4,9 +4,7 @@
 
 namespace actors {
 
-void rotating::update() {
-    transform().rotate({xAngle, yAngle, zAngle}, is_self ? engine::Space::self : engine::Space::world);
-}
+void rotating::update() { transform().rotate({xAngle, yAngle, zAngle}, is_self ? engine::Space::self : engine::Space::world); }
 
 void rotating::reflect(engine::TypeInfo<rotating>& t) {
     t.field("xAngle", &rotating::xAngle)

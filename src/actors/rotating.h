@@ -8,8 +8,8 @@ namespace actors {
 
 class rotating : public engine::Component {
 public:
-    float xAngle = 0, yAngle = 0, zAngle = 0;   // degrees per frame
-    bool is_self = false;                       // about the object's own axes, else the world's
+    float xAngle = 0, yAngle = 0, zAngle = 0;  // degrees per frame
+    bool is_self = false;                      // about the object's own axes, else the world's
 
     void update() override;
 

@@ -9,7 +9,7 @@ namespace actors {
 
 class runFast : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> player;   // not used
+    engine::Ref<engine::GameObject> player;  // not used
 
     void Pointer_Down();
     void Pointer_Up();

@@ -16,21 +16,21 @@ namespace actors {
 
 class swich_player : public engine::Component {
 public:
-    engine::Ref<engine::Animator> shooter_dron_btn;     // highlight: shooter to drone
-    engine::Ref<engine::Animator> bike_to_shoter_btn;   // highlight: ground vehicle to shooter
-    std::vector<engine::Ref<engine::GameObject>> players;        // body roots by player number (entries 0..3)
-    std::vector<engine::Ref<engine::GameObject>> child_player;   // their moving parts, same numbering
-    engine::Ref<engine::GameObject> camera_script;   // carries camera_controllers
-    engine::Ref<engine::GameObject> canvas_script;   // carries canvas_controller
-    engine::Vector3 current_position;                // of the body being left, taken when the switch starts
-    engine::Ref<engine::GameObject> current_player;  // moving part of the body being left
-    engine::Ref<engine::GameObject> rcc_dron_animation;      // every switch that involves the drone
-    engine::Ref<engine::GameObject> rcc_shooter_animation;   // ground vehicle and shooter
-    engine::Ref<engine::GameObject> animation_parent;        // holds both animations
-    int currun_player_no = 0;      // the body switched to, and afterwards the current one
-    bool is_stop = false;          // the pending hand-over has been completed
-    float animation_time = 0;      // seconds of the transition wait
-    std::vector<engine::Ref<engine::GameObject>> enemies;   // tagged "Enemy", gathered at each hand-over
+    engine::Ref<engine::Animator> shooter_dron_btn;             // highlight: shooter to drone
+    engine::Ref<engine::Animator> bike_to_shoter_btn;           // highlight: ground vehicle to shooter
+    std::vector<engine::Ref<engine::GameObject>> players;       // body roots by player number (entries 0..3)
+    std::vector<engine::Ref<engine::GameObject>> child_player;  // their moving parts, same numbering
+    engine::Ref<engine::GameObject> camera_script;              // carries camera_controllers
+    engine::Ref<engine::GameObject> canvas_script;              // carries canvas_controller
+    engine::Vector3 current_position;                           // of the body being left, taken when the switch starts
+    engine::Ref<engine::GameObject> current_player;             // moving part of the body being left
+    engine::Ref<engine::GameObject> rcc_dron_animation;         // every switch that involves the drone
+    engine::Ref<engine::GameObject> rcc_shooter_animation;      // ground vehicle and shooter
+    engine::Ref<engine::GameObject> animation_parent;           // holds both animations
+    int currun_player_no = 0;                                   // the body switched to, and afterwards the current one
+    bool is_stop = false;                                       // the pending hand-over has been completed
+    float animation_time = 0;                                   // seconds of the transition wait
+    std::vector<engine::Ref<engine::GameObject>> enemies;       // tagged "Enemy", gathered at each hand-over
 
     void start() override;
     /// Lights the highlight of a button once its body has been shown; nothing turns it off.

@@ -8,7 +8,7 @@ namespace actors {
 
 namespace {
 constexpr float step_delay = 0.1f;
-constexpr float arrived = 1e-10f;   // squared distance
+constexpr float arrived = 1e-10f;  // squared distance
 }  // namespace
 
 void wallkingPerson::on_enable() {
@@ -18,7 +18,7 @@ void wallkingPerson::on_enable() {
 }
 
 void wallkingPerson::on_disable() {
-    if (game_object().active_in_hierarchy()) return;   // only disabled: the walk goes on
+    if (game_object().active_in_hierarchy()) return;  // only disabled: the walk goes on
     steps_due_.clear();
     walking_ = false;
 }
@@ -39,7 +39,8 @@ engine::Routine wallkingPerson::walk() {
         while (!steps_due_.empty() && world().time().reached(steps_due_.front())) {
             steps_due_.pop_front();
             // Each step fails alone, as a routine of its own would.
-            world().guarded(this, "routine", [this] { step(); }, "step");
+            world().guarded(
+                this, "routine", [this] { step(); }, "step");
         }
     }
     walking_ = false;

@@ -16,10 +16,10 @@ namespace actors {
 
 class wallkingPerson : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::GameObject>> waypoint;   // the loop
-    float speed = 2;                  // units per second
-    int count = 0;                    // index of the next waypoint; kept across re-activation
-    engine::Ref<engine::GameObject> temp;   // the waypoint being walked to
+    std::vector<engine::Ref<engine::GameObject>> waypoint;  // the loop
+    float speed = 2;                                        // units per second
+    int count = 0;                                          // index of the next waypoint; kept across re-activation
+    engine::Ref<engine::GameObject> temp;                   // the waypoint being walked to
 
     /// Back to waypoint 0, standing as it stands.
     void on_enable() override;
@@ -39,8 +39,8 @@ private:
     /// Moves toward `temp` by speed × the frame time of the frame it runs in.
     void step();
 
-    std::deque<double> steps_due_;   // scaled times, in the order the frames scheduled them
-    bool walking_ = false;           // the walk routine is running
+    std::deque<double> steps_due_;  // scaled times, in the order the frames scheduled them
+    bool walking_ = false;          // the walk routine is running
 };
 
 }  // namespace actors

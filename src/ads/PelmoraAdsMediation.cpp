@@ -125,8 +125,8 @@ void PelmoraAdsMediation::InitializeAds(const std::function<void()>& onComplete)
         const auto consent = config->consent;
         for (auto entry : record.interstitial.sequence)
             NetworkInitialization::InitializeAd(entry, initializedInterstitialAds, NetworkInitialization::interstitialID, consent);
-        NetworkInitialization::InitializeAd(record.interstitial.failOver, initializedInterstitialAds,
-                                            NetworkInitialization::interstitialID, consent);
+        NetworkInitialization::InitializeAd(record.interstitial.failOver, initializedInterstitialAds, NetworkInitialization::interstitialID,
+                                            consent);
         for (auto entry : record.rewarded.sequence)
             NetworkInitialization::InitializeAd(entry, initializedRewardedAds, NetworkInitialization::rewardedVideoID, consent);
         NetworkInitialization::InitializeAd(record.rewarded.failOver, initializedRewardedAds, NetworkInitialization::rewardedVideoID,
@@ -135,15 +135,14 @@ void PelmoraAdsMediation::InitializeAds(const std::function<void()>& onComplete)
             NetworkInitialization::InitializeAd(entry, initializedBannerAds, NetworkInitialization::bannerID, consent);
         NetworkInitialization::InitializeAd(record.banner.failOver, initializedBannerAds, NetworkInitialization::bannerID, consent);
         if (record.nativeAd._enable)
-            NetworkInitialization::InitializeAd(record.nativeAd.sequence, initializedNativeAds, NetworkInitialization::nativeID,
-                                                consent);
+            NetworkInitialization::InitializeAd(record.nativeAd.sequence, initializedNativeAds, NetworkInitialization::nativeID, consent);
     }
     Logs::ShowLog("InitializeAds Initialized", LogType::Info);
     if (onComplete) onComplete();
 }
 
 void PelmoraAdsMediation::OnSceneLoaded(const std::string&) {
-    TakeIconOffScreen(nullptr);   // the icons of the scene that went
+    TakeIconOffScreen(nullptr);  // the icons of the scene that went
     LoadAds();
 }
 
@@ -183,11 +182,13 @@ void PelmoraAdsMediation::ShowFirstReady(int id, Settings settings_of) {
 }
 
 void PelmoraAdsMediation::ShowInterstitialAd(int id) {
-    ShowFirstReady<Base::InterstitialBase>(id, [](const Base::NetworkType::SceneSequence& r) -> const auto& { return r.interstitial; });
+    ShowFirstReady<Base::InterstitialBase>(
+        id, [](const Base::NetworkType::SceneSequence& r) -> const auto& { return r.interstitial; });
 }
 
 void PelmoraAdsMediation::ShowRewardedAd(int id) {
-    ShowFirstReady<Base::RewardedBase>(id, [](const Base::NetworkType::SceneSequence& r) -> const auto& { return r.rewarded; });
+    ShowFirstReady<Base::RewardedBase>(
+        id, [](const Base::NetworkType::SceneSequence& r) -> const auto& { return r.rewarded; });
 }
 
 void PelmoraAdsMediation::ShowBanner(int id) {
@@ -258,7 +259,7 @@ void PelmoraAdsMediation::ShowIconAd(engine::Ref<engine::GameObject> _icon, int 
     }
     std::erase_if(iconButtons_, [](const engine::Ref<engine::Button>& b) { return !b; });
     for (const auto& known : iconButtons_)
-        if (known == button) return;   // one click, one link, however often the icon is shown
+        if (known == button) return;  // one click, one link, however often the icon is shown
     button->on_click.add_listener([action = iconClick_] { (*action)(); });
     iconButtons_.push_back(button);
 }

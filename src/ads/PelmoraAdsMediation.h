@@ -99,8 +99,8 @@ private:
 
     int loadedHandler_ = 0;
     int completedHandler_ = 0;
-    std::shared_ptr<std::function<void()>> iconClick_;   // shared by every icon object
-    std::vector<engine::Ref<engine::Button>> iconButtons_;   // buttons that already carry it
+    std::shared_ptr<std::function<void()>> iconClick_;      // shared by every icon object
+    std::vector<engine::Ref<engine::Button>> iconButtons_;  // buttons that already carry it
     /// The icon objects up, each on the ad screen so that it is labelled as a test ad like the
     /// networks' ads; taken off when the icon hides or its object is gone.
     void PutIconOnScreen(const engine::Ref<engine::GameObject>& icon, const std::string& link);

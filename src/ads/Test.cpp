@@ -7,9 +7,7 @@ namespace {
 
 using Pelmora::PelmoraAdsMediation;
 
-void with_service(const std::function<void(PelmoraAdsMediation&)>& fn) {
-    PelmoraAdsMediation::WithInstance(fn);
-}
+void with_service(const std::function<void(PelmoraAdsMediation&)>& fn) { PelmoraAdsMediation::WithInstance(fn); }
 
 }  // namespace
 
@@ -69,21 +67,13 @@ void Test::HideBanner() {
     with_service([](PelmoraAdsMediation& s) { s.HideBanner(); });
 }
 
-void Test::ShowIconAd() {
-    iconAd->set_active(true);
-}
+void Test::ShowIconAd() { iconAd->set_active(true); }
 
-void Test::HideIconAd() {
-    iconAd->set_active(false);
-}
+void Test::HideIconAd() { iconAd->set_active(false); }
 
-void Test::ShowNativeAd() {
-    nativeAd->set_active(true);
-}
+void Test::ShowNativeAd() { nativeAd->set_active(true); }
 
-void Test::HideNativeAd() {
-    nativeAd->set_active(false);
-}
+void Test::HideNativeAd() { nativeAd->set_active(false); }
 
 void Test::UpdateSequenceID(int index) {
     SequenceID = index;
@@ -93,9 +83,7 @@ void Test::UpdateSequenceID(int index) {
     HideNativeAd();
 }
 
-void Test::OnRewardedAdLoaded() {
-    rewardedButton->set_active(true);
-}
+void Test::OnRewardedAdLoaded() { rewardedButton->set_active(true); }
 
 void Test::OnRewardedCompleted() {
     rewardedButton->set_active(false);

@@ -22,13 +22,13 @@ namespace app {
 
 namespace {
 
-constexpr float cruise_kmh = 50;   // before the first speed board
+constexpr float cruise_kmh = 50;  // before the first speed board
 // Braking the plan allows for; the train brakes at 1.5 m/s², so there is room to spare.
 constexpr float planned_deceleration = 0.9f;
 // Speed at which the front marker enters a stop zone: with the controls locked inside it, the
 // train then rolls only a few metres on rolling resistance.
 constexpr float zone_entry_speed = 1.0f;
-constexpr float speed_band = 0.25f;   // m/s either side of the wanted speed before acting
+constexpr float speed_band = 0.25f;  // m/s either side of the wanted speed before acting
 constexpr const char* boarding_flag = "GameController.is_passenger_pick";
 
 // The game's components are read by their field names: a missing field reads as false or empty.
@@ -88,13 +88,17 @@ void Autopilot::hold(engine::World& world, const std::string& key, bool down) {
     if (panel_ && flag(*panel_, "is_slider_control") && (key == forward_key_ || key == brake_key_)) {
         engine::GameObject* o = target(*panel_, key == forward_key_ ? "accelerationSlider" : "brakeSlider");
         if (auto slider = o ? o->get_component<engine::Slider>() : engine::Ref<engine::Slider>{}) slider->set_value(down ? 1.0f : 0.0f);
-        if (down) held_.insert(key);
-        else held_.erase(key);
+        if (down)
+            held_.insert(key);
+        else
+            held_.erase(key);
         return;
     }
     world.input().set_key(key, down, "autopilot");
-    if (down) held_.insert(key);
-    else held_.erase(key);
+    if (down)
+        held_.insert(key);
+    else
+        held_.erase(key);
 }
 
 void Autopilot::tap(engine::World& world, const std::string& key) {
@@ -147,8 +151,8 @@ void Autopilot::find_zones(engine::World& world) {
         for (auto& c : z->game_object().components())
             if (!c->destroyed() && c->type().is_a("speed_board"))
                 if (const auto v = engine::field_value(*c, "limit_kmh"); v && v->is_number()) limit = v->get<float>();
-        zones_.push_back({z->ref(), flag(*z, "stay_point"), flag(*z, "is_drop_point"), flag(*z, "is_speed_sign"), flag(*z, "is_change_track"),
-                          flag(*z, "is_left_track"), limit});
+        zones_.push_back({z->ref(), flag(*z, "stay_point"), flag(*z, "is_drop_point"), flag(*z, "is_speed_sign"),
+                          flag(*z, "is_change_track"), flag(*z, "is_left_track"), limit});
     }
 }
 
@@ -240,7 +244,7 @@ void Autopilot::drive(engine::World& world) {
                 note(fmt::format("stopped in '{}' at {:.1f} m into the zone", stop->game_object().name, -stop_span.near_edge));
             }
             stopping_at_ = stop;
-            waiting_for_boarding_ = true;   // at a drop station the win screen ends the run
+            waiting_for_boarding_ = true;  // at a drop station the win screen ends the run
             hold(world, forward_key_, false);
             hold(world, brake_key_, false);
             return;

@@ -47,7 +47,7 @@ private:
     struct Zone {
         engine::Ref<engine::Component> component;
         bool stop = false, drop = false, speed_sign = false, junction = false, safe_left = false;
-        float limit_kmh = 0;   // a speed sign's board, 0 without one
+        float limit_kmh = 0;  // a speed sign's board, 0 without one
     };
     /// The speed wanted at `nose` by the speed boards: the limit passed last, and lower ones ahead
     /// early enough to brake for them.
@@ -56,24 +56,24 @@ private:
     // The scene's partners, looked up again only once they are gone (a reload, a crash).
     engine::Ref<engine::Component> starter_, hud_;
     engine::Ref<engine::GameObject> player_, front_;
-    engine::Ref<engine::Component> panel_;   // the driving panel: slider mode drives its sliders
+    engine::Ref<engine::Component> panel_;  // the driving panel: slider mode drives its sliders
     engine::Ref<engine::Component> intro_, menu_;
-    std::string scene_;                      // the scene the front-end partners were looked up in
+    std::string scene_;  // the scene the front-end partners were looked up in
     void find_partners(engine::World& world);
 
     std::string engine_key_ = "e";
     std::string forward_key_ = "w";
     std::string brake_key_ = "space";
     std::set<std::string> held_;
-    std::string tapped_;                         // a key pressed last frame, released this frame
-    std::vector<engine::Ref<engine::Component>> served_;   // stop zones whose boarding has finished
+    std::string tapped_;                                  // a key pressed last frame, released this frame
+    std::vector<engine::Ref<engine::Component>> served_;  // stop zones whose boarding has finished
     engine::Ref<engine::Component> stopping_at_;
     engine::Ref<engine::Component> junction_seen_;
     bool waiting_for_boarding_ = false;
     bool started_ = false;
-    bool won_ = false;        // the level was won and next pressed
-    bool finished_ = false;   // back on the menu's mode panel after the win
-    int level_ = 1;           // the level it picks in the menu
+    bool won_ = false;       // the level was won and next pressed
+    bool finished_ = false;  // back on the menu's mode panel after the win
+    int level_ = 1;          // the level it picks in the menu
     long long last_click_frame_ = -10;
 };
 

@@ -49,9 +49,9 @@ struct HeadlessOptions {
 
 /// Hooks that the layers above the engine install (ad simulators, autopilot, the game's types).
 struct RunnerHooks {
-    std::function<void(engine::World&)> before_start;   // after the world exists, before the first scene
-    std::function<void(engine::World&)> every_frame;    // after each frame
-    std::function<void(engine::World&)> after_run;      // before the world goes away
+    std::function<void(engine::World&)> before_start;  // after the world exists, before the first scene
+    std::function<void(engine::World&)> every_frame;   // after each frame
+    std::function<void(engine::World&)> after_run;     // before the world goes away
 };
 
 /// Runs the game's frames through `driver`: the script's commands, or without a script

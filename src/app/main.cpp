@@ -10,10 +10,10 @@
 
 #include "app/ad_simulation.h"
 #include "app/check.h"
-#include "app/register_all.h"
 #include "app/headless.h"
 #include "app/play.h"
 #include "app/records.h"
+#include "app/register_all.h"
 #include "app/replay/replay_run.h"
 #include "platform/engine/assets.h"
 
@@ -32,13 +32,13 @@ int run(int argc, char** argv) {
     play->add_option("--script", play_script, "script of commands and expectations that sets the window's frames");
     play->add_option("--fps", playing.game.fps, "frames per second of game time in a script run (default 60)")->check(CLI::Range(1, 1000));
     play->add_option_function<std::string>(
-            "--size",
-            [&playing](const std::string& size) {
-                if (!app::parse_window_size(size, playing.window)) throw CLI::ValidationError("--size", "'" + size + "' is not WIDTHxHEIGHT");
-            },
-            "window size in pixels, WIDTHxHEIGHT (default 1280x720)");
+        "--size",
+        [&playing](const std::string& size) {
+            if (!app::parse_window_size(size, playing.window)) throw CLI::ValidationError("--size", "'" + size + "' is not WIDTHxHEIGHT");
+        },
+        "window size in pixels, WIDTHxHEIGHT (default 1280x720)");
     play->add_option("--fps-cap", playing.window.fps_cap, "most frames a second without vsync (default 60, 0 = no cap)")
-            ->check(CLI::Range(0, 1000));
+        ->check(CLI::Range(0, 1000));
     play->add_option("--frame-stats", frame_stats, "write the drawn frames' times (JSON) to this file at exit");
     play->add_option("--ads", ads, "ad-network simulation profiles (JSON)");
     std::string play_record;
@@ -65,7 +65,7 @@ int run(int argc, char** argv) {
     replay->add_option("file", replaying.file, "the file written by --record")->required();
     replay->add_flag("--headless", replaying.headless, "without a window, also when a display is there");
     replay->add_option("--fps", replaying.fps, "frames a second it is shown at (default 60); the recorded frames keep their times")
-            ->check(CLI::Range(1, 1000));
+        ->check(CLI::Range(1, 1000));
     replay->add_option("--transcript", replay_transcript, "write one JSON line per event to this file");
     std::vector<std::pair<double, std::string>> shots;
     replay->add_option("--shot", shots, "SECONDS PATH: write what the window shows at that time of the run to PATH (PNG)");

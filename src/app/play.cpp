@@ -64,7 +64,8 @@ int play_in_window(const PlayOptions& options, const RunnerHooks& hooks, FrameSt
     }
     desktop::WindowOptions window = options.window;
     if (window.screenshot_folder.empty())
-        window.screenshot_folder = options.game.data_dir.empty() || options.game.data_dir == "none" ? default_data_dir() : options.game.data_dir;
+        window.screenshot_folder =
+            options.game.data_dir.empty() || options.game.data_dir == "none" ? default_data_dir() : options.game.data_dir;
     desktop::MainLoop loop(*world, window);
     loop.set_input_tap(recording.get());
     if (!loop.open()) {
@@ -139,7 +140,8 @@ int autoplay_headless(HeadlessOptions game, std::ostream& out, std::ostream& err
     };
     hooks.after_run = [&log_sink, &out](engine::World& world) {
         engine::log().remove_sink(log_sink);
-        out << fmt::format("trainsim: {} coins, levels open up to {}\n", world.prefs().get_int("coins"), world.prefs().get_int("unlock_level"));
+        out << fmt::format("trainsim: {} coins, levels open up to {}\n", world.prefs().get_int("coins"),
+                           world.prefs().get_int("unlock_level"));
     };
     pace_ads_by_game_clock(hooks);
     const int status = run_headless(game, hooks, out, err);

@@ -34,7 +34,8 @@ std::string utc_text(std::int64_t unix_seconds) {
 
 RecordJson run_json(const state::RunRecord& r) {
     RecordJson stops = RecordJson::array();
-    for (const auto& s : r.stops) stops.push_back({{"station", s.station}, {"offset_m", s.offset ? RecordJson(*s.offset) : RecordJson(nullptr)}});
+    for (const auto& s : r.stops)
+        stops.push_back({{"station", s.station}, {"offset_m", s.offset ? RecordJson(*s.offset) : RecordJson(nullptr)}});
     RecordJson junctions = RecordJson::array();
     for (const auto& j : r.junctions) junctions.push_back({{"junction", j.junction}, {"took", j.took}, {"safe", j.safe}});
     return {{"id", r.id},
@@ -66,15 +67,18 @@ void print_json(const fs::path& dir, const state::RunHistory& h, std::ostream& o
         const auto best = state::best_run(h.runs, level);
         RecordJson last = RecordJson::array();
         for (const auto& r : state::last_runs(h.runs, level, last_count)) last.push_back(run_json(r));
-        levels.push_back({{"level", level}, {"runs", runs_of(h.runs, level)}, {"best", best ? run_json(*best) : RecordJson(nullptr)}, {"last", std::move(last)}});
+        levels.push_back({{"level", level},
+                          {"runs", runs_of(h.runs, level)},
+                          {"best", best ? run_json(*best) : RecordJson(nullptr)},
+                          {"last", std::move(last)}});
     }
     out << RecordJson{{"data_dir", dir.string()}, {"levels", std::move(levels)}, {"unreadable", h.unreadable}}.dump(2) << "\n";
 }
 
 std::string row_text(const char* mark, const state::RunRecord& r) {
     return fmt::format("  {:<4}  {:<16}  {:<6}  {:<19}  {:>5}  {:>5}  {:>10}\n        stops: {}\n        junctions: {}\n", mark,
-                       state::started_text(r.started_at), r.result, state::reason_text(r.reason), state::run_time_text(r.seconds),
-                       r.coins, state::run_time_text(r.over_limit_seconds), state::stops_text(r), state::junctions_text(r));
+                       state::started_text(r.started_at), r.result, state::reason_text(r.reason), state::run_time_text(r.seconds), r.coins,
+                       state::run_time_text(r.over_limit_seconds), state::stops_text(r), state::junctions_text(r));
 }
 
 void print_table(const fs::path& dir, const state::RunHistory& h, std::ostream& out) {
@@ -84,7 +88,8 @@ void print_table(const fs::path& dir, const state::RunHistory& h, std::ostream& 
         const auto best = state::best_run(h.runs, level);
         out << fmt::format("Level {}: {} run{}, best {}\n", level, count, count == 1 ? "" : "s",
                            best ? state::run_time_text(best->seconds) : std::string("none (no win yet)"));
-        out << fmt::format("  {:<4}  {:<16}  {:<6}  {:<19}  {:>5}  {:>5}  {:>10}\n", "", "started", "result", "reason", "time", "coins", "over limit");
+        out << fmt::format("  {:<4}  {:<16}  {:<6}  {:<19}  {:>5}  {:>5}  {:>10}\n", "", "started", "result", "reason", "time", "coins",
+                           "over limit");
         if (best) out << row_text("best", *best);
         for (const auto& r : state::last_runs(h.runs, level, last_count)) out << row_text("last", r);
         out << "\n";
@@ -120,8 +125,10 @@ int run_records(const RecordsOptions& options, std::ostream& out, std::ostream& 
         rows = std::move(*read);
     }
     const state::RunHistory h = state::history(rows);
-    if (options.json) print_json(dir, h, out);
-    else print_table(dir, h, out);
+    if (options.json)
+        print_json(dir, h, out);
+    else
+        print_table(dir, h, out);
     return 0;
 }
 

@@ -1,8 +1,8 @@
 #include "app/register_all.h"
 
+#include "actors/register_types.h"
 #include "ads/adpater/register_adapters.h"
 #include "ads/register_types.h"
-#include "actors/register_types.h"
 #include "app/demo/demo_controller.h"
 #include "frontend/register_loading.h"
 #include "frontend/register_menu.h"

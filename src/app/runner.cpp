@@ -36,8 +36,10 @@ int Runner::run_script() {
     world_ = make_world(options_, !driver_.windowed() || options_.replay != nullptr);
     if (options_.replay)
         for (const auto& [key, value] : options_.replay->start.prefs) {
-            if (value.type == engine::PrefValue::Type::integer) world_->prefs().set_int(key, value.i);
-            else world_->prefs().set_float(key, value.f);
+            if (value.type == engine::PrefValue::Type::integer)
+                world_->prefs().set_int(key, value.i);
+            else
+                world_->prefs().set_float(key, value.f);
         }
     const auto starting_prefs = world_->prefs().all();
     open_transcript();

@@ -15,9 +15,9 @@
 #include "platform/engine/preferences.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/scenes.h"
-#include "state/run_records.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
+#include "state/run_records.h"
 
 namespace app {
 
@@ -94,14 +94,19 @@ void Runner::play_replay() {
         const std::size_t end = steps_until(steps, next, display, until);
         const int count = static_cast<int>(end - next);
         const std::filesystem::path* picture = nullptr;
-        if (shot < options_.replay_shots.size() && options_.replay_shots[shot].first <= until + 1e-9) picture = &options_.replay_shots[shot++].second;
-        const FrameResult result = driver_.replay_frame(*world_, count, [&](int i) {
-            const Step& step = steps[next + static_cast<std::size_t>(i)];
-            if (i > 0) after_step(steps[next + static_cast<std::size_t>(i) - 1].dt);
-            replay_inputs(entries, step.first, step.last, true);
-            return step.dt;
-        }, picture);
-        if (!result.window_open) throw Stop{1, fmt::format("{}: the window was closed before the replay ended", options_.replay_file.string())};
+        if (shot < options_.replay_shots.size() && options_.replay_shots[shot].first <= until + 1e-9)
+            picture = &options_.replay_shots[shot++].second;
+        const FrameResult result = driver_.replay_frame(
+            *world_, count,
+            [&](int i) {
+                const Step& step = steps[next + static_cast<std::size_t>(i)];
+                if (i > 0) after_step(steps[next + static_cast<std::size_t>(i) - 1].dt);
+                replay_inputs(entries, step.first, step.last, true);
+                return step.dt;
+            },
+            picture);
+        if (!result.window_open)
+            throw Stop{1, fmt::format("{}: the window was closed before the replay ended", options_.replay_file.string())};
         if (!result.picture_error.empty()) throw Stop{2, fmt::format("{}: {}", options_.replay_file.string(), result.picture_error)};
         if (count > 0) after_step(steps[end - 1].dt);
         simulated = until;
@@ -180,13 +185,17 @@ void Runner::start_watching() {
     start.seed = replay.start.seed;
     auto world = make_world(start, /*headless=*/true);
     for (const auto& [key, value] : replay.start.prefs) {
-        if (value.type == engine::PrefValue::Type::integer) world->prefs().set_int(key, value.i);
-        else world->prefs().set_float(key, value.f);
+        if (value.type == engine::PrefValue::Type::integer)
+            world->prefs().set_int(key, value.i);
+        else
+            world->prefs().set_float(key, value.f);
     }
     if (replay.start.screen) world->ui().set_screen(replay.start.screen->x, replay.start.screen->y);
     world->application().offer_watch_again(true);
     auto& scenes = world->scenes();
-    const std::string scene = !replay.start.scene.empty() ? replay.start.scene : scenes.build_list().empty() ? std::string() : scenes.build_list().front();
+    const std::string scene = !replay.start.scene.empty()   ? replay.start.scene
+                              : scenes.build_list().empty() ? std::string()
+                                                            : scenes.build_list().front();
     if (scene.empty() || !scenes.load_now(scene)) {
         engine::log().error("game", "cannot watch the run again: its start scene '" + scene + "' failed to load");
         return;
@@ -232,11 +241,14 @@ void Runner::show_watched_steps(std::size_t end, const std::filesystem::path* pi
     Watch& w = *watch_;
     const ScriptLine* line = line_;
     const std::size_t next = w.next;
-    const FrameResult result = driver_.replay_frame(*world_, static_cast<int>(end - next), [&](int i) {
-        const Step& step = w.steps[next + static_cast<std::size_t>(i)];
-        replay_inputs(w.replay->entries, step.first, step.last, true);
-        return step.dt;
-    }, picture);
+    const FrameResult result = driver_.replay_frame(
+        *world_, static_cast<int>(end - next),
+        [&](int i) {
+            const Step& step = w.steps[next + static_cast<std::size_t>(i)];
+            replay_inputs(w.replay->entries, step.first, step.last, true);
+            return step.dt;
+        },
+        picture);
     line_ = line;
     w.next = end;
     if (!result.window_open) throw Stop{1, fmt::format("{}: the window was closed while the run was shown again", location())};

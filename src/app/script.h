@@ -11,8 +11,8 @@ namespace app {
 
 struct ScriptLine {
     int number = 0;
-    std::vector<std::string> words;   // quotes removed
-    std::string text;                 // the line as written, for messages
+    std::vector<std::string> words;  // quotes removed
+    std::string text;                // the line as written, for messages
 };
 
 /// A line that cannot be read: exit status 2, with file and line.

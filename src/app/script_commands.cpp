@@ -166,7 +166,7 @@ void seed(Runner& r, const ScriptLine& l) {
 
 void load(Runner& r, const ScriptLine& l) {
     r.world().scenes().load(l.words[1]);
-    r.frame();   // scenes change at the end of a frame
+    r.frame();  // scenes change at the end of a frame
 }
 
 void autopilot(Runner& r, const ScriptLine& l) {
@@ -209,24 +209,24 @@ void touch(Runner& r, const ScriptLine& l) {
 }
 
 const ScriptCommand commands[] = {
-        {"wait", {"wait SECONDS"}, 1, false, wait},
-        {"frames", {"frames N"}, 1, false, frames},
-        {"until", {"until CONDITION [within SECONDS]"}, -1, false, until},
-        {"click", {"click PATH"}, 1, true, pointer},
-        {"down", {"down PATH"}, 1, true, pointer},
-        {"up", {"up PATH"}, 1, true, pointer},
-        {"key", {"key down|up NAME"}, 2, true, key},
-        {"call", {"call TYPE METHOD [ARG]"}, -1, true, call},
-        {"slider", {"slider PATH VALUE"}, 2, true, slider},
-        {"toggle", {"toggle PATH on|off"}, 2, true, toggle},
-        {"pref", {"pref set KEY int|float VALUE", "pref delete KEY"}, -1, true, pref},
-        {"set", {"set CLASS.FIELD VALUE"}, 2, true, set_static},
-        {"seed", {"seed N"}, 1, true, seed},
-        {"load", {"load SCENE"}, 1, true, load},
-        {"autopilot", {"autopilot on|off"}, 1, true, autopilot},
-        {"screenshot", {"screenshot PATH"}, 1, false, screenshot},
-        {"touch", {"touch down|up FINGER X Y", "touch down|up FINGER @PATH"}, -1, false, touch},
-        {"expect", {"expect CONDITION"}, -1, false, expect},
+    {"wait", {"wait SECONDS"}, 1, false, wait},
+    {"frames", {"frames N"}, 1, false, frames},
+    {"until", {"until CONDITION [within SECONDS]"}, -1, false, until},
+    {"click", {"click PATH"}, 1, true, pointer},
+    {"down", {"down PATH"}, 1, true, pointer},
+    {"up", {"up PATH"}, 1, true, pointer},
+    {"key", {"key down|up NAME"}, 2, true, key},
+    {"call", {"call TYPE METHOD [ARG]"}, -1, true, call},
+    {"slider", {"slider PATH VALUE"}, 2, true, slider},
+    {"toggle", {"toggle PATH on|off"}, 2, true, toggle},
+    {"pref", {"pref set KEY int|float VALUE", "pref delete KEY"}, -1, true, pref},
+    {"set", {"set CLASS.FIELD VALUE"}, 2, true, set_static},
+    {"seed", {"seed N"}, 1, true, seed},
+    {"load", {"load SCENE"}, 1, true, load},
+    {"autopilot", {"autopilot on|off"}, 1, true, autopilot},
+    {"screenshot", {"screenshot PATH"}, 1, false, screenshot},
+    {"touch", {"touch down|up FINGER X Y", "touch down|up FINGER @PATH"}, -1, false, touch},
+    {"expect", {"expect CONDITION"}, -1, false, expect},
 };
 
 }  // namespace command_entries

@@ -158,21 +158,21 @@ bool ref(Runner& r, const Condition& c, std::string& got) {
 }
 
 const ScriptCondition conditions[] = {
-        {"active", "active PATH", 1, 0, active},
-        {"inactive", "inactive PATH", 1, 0, active},
-        {"text", "text PATH \"TEXT\"", 2, 2, text},
-        {"pref", "pref KEY VALUE", 2, 0, pref},
-        {"nopref", "nopref KEY", 1, 0, nopref},
-        {"static", "static CLASS.FIELD VALUE", 2, 0, static_field},
-        {"field", "field TYPE.FIELD VALUE", 2, 0, field},
-        {"scene", "scene NAME", 1, 0, scene},
-        {"timescale", "timescale VALUE", 1, 0, timescale},
-        {"log", "log \"TEXT\"", 1, 1, log_line},
-        {"nolog", "nolog \"TEXT\"", 1, 1, log_line},
-        {"logcount", "logcount \"TEXT\" N", 2, 1, logcount},
-        {"found", "found TYPE", 1, 0, found},
-        {"notfound", "notfound TYPE", 1, 0, found},
-        {"ref", "ref TYPE.FIELD active|inactive", 2, 0, ref},
+    {"active", "active PATH", 1, 0, active},
+    {"inactive", "inactive PATH", 1, 0, active},
+    {"text", "text PATH \"TEXT\"", 2, 2, text},
+    {"pref", "pref KEY VALUE", 2, 0, pref},
+    {"nopref", "nopref KEY", 1, 0, nopref},
+    {"static", "static CLASS.FIELD VALUE", 2, 0, static_field},
+    {"field", "field TYPE.FIELD VALUE", 2, 0, field},
+    {"scene", "scene NAME", 1, 0, scene},
+    {"timescale", "timescale VALUE", 1, 0, timescale},
+    {"log", "log \"TEXT\"", 1, 1, log_line},
+    {"nolog", "nolog \"TEXT\"", 1, 1, log_line},
+    {"logcount", "logcount \"TEXT\" N", 2, 1, logcount},
+    {"found", "found TYPE", 1, 0, found},
+    {"notfound", "notfound TYPE", 1, 0, found},
+    {"ref", "ref TYPE.FIELD active|inactive", 2, 0, ref},
 };
 
 const ScriptCondition* find_condition(std::string_view name) {

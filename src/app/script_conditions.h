@@ -12,7 +12,7 @@ namespace app {
 
 class Runner;
 
-using Condition = std::vector<std::string>;   // the name, then its words
+using Condition = std::vector<std::string>;  // the name, then its words
 
 struct ScriptCondition {
     std::string_view name;

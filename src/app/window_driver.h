@@ -33,7 +33,7 @@ private:
     std::unique_ptr<desktop::MainLoop> loop_;
     desktop::InputTap* tap_ = nullptr;
     bool player_input_ = true;
-    const std::filesystem::path* picture_ = nullptr;   // set for the one frame it is asked for
+    const std::filesystem::path* picture_ = nullptr;  // set for the one frame it is asked for
     std::string picture_error_;
 };
 

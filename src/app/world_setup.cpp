@@ -19,7 +19,8 @@ std::unique_ptr<engine::World> make_world(const HeadlessOptions& options, bool h
     wo.headless = headless;
     // A recorded run and its replay must load the same way too.
     wo.repeatable_loading = headless || options.script || options.record || options.replay;
-    if (options.data_dir != "none" && !options.replay) wo.prefs_file = (options.data_dir.empty() ? default_data_dir() : options.data_dir) / "prefs.sqlite3";
+    if (options.data_dir != "none" && !options.replay)
+        wo.prefs_file = (options.data_dir.empty() ? default_data_dir() : options.data_dir) / "prefs.sqlite3";
     return std::make_unique<engine::World>(wo);
 }
 

@@ -28,8 +28,8 @@ engine::Routine Loading::load_scen() {
     while (!operation->is_done()) {
         if (!operation->error().empty()) {
             // The engine has logged why; polling on would spin for the rest of the run.
-            engine::log().error("game", "Loading: the scene with build index " + std::to_string(scen_index) +
-                                            " did not load; the panel stays");
+            engine::log().error("game",
+                                "Loading: the scene with build index " + std::to_string(scen_index) + " did not load; the panel stays");
             co_return;
         }
         if (fill_bar->fill_amount() != 1.0f) {

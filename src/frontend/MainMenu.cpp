@@ -191,7 +191,7 @@ void MainMenu::click() {
 }
 
 void MainMenu::open_page(const std::string& url) {
-    world().application().open_url(url);   // refuses anything but web and store links
+    world().application().open_url(url);  // refuses anything but web and store links
     click();
 }
 

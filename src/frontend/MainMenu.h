@@ -23,15 +23,15 @@ public:
     engine::Ref<engine::GameObject> control_panel;
     /// Element 0 marks control choice 0, element 1 choice 1.
     std::vector<engine::Ref<engine::GameObject>> control_active_image;
-    engine::Ref<engine::GameObject> loading_panel;   // carries the Loading that opens the level scene
+    engine::Ref<engine::GameObject> loading_panel;  // carries the Loading that opens the level scene
     engine::Ref<engine::GameObject> reward_panel;
     engine::Ref<engine::GameObject> remove_ads;
     std::vector<engine::Ref<engine::GameObject>> unlock_all_charater_btns;
     std::vector<engine::Ref<engine::GameObject>> unlock_all_bikes_btns;
     std::vector<engine::Ref<engine::GameObject>> unlock_all_butterfly_btns;
     std::vector<engine::Ref<engine::GameObject>> unlock_all_level_btns;
-    bool is_sound = true;   // true while sound is off
-    bool is_music = true;   // true while music is off
+    bool is_sound = true;  // true while sound is off
+    bool is_music = true;  // true while music is off
     /// The maker's page and the rating page in the app store, and the privacy-policy page.
     std::string more_games_url;
     std::string rate_us_url;

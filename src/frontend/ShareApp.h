@@ -10,7 +10,7 @@ namespace frontend {
 
 class ShareApp : public engine::Component {
 public:
-    std::string subject = "trainsim";   // the game's title
+    std::string subject = "trainsim";  // the game's title
     std::string body;
 
     /// Click, then an "android.content.Intent" with ACTION_SEND, "text/plain", EXTRA_SUBJECT and

@@ -18,8 +18,8 @@ class back_key : public engine::Component {
 public:
     std::string key = "escape";
     std::vector<engine::Ref<engine::GameObject>> panels;
-    std::vector<engine::Ref<engine::Button>> buttons;   // buttons[i] is clicked when panels[i] is open
-    engine::Ref<engine::GameObject> root_panel;         // optional
+    std::vector<engine::Ref<engine::Button>> buttons;  // buttons[i] is clicked when panels[i] is open
+    engine::Ref<engine::GameObject> root_panel;        // optional
     engine::EventList on_root;
 
     void update() override;

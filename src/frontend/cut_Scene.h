@@ -12,15 +12,15 @@ namespace frontend {
 
 class cut_Scene : public engine::Component {
 public:
-    bool is_cut_scen = false;       // play the intro sequence at start
-    bool is_gdpr_consent = false;   // run the consent prompt at start
+    bool is_cut_scen = false;      // play the intro sequence at start
+    bool is_gdpr_consent = false;  // run the consent prompt at start
     engine::Ref<engine::GameObject> fireball;
     engine::Ref<engine::GameObject> NuclearAttack;
     engine::Ref<engine::GameObject> DirectionalLight;
-    engine::Ref<engine::GameObject> Canvas;   // the intro's interface, shown when the sequence ends
-    float nextLevelTime = 0;                  // seconds of the second intro step
+    engine::Ref<engine::GameObject> Canvas;  // the intro's interface, shown when the sequence ends
+    float nextLevelTime = 0;                 // seconds of the second intro step
     engine::Ref<engine::GameObject> loading_panel;
-    engine::Ref<engine::GameObject> gdpr_panel;   // its buttons call gdpr_btn_yes_no with 1 and 0
+    engine::Ref<engine::GameObject> gdpr_panel;  // its buttons call gdpr_btn_yes_no with 1 and 0
 
     void start() override;
     engine::Routine startCutScene();

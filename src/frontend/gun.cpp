@@ -37,10 +37,10 @@ void gun::start() {
 
 void gun::active_panel() {
     switch (state::weaponSelection_flags::player_no) {
-    case 1: active_character(); break;
-    case 2: active_bike(); break;
-    case 3: active_butterfly(); break;
-    default: break;
+        case 1: active_character(); break;
+        case 2: active_bike(); break;
+        case 3: active_butterfly(); break;
+        default: break;
     }
 }
 
@@ -48,9 +48,7 @@ void gun::active_character() { show_ownership(*this, {state::keys::char1, state:
 
 void gun::active_bike() { show_ownership(*this, {state::keys::bike1, state::keys::bike2, state::keys::bike3}); }
 
-void gun::active_butterfly() {
-    show_ownership(*this, {state::keys::butterfly1, state::keys::butterfly2, state::keys::butterfly3});
-}
+void gun::active_butterfly() { show_ownership(*this, {state::keys::butterfly1, state::keys::butterfly2, state::keys::butterfly3}); }
 
 void gun::reflect(engine::TypeInfo<gun>& t) {
     t.field("gun_no", &gun::gun_no)

@@ -9,7 +9,7 @@ namespace frontend {
 
 class gun : public engine::Component {
 public:
-    int gun_no = 0;                            // the item number in its family, 1 to 3
+    int gun_no = 0;  // the item number in its family, 1 to 3
     engine::Ref<engine::GameObject> unlock_panel;
     engine::Ref<engine::GameObject> locked_panel;
 

@@ -13,7 +13,7 @@ namespace frontend {
 class left_handed_setting : public engine::Component {
 public:
     engine::Ref<engine::Text> label;
-    engine::Ref<engine::Image> picture;   // optional
+    engine::Ref<engine::Image> picture;  // optional
     engine::Sprite on_sprite;
     engine::Sprite off_sprite;
     std::string on_text = "LEFT-HANDED: ON";

@@ -32,8 +32,8 @@ void level_next_controller::active_panel() {
         return;
     }
     if (value > static_cast<float>(last)) {
-        engine::log().warning("game", "level pages: \"unlock_level\" " + std::to_string(temp) + " lies beyond the last page; showing page " +
-                                          std::to_string(last));
+        engine::log().warning("game", "level pages: \"unlock_level\" " + std::to_string(temp) +
+                                          " lies beyond the last page; showing page " + std::to_string(last));
         count = static_cast<int>(last);
     }
     show(false);

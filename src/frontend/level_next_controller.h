@@ -14,9 +14,9 @@ class level_next_controller : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> Panels;
     int level_in_panel = 0;
-    int count = 1;       // the page shown
-    int temp = 0;        // "unlock_level" as last read
-    float value = 0;     // temp / level_in_panel
+    int count = 1;    // the page shown
+    int temp = 0;     // "unlock_level" as last read
+    float value = 0;  // temp / level_in_panel
 
     void on_enable() override { active_panel(); }
 

@@ -13,10 +13,10 @@ class level_selection : public engine::Component {
 public:
     static constexpr int last_level = 15;
 
-    std::vector<engine::Ref<engine::GameObject>> unlock_level;   // element i: level i's open button
-    std::vector<engine::Ref<engine::GameObject>> locked_level;   // element i: level i's locked look
-    int temp = 0;                                                // "unlock_level" as last read, clamped
-    std::vector<engine::Ref<engine::GameObject>> level_pack;     // element n: mode n's level buttons
+    std::vector<engine::Ref<engine::GameObject>> unlock_level;  // element i: level i's open button
+    std::vector<engine::Ref<engine::GameObject>> locked_level;  // element i: level i's locked look
+    int temp = 0;                                               // "unlock_level" as last read, clamped
+    std::vector<engine::Ref<engine::GameObject>> level_pack;    // element n: mode n's level buttons
 
     void on_enable() override { active_level(); }
 

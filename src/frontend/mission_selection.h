@@ -11,10 +11,10 @@ namespace frontend {
 
 class mission_selection : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::GameObject>> unlock_mission;   // element i: mode i's open button
-    std::vector<engine::Ref<engine::GameObject>> lock_mission;     // element i: mode i's locked look
-    int temp = 0;                                                  // "mode" as last read
-    engine::Ref<engine::GameObject> level_panel;                   // carries a level_selection
+    std::vector<engine::Ref<engine::GameObject>> unlock_mission;  // element i: mode i's open button
+    std::vector<engine::Ref<engine::GameObject>> lock_mission;    // element i: mode i's locked look
+    int temp = 0;                                                 // "mode" as last read
+    engine::Ref<engine::GameObject> level_panel;                  // carries a level_selection
 
     void on_enable() override;
 

@@ -11,7 +11,7 @@ namespace frontend {
 class playfx : public engine::Component {
 public:
     engine::ClipRef click_sound;
-    engine::Ref<engine::AudioSource> audio_source;   // its own object's source, taken at start
+    engine::Ref<engine::AudioSource> audio_source;  // its own object's source, taken at start
 
     void start() override;
     /// One shot of click_sound over whatever plays; nothing while Sound_value <= 0.

@@ -24,10 +24,10 @@ std::string records_panel::coins_text(int coins) { return coins == 0 ? "no coins
 
 void records_panel::show_row(engine::GameObject& row, const state::RunRecord& run) const {
     const std::pair<const char*, std::string> columns[] = {{"When", state::started_text(run.started_at)},
-                                                            {"Result", upper(run.result)},
-                                                            {"Time", state::run_time_text(run.seconds)},
-                                                            {"Coins", coins_text(run.coins)},
-                                                            {"Reason", state::reason_text(run.reason)}};
+                                                           {"Result", upper(run.result)},
+                                                           {"Time", state::run_time_text(run.seconds)},
+                                                           {"Coins", coins_text(run.coins)},
+                                                           {"Reason", state::reason_text(run.reason)}};
     for (const auto& [name, words] : columns) {
         if (auto* child = row.find_child(name)) {
             if (auto text = child->get_component<engine::Text>()) {
@@ -46,8 +46,10 @@ void records_panel::show_records() {
     if (auto menu = world().find_object_of_type<MainMenu>(); menu && menu->mainmenu_panel) menu->mainmenu_panel->set_active(false);
     const auto runs = state::history(world().prefs().runs().all()).runs;
     const int chosen = state::GameManager_1_flags::level_no;
-    if (!runs.empty()) level_no = runs.back().level;
-    else if (chosen >= 1 && chosen <= state::level_count) level_no = chosen;
+    if (!runs.empty())
+        level_no = runs.back().level;
+    else if (chosen >= 1 && chosen <= state::level_count)
+        level_no = chosen;
     game_object().set_active(true);
     refresh();
     click();
@@ -79,10 +81,12 @@ void records_panel::refresh() {
     if (level_text) level_text->text = fmt::format("LEVEL {}", level_no);
     if (best_time) best_time->text = best ? state::run_time_text(best->seconds) : "\u2014";
     if (best_details) {
-        best_details->text = best ? fmt::format("won {}   \u00b7   {}   \u00b7   over the limit {}\nStops: {}\nJunctions: {}",
-                                                state::started_text(best->started_at), coins_text(best->coins), state::run_time_text(best->over_limit_seconds),
-                                                state::stops_text(*best), state::junctions_text(*best))
-                                  : last.empty() ? std::string() : "No win on this level yet.";
+        best_details->text =
+            best           ? fmt::format("won {}   \u00b7   {}   \u00b7   over the limit {}\nStops: {}\nJunctions: {}",
+                                         state::started_text(best->started_at), coins_text(best->coins),
+                                         state::run_time_text(best->over_limit_seconds), state::stops_text(*best), state::junctions_text(*best))
+            : last.empty() ? std::string()
+                           : "No win on this level yet.";
     }
     if (empty_text) {
         empty_text->text = fmt::format("No runs of level {} yet.", level_no);

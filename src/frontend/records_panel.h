@@ -15,16 +15,16 @@ namespace frontend {
 
 class records_panel : public engine::Component {
 public:
-    engine::Ref<engine::Text> level_text;              // "LEVEL 3"
-    engine::Ref<engine::Text> best_time;               // "2:41", or "—" without a win
-    engine::Ref<engine::Text> best_details;            // when, coins, time over the limit, stops, junctions
+    engine::Ref<engine::Text> level_text;    // "LEVEL 3"
+    engine::Ref<engine::Text> best_time;     // "2:41", or "—" without a win
+    engine::Ref<engine::Text> best_details;  // when, coins, time over the limit, stops, junctions
     /// One row per run, newest first; each shows its run in the texts of its children "When",
     /// "Result", "Time", "Coins" and "Reason" (a missing one is skipped). Rows without a run hide.
     std::vector<engine::Ref<engine::GameObject>> last_rows;
-    engine::Ref<engine::Text> empty_text;              // shown when the level has no runs
+    engine::Ref<engine::Text> empty_text;  // shown when the level has no runs
     engine::Color win_color{0.6f, 1, 0.6f, 1};
     engine::Color fail_color{1, 0.6f, 0.55f, 1};
-    int level_no = 1;                                  // the level shown
+    int level_no = 1;  // the level shown
 
     /// Opens the panel in place of the main menu panel, on the level played last.
     void show_records();

@@ -10,15 +10,9 @@ namespace frontend {
 
 void show_value::calculate_values() {
     switch (em_value) {
-    case Values::Coins:
-        text_value->text = std::to_string(state::keys::coins.get(world().prefs()));
-        break;
-    case Values::Airstrike:
-        text_value->text = std::to_string(state::keys::airstrike.get(world().prefs()));
-        break;
-    default:
-        engine::log().debug("game", "nothing");
-        break;
+        case Values::Coins: text_value->text = std::to_string(state::keys::coins.get(world().prefs())); break;
+        case Values::Airstrike: text_value->text = std::to_string(state::keys::airstrike.get(world().prefs())); break;
+        default: engine::log().debug("game", "nothing"); break;
     }
 }
 

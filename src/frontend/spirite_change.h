@@ -10,8 +10,8 @@ namespace frontend {
 class spirite_change : public engine::Component {
 public:
     engine::Ref<engine::Image> source_image;
-    engine::Sprite image1;   // on
-    engine::Sprite image2;   // off
+    engine::Sprite image1;  // on
+    engine::Sprite image2;  // off
     bool is_sound = false;
     bool is_music = false;
 

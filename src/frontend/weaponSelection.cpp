@@ -55,11 +55,19 @@ struct weaponSelection::Family {
 const weaponSelection::Family* weaponSelection::family() {
     namespace k = state::keys;
     static const std::array<Family, 3> families{{
-        {"character", k::character_player, {k::char1, k::char2, k::char3}, k::charcount, &weaponSelection::character_player,
+        {"character",
+         k::character_player,
+         {k::char1, k::char2, k::char3},
+         k::charcount,
+         &weaponSelection::character_player,
          &weaponSelection::temp1},
         {"bike", k::bike_player, {k::bike1, k::bike2, k::bike3}, k::bikecount, &weaponSelection::bike_player, &weaponSelection::temp2},
-        {"butterfly", k::butterfly_player, {k::butterfly1, k::butterfly2, k::butterfly3}, k::butterflycount,
-         &weaponSelection::buttefly_player, &weaponSelection::temp3},
+        {"butterfly",
+         k::butterfly_player,
+         {k::butterfly1, k::butterfly2, k::butterfly3},
+         k::butterflycount,
+         &weaponSelection::buttefly_player,
+         &weaponSelection::temp3},
     }};
     if (player_no < 1 || player_no > 3) {
         engine::log().error("game", "weaponSelection: player_no " + std::to_string(player_no) + " names no family (1 to 3)");

@@ -19,10 +19,10 @@ public:
     engine::Ref<engine::GameObject> charater_parent;
     engine::Ref<engine::GameObject> bike_parent;
     engine::Ref<engine::GameObject> butterfly_parent;
-    std::vector<engine::Ref<engine::GameObject>> character_player;   // card k at index k, 1 to 3
+    std::vector<engine::Ref<engine::GameObject>> character_player;  // card k at index k, 1 to 3
     std::vector<engine::Ref<engine::GameObject>> bike_player;
     std::vector<engine::Ref<engine::GameObject>> buttefly_player;
-    int temp1 = 1, temp2 = 1, temp3 = 1;                              // browsing index per family
+    int temp1 = 1, temp2 = 1, temp3 = 1;  // browsing index per family
     engine::Ref<engine::Text> coins_text;
     engine::Ref<engine::GameObject> nec_panel;
     engine::Ref<engine::GameObject> level_selection;

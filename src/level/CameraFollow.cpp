@@ -31,29 +31,36 @@ void CameraFollow::change_camera_mode() {
     // The view is applied before the number moves on, so a view that fails (a missing anchor)
     // is tried again by the next press.
     switch (camera_no) {
-    case 1: inner_camera(); break;
-    case 2: outer_camera(); break;
-    case 3: top_camera(); break;
-    case 4: station_camera(); break;
-    default:
-        engine::log().error("game", "CameraFollow on '" + game_object().name + "': camera_no " + std::to_string(camera_no) +
-                                        " is not a view (1 to 4); the view is left as it is");
-        return;
+        case 1: inner_camera(); break;
+        case 2: outer_camera(); break;
+        case 3: top_camera(); break;
+        case 4: station_camera(); break;
+        default:
+            engine::log().error("game", "CameraFollow on '" + game_object().name + "': camera_no " + std::to_string(camera_no) +
+                                            " is not a view (1 to 4); the view is left as it is");
+            return;
     }
     camera_no = camera_no % 4 + 1;
 }
 
 void CameraFollow::inner_camera() { switch_view(required(camera_pos, "camera_pos", game_object()), Turn::player, {x, y, z}, false, true); }
 
-void CameraFollow::outer_camera() { switch_view(required(camera_pos1, "camera_pos1", game_object()), Turn::upright, {x1, y1, z1}, true, true); }
+void CameraFollow::outer_camera() {
+    switch_view(required(camera_pos1, "camera_pos1", game_object()), Turn::upright, {x1, y1, z1}, true, true);
+}
 
-void CameraFollow::top_camera() { switch_view(required(camera_pos2, "camera_pos2", game_object()), Turn::player, {x2, y2, z2}, false, true); }
+void CameraFollow::top_camera() {
+    switch_view(required(camera_pos2, "camera_pos2", game_object()), Turn::player, {x2, y2, z2}, false, true);
+}
 
-void CameraFollow::station_camera() { switch_view(required(camera_pos3, "camera_pos3", game_object()), Turn::keep, {x3, y3, z3}, false, false); }
+void CameraFollow::station_camera() {
+    switch_view(required(camera_pos3, "camera_pos3", game_object()), Turn::keep, {x3, y3, z3}, false, false);
+}
 
 void CameraFollow::switch_view(engine::GameObject& anchor, Turn turn, engine::Vector3 offset, bool look_at_target, bool rotate_around) {
     // Read before anything moves, so a missing player leaves the camera as it was.
-    const engine::Vector3 player_angles = turn == Turn::player ? required(player, "player", game_object()).transform().euler_angles() : engine::Vector3{};
+    const engine::Vector3 player_angles =
+        turn == Turn::player ? required(player, "player", game_object()).transform().euler_angles() : engine::Vector3{};
 
     auto& t = transform();
     t.set_parent(&anchor.transform(), true);

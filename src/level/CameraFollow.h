@@ -13,7 +13,7 @@ namespace level {
 
 /// How the camera sits relative to its target; the view modes overwrite it.
 struct CameraSettings {
-    float cameraSpeed = 0;   // kept for scene data; nothing reads it
+    float cameraSpeed = 0;  // kept for scene data; nothing reads it
     engine::Vector3 offset;
     /// False: the camera's rotation eases towards the target's every frame.
     bool rotateAround = false;
@@ -24,17 +24,17 @@ struct CameraSettings {
 
 class CameraFollow : public engine::Component {
 public:
-    bool follow = true;                     // false freezes the camera where it is
-    engine::Ref<engine::GameObject> target;   // its transform is followed; found at start
+    bool follow = true;                      // false freezes the camera where it is
+    engine::Ref<engine::GameObject> target;  // its transform is followed; found at start
     CameraSettings cameraSettings;
-    engine::Vector3 newPos;                 // the position placed this frame
-    engine::Ref<engine::GameObject> camera_pos, camera_pos1, camera_pos2, camera_pos3;   // inner, outer, top, station anchors
-    float x = 0, y = 0, z = 0;      // inner view offset
-    float x1 = 0, y1 = 0, z1 = 0;   // outer view offset
-    float x2 = 0, y2 = 0, z2 = 0;   // top view offset
-    float x3 = 0, y3 = 0, z3 = 0;   // station view offset
-    engine::Ref<engine::GameObject> player;   // found at start
-    int camera_no = 1;   // the view the next change_camera_mode applies
+    engine::Vector3 newPos;                                                             // the position placed this frame
+    engine::Ref<engine::GameObject> camera_pos, camera_pos1, camera_pos2, camera_pos3;  // inner, outer, top, station anchors
+    float x = 0, y = 0, z = 0;                                                          // inner view offset
+    float x1 = 0, y1 = 0, z1 = 0;                                                       // outer view offset
+    float x2 = 0, y2 = 0, z2 = 0;                                                       // top view offset
+    float x3 = 0, y3 = 0, z3 = 0;                                                       // station view offset
+    engine::Ref<engine::GameObject> player;                                             // found at start
+    int camera_no = 1;                                                                  // the view the next change_camera_mode applies
 
     /// Finds the train and opens on the top view, leaving camera_no at 4.
     void start() override;
@@ -55,7 +55,7 @@ public:
     static void reflect(engine::TypeInfo<CameraFollow>& t);
 
 private:
-    enum class Turn { player, upright, keep };   // the world rotation a view starts with
+    enum class Turn { player, upright, keep };  // the world rotation a view starts with
     void switch_view(engine::GameObject& anchor, Turn turn, engine::Vector3 offset, bool look_at_target, bool rotate_around);
 };
 

@@ -17,15 +17,15 @@ namespace level {
 
 class DemoUI_v3 : public engine::Component {
 public:
-    engine::Ref<rail::TrainController> train;         // found at start on the object tagged "Player"
-    engine::Ref<engine::Slider> maxSpeedSlider;       // km/h; optional
-    engine::Ref<engine::Slider> accelerationSlider;   // throttle -1..1; optional
-    engine::Ref<engine::Slider> brakeSlider;          // brake 0..1, a read-out under automatic brakes; required
-    engine::Ref<engine::Toggle> automaticBrakes;      // optional
-    engine::Ref<engine::Text> playerInputText;        // key-binding help; optional
+    engine::Ref<rail::TrainController> train;        // found at start on the object tagged "Player"
+    engine::Ref<engine::Slider> maxSpeedSlider;      // km/h; optional
+    engine::Ref<engine::Slider> accelerationSlider;  // throttle -1..1; optional
+    engine::Ref<engine::Slider> brakeSlider;         // brake 0..1, a read-out under automatic brakes; required
+    engine::Ref<engine::Toggle> automaticBrakes;     // optional
+    engine::Ref<engine::Text> playerInputText;       // key-binding help; optional
     engine::Ref<rail::DoorsController> _doorController;
     engine::Ref<rail::PlayerInput> _playerInput;
-    std::vector<engine::Ref<engine::GameObject>> controlls;   // 0 button mode set, 1 slider mode set
+    std::vector<engine::Ref<engine::GameObject>> controlls;  // 0 button mode set, 1 slider mode set
     bool is_slider_control = false;
 
     void start() override;

@@ -12,9 +12,9 @@ namespace level {
 
 class RailSensor : public rail::RailSensorBase {
 public:
-    float time = 8;    // seconds the sensor may stay over ground that is not rails
-    float temp = 0;    // seconds so far over ground that is not rails
-    engine::Ref<engine::GameObject> player;   // found at start: the object tagged "Player"
+    float time = 8;                          // seconds the sensor may stay over ground that is not rails
+    float temp = 0;                          // seconds so far over ground that is not rails
+    engine::Ref<engine::GameObject> player;  // found at start: the object tagged "Player"
     bool left = false;
     bool right = false;
 

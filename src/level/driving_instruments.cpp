@@ -70,7 +70,9 @@ void driving_instruments::show_controls(const rail::TrainController& train) {
     if (engine_text) engine_text->text = train.engine_on ? "ENGINE ON" : "ENGINE OFF";
     if (throttle_text) {
         const float a = train.acceleration;
-        throttle_text->text = a > 0.01f ? fmt::format("FORWARD {}%", percent(a)) : a < -0.01f ? fmt::format("REVERSE {}%", percent(a)) : "IDLE";
+        throttle_text->text = a > 0.01f    ? fmt::format("FORWARD {}%", percent(a))
+                              : a < -0.01f ? fmt::format("REVERSE {}%", percent(a))
+                                           : "IDLE";
     }
     if (throttle_bar) throttle_bar->set_fill_amount(std::abs(train.acceleration));
     if (brake_text) brake_text->text = train.brake > 0.01f ? fmt::format("BRAKE {}%", percent(train.brake)) : "BRAKE OFF";

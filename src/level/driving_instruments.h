@@ -17,18 +17,18 @@ namespace level {
 
 class driving_instruments : public engine::Component {
 public:
-    engine::Ref<engine::Text> speed_text;       // "42"
-    engine::Ref<engine::Image> speed_bar;       // filled to speed / gauge_kmh
-    engine::Ref<engine::GameObject> limit_mark; // moved along speed_bar's parent to the limit
-    engine::Ref<engine::Text> limit_text;       // "LIMIT 30"
-    engine::Ref<engine::Text> engine_text;      // "ENGINE ON" / "ENGINE OFF"
-    engine::Ref<engine::Text> throttle_text;    // "FORWARD 100%" / "IDLE" / "REVERSE 100%"
+    engine::Ref<engine::Text> speed_text;        // "42"
+    engine::Ref<engine::Image> speed_bar;        // filled to speed / gauge_kmh
+    engine::Ref<engine::GameObject> limit_mark;  // moved along speed_bar's parent to the limit
+    engine::Ref<engine::Text> limit_text;        // "LIMIT 30"
+    engine::Ref<engine::Text> engine_text;       // "ENGINE ON" / "ENGINE OFF"
+    engine::Ref<engine::Text> throttle_text;     // "FORWARD 100%" / "IDLE" / "REVERSE 100%"
     engine::Ref<engine::Image> throttle_bar;
-    engine::Ref<engine::Text> brake_text;       // "BRAKE 100%" / "BRAKE OFF"
+    engine::Ref<engine::Text> brake_text;  // "BRAKE 100%" / "BRAKE OFF"
     engine::Ref<engine::Image> brake_bar;
-    engine::Ref<engine::Text> time_text;        // running time "01:23"
-    engine::Ref<engine::Text> speed_hint;       // the hint a speed board shows, naming its limit
-    std::string speed_hint_format = "SPEED LIMIT {kmh} km/h";   // "{kmh}" is replaced by the limit
+    engine::Ref<engine::Text> time_text;                       // running time "01:23"
+    engine::Ref<engine::Text> speed_hint;                      // the hint a speed board shows, naming its limit
+    std::string speed_hint_format = "SPEED LIMIT {kmh} km/h";  // "{kmh}" is replaced by the limit
     float gauge_kmh = 120;
     engine::Color normal_color{1, 1, 1, 1};
     engine::Color over_limit_color{1, 0.3f, 0.25f, 1};

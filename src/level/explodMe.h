@@ -16,11 +16,11 @@ class interactiveSoundManager;
 
 class explodMe : public engine::Component {
 public:
-    engine::Ref<CameraFollow> camera_change;          // found at start
-    engine::Ref<ingamegui> gui_script;                  // found at start
-    engine::Ref<interactiveSoundManager> explosion_sound;   // found at start
-    std::vector<engine::Ref<engine::GameObject>> test;   // exploded; refilled when a crash starts
-    engine::Ref<engine::GameObject> player;           // found at start: the object tagged "Player"
+    engine::Ref<CameraFollow> camera_change;               // found at start
+    engine::Ref<ingamegui> gui_script;                     // found at start
+    engine::Ref<interactiveSoundManager> explosion_sound;  // found at start
+    std::vector<engine::Ref<engine::GameObject>> test;     // exploded; refilled when a crash starts
+    engine::Ref<engine::GameObject> player;                // found at start: the object tagged "Player"
 
     /// Finds the camera, the HUD, the sound player and the train by their tags.
     void start() override;

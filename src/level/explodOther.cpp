@@ -38,7 +38,8 @@ void keep_camera_out_of(engine::GameObject& train, const engine::Ref<CameraFollo
 }
 
 engine::Ref<engine::GameObject> crash_effects(engine::World& world, const engine::Ref<CameraFollow>& camera,
-                                              const engine::Ref<interactiveSoundManager>& sound, std::vector<engine::Ref<engine::GameObject>>& test) {
+                                              const engine::Ref<interactiveSoundManager>& sound,
+                                              std::vector<engine::Ref<engine::GameObject>>& test) {
     // The outer view's anchor rides on the train; once the train is gone the camera stays where
     // it is, and the crash goes on to its explosion and fail screen.
     if (camera && camera->camera_pos1) camera->outer_camera();

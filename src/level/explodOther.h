@@ -41,17 +41,18 @@ void keep_camera_out_of(engine::GameObject& train, const engine::Ref<CameraFollo
 /// `test` refilled with every explodable object while a train exists; explosion sound; `test`
 /// exploded. Returns the train found, or empty.
 engine::Ref<engine::GameObject> crash_effects(engine::World& world, const engine::Ref<CameraFollow>& camera,
-                                              const engine::Ref<interactiveSoundManager>& sound, std::vector<engine::Ref<engine::GameObject>>& test);
+                                              const engine::Ref<interactiveSoundManager>& sound,
+                                              std::vector<engine::Ref<engine::GameObject>>& test);
 
 class explodOther : public engine::Component {
 public:
-    bool is_track_missing = false;   // the zone reacts to entering colliders at all
-    bool is_child_explod = false;    // any entering collider crashes the train while armed
-    bool is_single = false;          // the entering collider's object is removed 2 s later
-    std::vector<engine::Ref<engine::GameObject>> test;   // exploded; refilled when a crash starts
-    engine::Ref<CameraFollow> camera_change;             // found at start
-    engine::Ref<ingamegui> gui_script;                   // found at start
-    engine::Ref<interactiveSoundManager> explosion_sound;   // found at start
+    bool is_track_missing = false;                         // the zone reacts to entering colliders at all
+    bool is_child_explod = false;                          // any entering collider crashes the train while armed
+    bool is_single = false;                                // the entering collider's object is removed 2 s later
+    std::vector<engine::Ref<engine::GameObject>> test;     // exploded; refilled when a crash starts
+    engine::Ref<CameraFollow> camera_change;               // found at start
+    engine::Ref<ingamegui> gui_script;                     // found at start
+    engine::Ref<interactiveSoundManager> explosion_sound;  // found at start
 
     /// Finds the camera, the HUD and the sound player by their tags.
     void start() override;

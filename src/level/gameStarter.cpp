@@ -102,8 +102,8 @@ void gameStarter::start_game() {
     }
     auto* player = element(Players, player_no);
     if (!player) {
-        engine::log().error("game", "gameStarter: Players has no element " + std::to_string(player_no) +
-                                        "; the level stays on its start panel");
+        engine::log().error("game",
+                            "gameStarter: Players has no element " + std::to_string(player_no) + "; the level stays on its start panel");
         return;
     }
     player->set_active(true);

@@ -19,19 +19,19 @@ class Level_controller;
 
 class gameStarter : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::GameObject>> Players;   // element player_no is the train
+    std::vector<engine::Ref<engine::GameObject>> Players;  // element player_no is the train
     int player_no = 1;
     engine::Ref<engine::GameObject> ingame_panel;
-    engine::Ref<engine::GameObject> start_panel;             // its button calls start_game
-    std::vector<engine::Ref<engine::GameObject>> levels;     // by level number
-    int level_number = 0;                                    // index into levels for this play
-    engine::Ref<Level_controller> level_control;             // filled from the active level object
+    engine::Ref<engine::GameObject> start_panel;          // its button calls start_game
+    std::vector<engine::Ref<engine::GameObject>> levels;  // by level number
+    int level_number = 0;                                 // index into levels for this play
+    engine::Ref<Level_controller> level_control;          // filled from the active level object
     std::vector<engine::Ref<engine::GameObject>> grass_envirnmnt;
-    std::vector<engine::Ref<engine::GameObject>> snow_envirnmnt;   // also the desert's objects
+    std::vector<engine::Ref<engine::GameObject>> snow_envirnmnt;  // also the desert's objects
     engine::Texture snow;
     engine::Texture desert;
-    std::vector<engine::MaterialRef> material_change;        // shared materials re-textured
-    std::vector<engine::MaterialRef> sky_box;                // 0 grass, 1 snow, 2 desert
+    std::vector<engine::MaterialRef> material_change;  // shared materials re-textured
+    std::vector<engine::MaterialRef> sky_box;          // 0 grass, 1 snow, 2 desert
 
     void start() override;
     /// Activates the level object of level_number and places the train on its start position.

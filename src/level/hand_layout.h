@@ -12,7 +12,7 @@ namespace level {
 
 class hand_layout : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::GameObject>> mirrored;   // widgets with a RectTransform
+    std::vector<engine::Ref<engine::GameObject>> mirrored;  // widgets with a RectTransform
 
     void start() override;
     /// Flips every listed widget once.

@@ -22,13 +22,13 @@ namespace level {
 
 class hint_column : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::GameObject>> hints;   // each with a RectTransform under a shared parent
-    engine::Ref<engine::GameObject> background;           // drawn before the hints; hidden with none shown
-    float top = -200;      // reference y of the column's top edge, in the hints' parent
-    float spacing = 6;     // between two hints
-    float padding = 8;     // of the background around them
-    int max_shown = 3;     // the newest this many are laid out; older ones wait off screen
-    std::vector<float> lifetimes;   // per hint, scaled seconds it is laid out once shown; 0 or none: no limit
+    std::vector<engine::Ref<engine::GameObject>> hints;  // each with a RectTransform under a shared parent
+    engine::Ref<engine::GameObject> background;          // drawn before the hints; hidden with none shown
+    float top = -200;                                    // reference y of the column's top edge, in the hints' parent
+    float spacing = 6;                                   // between two hints
+    float padding = 8;                                   // of the background around them
+    int max_shown = 3;                                   // the newest this many are laid out; older ones wait off screen
+    std::vector<float> lifetimes;                        // per hint, scaled seconds it is laid out once shown; 0 or none: no limit
     std::vector<engine::Ref<engine::GameObject>> cues;   // per hint, optional: switching itself on shows the hint anew
 
     /// After every other component has switched hints this frame.
@@ -38,10 +38,10 @@ public:
 
 private:
     struct Seen {
-        long shown_at = -1;      // the frame it was last shown anew, -1 while hidden
-        float shown_for = 0;     // scaled seconds since then
-        std::string text;        // its text when last seen
-        bool cue_on = false;     // its cue's own active flag when last seen
+        long shown_at = -1;   // the frame it was last shown anew, -1 while hidden
+        float shown_for = 0;  // scaled seconds since then
+        std::string text;     // its text when last seen
+        bool cue_on = false;  // its cue's own active flag when last seen
     };
     /// Whether hint `i` is shown anew this frame although it was already up.
     bool shown_again(std::size_t i, Seen& seen) const;

@@ -187,7 +187,7 @@ void ingamegui::home_btn_pressed() {
 
 void ingamegui::next_btn_pressed() {
     click();
-    G::is_level_selection = true;   // the menu opens on the mode panel
+    G::is_level_selection = true;  // the menu opens on the mode panel
     start_loading();
     world().time().set_time_scale(1);
     HideBanner();

@@ -24,8 +24,8 @@ public:
     engine::Ref<engine::GameObject> fail_panel;
     engine::Ref<engine::GameObject> success_panel;
     engine::Ref<engine::GameObject> ingame_panel;
-    engine::Ref<engine::GameObject> loading_panel;   // its loader goes back to the menu scene
-    float station_stop_time = 1;                     // seconds
+    engine::Ref<engine::GameObject> loading_panel;  // its loader goes back to the menu scene
+    float station_stop_time = 1;                    // seconds
     engine::Ref<engine::Text> timeText;
     engine::Ref<engine::GameObject> stop_engin_panel;
     engine::Ref<engine::GameObject> stop_engin_now;

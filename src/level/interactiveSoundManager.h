@@ -11,7 +11,7 @@ namespace level {
 
 class interactiveSoundManager : public engine::Component {
 public:
-    engine::Ref<engine::AudioSource> adsource;   // found at start: the source on this object
+    engine::Ref<engine::AudioSource> adsource;  // found at start: the source on this object
     engine::ClipRef explosion_sound;
     engine::ClipRef beep;
 

@@ -16,7 +16,8 @@ namespace {
 /// "Station 1 Stop" → "Station 1".
 std::string stop_name(const std::string& object_name) {
     const std::string suffix = " Stop";
-    if (object_name.size() > suffix.size() && object_name.ends_with(suffix)) return object_name.substr(0, object_name.size() - suffix.size());
+    if (object_name.size() > suffix.size() && object_name.ends_with(suffix))
+        return object_name.substr(0, object_name.size() - suffix.size());
     return object_name;
 }
 }  // namespace
@@ -112,9 +113,12 @@ std::string level_report::details() const {
     for (const auto& s : stops_) {
         if (!s.reached) continue;
         if (!s.offset)
-            out += fmt::format("\n{}: did not come to rest ({:.1f} m {} the middle)", s.name, std::abs(s.last_along), s.last_along > 0 ? "past" : "short of");
-        else if (std::abs(*s.offset) < 0.5f) out += fmt::format("\n{}: stopped right at the middle", s.name);
-        else out += fmt::format("\n{}: stopped {:.1f} m {} the middle", s.name, std::abs(*s.offset), *s.offset > 0 ? "past" : "short of");
+            out += fmt::format("\n{}: did not come to rest ({:.1f} m {} the middle)", s.name, std::abs(s.last_along),
+                               s.last_along > 0 ? "past" : "short of");
+        else if (std::abs(*s.offset) < 0.5f)
+            out += fmt::format("\n{}: stopped right at the middle", s.name);
+        else
+            out += fmt::format("\n{}: stopped {:.1f} m {} the middle", s.name, std::abs(*s.offset), *s.offset > 0 ? "past" : "short of");
     }
     return out;
 }
@@ -132,7 +136,10 @@ void level_report::write_screens() {
         if (fail_details) fail_details->text = text;
         if (fail_reason) {
             const Reason r = reason_ == Reason::none ? Reason::unknown : reason_;
-            fail_reason->text = r == Reason::overran ? overran_text : r == Reason::wrong_track ? wrong_track_text : r == Reason::off_rails ? off_rails_text : unknown_text;
+            fail_reason->text = r == Reason::overran       ? overran_text
+                                : r == Reason::wrong_track ? wrong_track_text
+                                : r == Reason::off_rails   ? off_rails_text
+                                                           : unknown_text;
         }
         written_ = true;
     }

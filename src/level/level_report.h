@@ -21,15 +21,15 @@ namespace level {
 
 class level_report : public engine::Component {
 public:
-    engine::Ref<ingamegui> hud;               // found by the tag "ingamegui" when empty
-    engine::Ref<engine::Text> fail_reason;    // on the fail panel
-    engine::Ref<engine::Text> fail_details;   // time, coins and stops on the fail panel
-    engine::Ref<engine::Text> win_details;    // the same on the success panel
+    engine::Ref<ingamegui> hud;              // found by the tag "ingamegui" when empty
+    engine::Ref<engine::Text> fail_reason;   // on the fail panel
+    engine::Ref<engine::Text> fail_details;  // time, coins and stops on the fail panel
+    engine::Ref<engine::Text> win_details;   // the same on the success panel
     std::string overran_text = "You overran the station: the train left the platform before boarding was done.";
     std::string wrong_track_text = "Wrong track: the train took the unsafe branch at the junction.";
     std::string off_rails_text = "The train left the rails.";
     std::string unknown_text = "The train was destroyed.";
-    float rest_speed = 0.2f;   // m/s under which the train counts as stopped
+    float rest_speed = 0.2f;  // m/s under which the train counts as stopped
 
     enum class Reason { none, overran, wrong_track, off_rails, unknown };
 
@@ -48,7 +48,7 @@ public:
     struct StopResult {
         std::string name;
         bool reached = false;
-        std::optional<float> offset;   // at rest: metres past the middle (negative: short of it)
+        std::optional<float> offset;  // at rest: metres past the middle (negative: short of it)
     };
     /// Every stop zone of the level being played, in scene order.
     [[nodiscard]] std::vector<StopResult> stop_results() const;
@@ -62,8 +62,8 @@ private:
         engine::Ref<stationEntryExit> zone;
         std::string name;
         bool reached = false;
-        std::optional<float> offset;   // at rest: metres past the middle (negative: short of it)
-        float last_along = 0;          // the same, the last time the front marker was seen inside
+        std::optional<float> offset;  // at rest: metres past the middle (negative: short of it)
+        float last_along = 0;         // the same, the last time the front marker was seen inside
     };
     void watch_stops();
     [[nodiscard]] bool crash_started() const;

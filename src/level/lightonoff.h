@@ -8,8 +8,8 @@ namespace level {
 
 class lightonoff : public engine::Component {
 public:
-    bool is_font = false;                       // the front marker entering shows `passeneger`
-    bool is_back = false;                       // the rear marker entering hides `passeneger`
+    bool is_font = false;  // the front marker entering shows `passeneger`
+    bool is_back = false;  // the rear marker entering hides `passeneger`
     engine::Ref<engine::GameObject> passeneger;
 
     void start() override;

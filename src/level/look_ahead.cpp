@@ -18,8 +18,8 @@ void replace_all(std::string& s, const std::string& what, const std::string& wit
 
 /// The nearest of `items` ahead of the nose within `horizon`, with its distance.
 template <class T>
-std::optional<std::pair<engine::Ref<T>, float>> nearest(const std::vector<engine::Ref<T>>& items, engine::Vector3 nose, engine::Vector3 forward,
-                                                        float horizon) {
+std::optional<std::pair<engine::Ref<T>, float>> nearest(const std::vector<engine::Ref<T>>& items, engine::Vector3 nose,
+                                                        engine::Vector3 forward, float horizon) {
     std::optional<std::pair<engine::Ref<T>, float>> best;
     for (const auto& item : items) {
         if (!item) continue;

@@ -19,16 +19,16 @@ namespace level {
 class look_ahead : public engine::Component {
 public:
     engine::Ref<engine::Text> station_text;
-    engine::Ref<engine::GameObject> strip;        // the strip's background; the zone and nose sit on it
-    engine::Ref<engine::GameObject> strip_zone;   // sized and placed to the stop zone's extent
-    engine::Ref<engine::GameObject> strip_middle; // the middle of the stop zone
+    engine::Ref<engine::GameObject> strip;         // the strip's background; the zone and nose sit on it
+    engine::Ref<engine::GameObject> strip_zone;    // sized and placed to the stop zone's extent
+    engine::Ref<engine::GameObject> strip_middle;  // the middle of the stop zone
     engine::Ref<engine::Text> limit_text;
     engine::Ref<engine::Text> junction_text;
     engine::Ref<engine::Text> signal_text;
     engine::Ref<engine::Image> signal_lamp;
     engine::Ref<engine::GameObject> left_guides;  // the HUD's left track set: active while left is routed
     float strip_metres = 300;
-    float horizon_metres = 2000;                  // nothing farther is shown
+    float horizon_metres = 2000;  // nothing farther is shown
 
     // Texts; "{m}" is replaced by whole metres, "{kmh}" by the limit, "{side}" by LEFT or RIGHT.
     std::string station_format = "STATION STOP IN {m} m";

@@ -13,8 +13,8 @@ class ingamegui;
 
 class other_game_controler : public engine::Component, public state::other_game_controler_flags {
 public:
-    engine::Ref<engine::Animator> siganal;        // off at start, on 8 s after the train arrives
-    engine::Ref<ingamegui> gui_script;            // the HUD on the object tagged "ingamegui"; found at start
+    engine::Ref<engine::Animator> siganal;  // off at start, on 8 s after the train arrives
+    engine::Ref<ingamegui> gui_script;      // the HUD on the object tagged "ingamegui"; found at start
 
     /// Switches the signal's animation off and finds the HUD.
     void start() override;

@@ -12,7 +12,7 @@ namespace level {
 
 class randomannocement : public engine::Component {
 public:
-    std::vector<engine::ClipRef> announcement;   // at least one
+    std::vector<engine::ClipRef> announcement;  // at least one
 
     void on_enable() override;
     /// Waits 4 s, plays one announcement drawn uniformly, and starts itself again.

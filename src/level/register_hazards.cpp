@@ -6,8 +6,8 @@
 #include "level/other_game_controler.h"
 #include "level/track_swich.h"
 #include "platform/engine/reflection.h"
-#include "platform/rail/register_types.h"
 #include "platform/rail/rail_sensor_base.h"
+#include "platform/rail/register_types.h"
 
 namespace level {
 

@@ -46,9 +46,12 @@ void run_recorder::note_choice(const Junction& j) {
     if (!j.zone || !hud) return;
     // The branch routed now is the one the train takes: the guides of one side are active.
     bool left;
-    if (!hud->left_track.empty() && hud->left_track[0]) left = hud->left_track[0]->active_self();
-    else if (!hud->right_track.empty() && hud->right_track[0]) left = !hud->right_track[0]->active_self();
-    else return;
+    if (!hud->left_track.empty() && hud->left_track[0])
+        left = hud->left_track[0]->active_self();
+    else if (!hud->right_track.empty() && hud->right_track[0])
+        left = !hud->right_track[0]->active_self();
+    else
+        return;
     choices_.push_back({j.zone->game_object().name, left ? "left" : "right", left ? j.zone->is_left_track : j.zone->is_right_track});
 }
 
@@ -97,9 +100,12 @@ state::RunRecord run_recorder::finished_run(bool won) const {
 std::string run_recorder::comparison(const state::RunRecord& run, const std::optional<state::RunRecord>& best, bool& new_best) {
     const std::string time = state::run_time_text(run.seconds);
     new_best = run.won() && (!best || run.seconds < best->seconds);
-    if (new_best) return best ? "NEW BEST " + time + " \u2014 was " + state::run_time_text(best->seconds) : "NEW BEST " + time + " \u2014 first win of this level";
-    if (!run.won()) return best ? "Best " + state::run_time_text(best->seconds) + " \u2014 this run failed at " + time
-                                : "No win on this level yet \u2014 this run failed at " + time;
+    if (new_best)
+        return best ? "NEW BEST " + time + " \u2014 was " + state::run_time_text(best->seconds)
+                    : "NEW BEST " + time + " \u2014 first win of this level";
+    if (!run.won())
+        return best ? "Best " + state::run_time_text(best->seconds) + " \u2014 this run failed at " + time
+                    : "No win on this level yet \u2014 this run failed at " + time;
     return "Best " + state::run_time_text(best->seconds) + " \u2014 this run " + time;
 }
 

@@ -22,12 +22,12 @@ namespace level {
 
 class run_recorder : public engine::Component {
 public:
-    engine::Ref<ingamegui> hud;                      // found by the tag "ingamegui" when empty
-    engine::Ref<level_report> report;                // found in the scene when empty
-    engine::Ref<driving_instruments> instruments;    // found in the scene when empty
-    engine::Ref<engine::Text> win_best;              // on the success panel
-    engine::Ref<engine::Text> fail_best;             // on the fail panel
-    engine::Ref<engine::GameObject> new_best_mark;   // on the success panel, shown for a new best
+    engine::Ref<ingamegui> hud;                     // found by the tag "ingamegui" when empty
+    engine::Ref<level_report> report;               // found in the scene when empty
+    engine::Ref<driving_instruments> instruments;   // found in the scene when empty
+    engine::Ref<engine::Text> win_best;             // on the success panel
+    engine::Ref<engine::Text> fail_best;            // on the fail panel
+    engine::Ref<engine::GameObject> new_best_mark;  // on the success panel, shown for a new best
 
     void start() override;
     void update() override;
@@ -36,8 +36,7 @@ public:
 
     /// The outcome screen's line: this run against `best` (the best before it), e.g.
     /// "Best 2:41 — this run 2:55"; `new_best` tells whether this run beat it.
-    [[nodiscard]] static std::string comparison(const state::RunRecord& run, const std::optional<state::RunRecord>& best,
-                                                bool& new_best);
+    [[nodiscard]] static std::string comparison(const state::RunRecord& run, const std::optional<state::RunRecord>& best, bool& new_best);
 
     static void reflect(engine::TypeInfo<run_recorder>& t);
 
@@ -50,10 +49,10 @@ private:
     [[nodiscard]] state::RunRecord finished_run(bool won) const;
     void note_choice(const Junction& j);
 
-    engine::Ref<engine::GameObject> front_;   // the train's front marker (tag "font")
+    engine::Ref<engine::GameObject> front_;  // the train's front marker (tag "font")
     std::vector<Junction> junctions_;
     std::vector<state::JunctionRecord> choices_;
-    int waiting_ = -1;   // the junction reached last, whose branch is noted when the next is reached or the run ends
+    int waiting_ = -1;  // the junction reached last, whose branch is noted when the next is reached or the run ends
     std::int64_t started_at_ = 0;
     bool done_ = false;
 };

@@ -26,22 +26,22 @@ class interactiveSoundManager;
 
 class stationEntryExit : public engine::Component {
 public:
-    bool is_train_check = false;   // arrival zone
-    bool stay_point = false;       // stop zone
-    bool is_start_point = false;   // the stop zone is a pick-up station
-    bool is_drop_point = false;    // the stop zone is a drop station
+    bool is_train_check = false;  // arrival zone
+    bool stay_point = false;      // stop zone
+    bool is_start_point = false;  // the stop zone is a pick-up station
+    bool is_drop_point = false;   // the stop zone is a drop station
     bool is_speed_sign = false;
-    bool is_change_track = false;  // junction zone
-    bool is_left_track = false;    // junction zone: the left branch is safe
-    bool is_right_track = false;   // junction zone: the right branch is safe
-    engine::Ref<engine::GameObject> light_bj;          // the station light
-    engine::Ref<engine::GameObject> stop_passengers;   // may be empty on zones that are no station
-    bool is_change = false;        // blink phase: the light is on
-    bool train_arive = false;      // the blinking goes on while set
-    bool call_destroy = false;     // this zone has started a crash: no doors, no boarding, no win
-    engine::Ref<engine::GameObject> player;            // found at start: tag "Player"
-    engine::Ref<interactiveSoundManager> beep;         // found at start: tag "interactiveSound"
-    engine::Ref<ingamegui> gui_script;                 // found at start: the ingamegui of tag "ingamegui"
+    bool is_change_track = false;                     // junction zone
+    bool is_left_track = false;                       // junction zone: the left branch is safe
+    bool is_right_track = false;                      // junction zone: the right branch is safe
+    engine::Ref<engine::GameObject> light_bj;         // the station light
+    engine::Ref<engine::GameObject> stop_passengers;  // may be empty on zones that are no station
+    bool is_change = false;                           // blink phase: the light is on
+    bool train_arive = false;                         // the blinking goes on while set
+    bool call_destroy = false;                        // this zone has started a crash: no doors, no boarding, no win
+    engine::Ref<engine::GameObject> player;           // found at start: tag "Player"
+    engine::Ref<interactiveSoundManager> beep;        // found at start: tag "interactiveSound"
+    engine::Ref<ingamegui> gui_script;                // found at start: the ingamegui of tag "ingamegui"
 
     void start() override;
     void on_trigger_enter(engine::Collider& other) override;

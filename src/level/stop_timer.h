@@ -22,8 +22,8 @@ public:
     engine::Ref<engine::Text> caption;            // optional: says what the countdown is for
     std::string pickup_caption = "Boarding: keep the train in the zone";
     std::string drop_caption = "Passengers leaving";
-    float pickup_seconds = 7;   // from the entry to the end of boarding
-    float drop_seconds = 4;     // from the entry to the win
+    float pickup_seconds = 7;  // from the entry to the end of boarding
+    float drop_seconds = 4;    // from the entry to the win
 
     /// Finds the HUD, the front marker and the stop zones of the level.
     void start() override;

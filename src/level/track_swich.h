@@ -13,7 +13,7 @@ public:
     engine::Ref<engine::GameObject> first_track_guid_collier;
     engine::Ref<engine::GameObject> second_track_guid_collier;
     bool is_first_track_swich = false;
-    bool is_second_track_swich = false;   // used when the first flag is false
+    bool is_second_track_swich = false;  // used when the first flag is false
 
     void start() override;
     void on_trigger_enter(engine::Collider& other) override;

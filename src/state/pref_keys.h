@@ -22,8 +22,8 @@ namespace state {
 
 struct IntPref {
     std::string_view name;
-    std::optional<int> default_value;   // empty: no writer ever stores one
-    std::optional<int> lowest = {};     // a stored value below this is unusable
+    std::optional<int> default_value;  // empty: no writer ever stores one
+    std::optional<int> lowest = {};    // a stored value below this is unusable
 
     /// The stored value; 0 when absent, the default when unusable or unreadable.
     [[nodiscard]] int get(const engine::Preferences& prefs) const;
@@ -40,7 +40,7 @@ struct IntPref {
 struct FloatPref {
     std::string_view name;
     std::optional<float> default_value;
-    float lowest = -FLT_MAX, highest = FLT_MAX;   // reads are clamped to this range
+    float lowest = -FLT_MAX, highest = FLT_MAX;  // reads are clamped to this range
 
     /// The stored value clamped to lowest..highest; 0 when absent, the default when unusable.
     [[nodiscard]] float get(const engine::Preferences& prefs) const;
@@ -55,15 +55,15 @@ namespace keys {
 // Progress.
 inline constexpr IntPref coins{"coins", 10};
 inline constexpr IntPref everything{"everything", 0};
-inline constexpr IntPref unlock_level{"unlock_level", 1, 1};   // highest playable level; 16 after the last win
-inline constexpr IntPref mode{"mode", 1, 1};                   // number of open modes, 1 to 3
+inline constexpr IntPref unlock_level{"unlock_level", 1, 1};  // highest playable level; 16 after the last win
+inline constexpr IntPref mode{"mode", 1, 1};                  // number of open modes, 1 to 3
 // Settings.
-inline constexpr IntPref control{"control", 0};             // 0 buttons, 1 sliders
-inline constexpr IntPref ADSUNLOCK{"ADSUNLOCK", 0};         // 1 = ads switched off
+inline constexpr IntPref control{"control", 0};      // 0 buttons, 1 sliders
+inline constexpr IntPref ADSUNLOCK{"ADSUNLOCK", 0};  // 1 = ads switched off
 inline constexpr FloatPref sound_value{"sound_value", 1.0f, 0.0f, 1.0f};
 inline constexpr FloatPref music_value{"music_value", 1.0f, 0.0f, 1.0f};
-inline constexpr IntPref GDPR_CONSENT{"GDPR_CONSENT", 1};   // the intro asks while this is 1
-inline constexpr IntPref left_handed{"left_handed", 0};     // 1 = the driving panel mirrored; absent reads 0
+inline constexpr IntPref GDPR_CONSENT{"GDPR_CONSENT", 1};  // the intro asks while this is 1
+inline constexpr IntPref left_handed{"left_handed", 0};    // 1 = the driving panel mirrored; absent reads 0
 // Kept for stored data; nothing reads it.
 inline constexpr IntPref gun_no{"gun_no", 1};
 // Selected item of each category, 1 to 3.
@@ -90,11 +90,27 @@ inline constexpr IntPref airstrike{"airstrike", std::nullopt};
 /// The keys the menu's first-start pass fills in, in the order it writes them. The volumes and the
 /// consent answer are not among them: their own components create those.
 inline constexpr std::array<IntPref, 22> first_start_keys{
-    keys::coins,       keys::everything,  keys::unlock_level,   keys::control,     keys::mode,
-    keys::gun_no,      keys::character_player, keys::bike_player, keys::butterfly_player,
-    keys::char1,       keys::char2,       keys::char3,          keys::charcount,
-    keys::bike1,       keys::bike2,       keys::bike3,          keys::bikecount,
-    keys::butterfly1,  keys::butterfly2,  keys::butterfly3,     keys::butterflycount,
+    keys::coins,
+    keys::everything,
+    keys::unlock_level,
+    keys::control,
+    keys::mode,
+    keys::gun_no,
+    keys::character_player,
+    keys::bike_player,
+    keys::butterfly_player,
+    keys::char1,
+    keys::char2,
+    keys::char3,
+    keys::charcount,
+    keys::bike1,
+    keys::bike2,
+    keys::bike3,
+    keys::bikecount,
+    keys::butterfly1,
+    keys::butterfly2,
+    keys::butterfly3,
+    keys::butterflycount,
     keys::ADSUNLOCK,
 };
 

@@ -13,17 +13,17 @@ void record_level_won(engine::Preferences& prefs, int level_no) {
     // No level scene exists for such a number; storing level_no + 1 would leave an unlock index
     // that no level page can show.
     if (level_no < 0 || level_no > level_count) {
-        engine::log().error("game", "won level " + std::to_string(level_no) + " is outside 0.." +
-                                        std::to_string(level_count) + "; progress unchanged");
+        engine::log().error(
+            "game", "won level " + std::to_string(level_no) + " is outside 0.." + std::to_string(level_count) + "; progress unchanged");
         return;
     }
 
     // A tampered balance near the top must not overflow.
     const int coins = keys::coins.get(prefs);
-    keys::coins.set(prefs, coins > std::numeric_limits<int>::max() - coins_per_win ? std::numeric_limits<int>::max()
-                                                                                   : coins + coins_per_win);
+    keys::coins.set(prefs,
+                    coins > std::numeric_limits<int>::max() - coins_per_win ? std::numeric_limits<int>::max() : coins + coins_per_win);
 
-    if (level_no + 1 < keys::unlock_level.get(prefs)) return;   // an older level replayed
+    if (level_no + 1 < keys::unlock_level.get(prefs)) return;  // an older level replayed
 
     int mode = 0;
     if (level_no >= 5 && level_no <= 8) mode = 2;

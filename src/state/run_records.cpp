@@ -43,7 +43,8 @@ void read_details(const json& d, RunRecord& run) {
         if (!s.is_object()) throw std::runtime_error("a stop is not an object");
         StopRecord stop{member(s, "station", json::value_t::string, "a text").get<std::string>(), std::nullopt};
         const auto offset = s.find("offset");
-        if (offset == s.end() || !(offset->is_null() || offset->is_number())) throw std::runtime_error("a stop's 'offset' needs a number or null");
+        if (offset == s.end() || !(offset->is_null() || offset->is_number()))
+            throw std::runtime_error("a stop's 'offset' needs a number or null");
         if (offset->is_number()) stop.offset = offset->get<double>();
         run.stops.push_back(std::move(stop));
     }
@@ -100,8 +101,10 @@ RunHistory history(const engine::RunRows& rows) {
     for (const auto id : rows.unreadable) out.unreadable.push_back(fmt::format("run {}: its columns cannot be read", id));
     for (const auto& row : rows.rows) {
         std::string error;
-        if (auto run = from_row(row, error)) out.runs.push_back(std::move(*run));
-        else out.unreadable.push_back(fmt::format("run {}: {}", row.id, error));
+        if (auto run = from_row(row, error))
+            out.runs.push_back(std::move(*run));
+        else
+            out.unreadable.push_back(fmt::format("run {}: {}", row.id, error));
     }
     return out;
 }

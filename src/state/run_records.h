@@ -25,16 +25,16 @@ inline constexpr const char* run_failed = "fail";
 
 /// The reason words kept in the store.
 namespace run_reason {
-inline constexpr const char* arrived = "arrived";        // stopped at the drop station
-inline constexpr const char* overran = "overran";        // left a platform before boarding was done
+inline constexpr const char* arrived = "arrived";  // stopped at the drop station
+inline constexpr const char* overran = "overran";  // left a platform before boarding was done
 inline constexpr const char* wrong_track = "wrong_track";
 inline constexpr const char* off_rails = "off_rails";
-inline constexpr const char* destroyed = "destroyed";    // a crash with no cause found
+inline constexpr const char* destroyed = "destroyed";  // a crash with no cause found
 }  // namespace run_reason
 
 struct StopRecord {
     std::string station;
-    std::optional<double> offset;   // metres past the zone's middle at rest (negative: short); empty: never at rest there
+    std::optional<double> offset;  // metres past the zone's middle at rest (negative: short); empty: never at rest there
 };
 
 struct JunctionRecord {
@@ -46,10 +46,10 @@ struct JunctionRecord {
 struct RunRecord {
     std::int64_t id = 0;
     int level = 0;
-    std::int64_t started_at = 0;   // unix seconds
-    std::string result;            // run_won or run_failed
-    std::string reason;            // a run_reason word
-    double seconds = 0;            // running time
+    std::int64_t started_at = 0;  // unix seconds
+    std::string result;           // run_won or run_failed
+    std::string reason;           // a run_reason word
+    double seconds = 0;           // running time
     std::vector<StopRecord> stops;
     std::vector<JunctionRecord> junctions;
     int coins = 0;
@@ -60,7 +60,7 @@ struct RunRecord {
 
 /// The runs of a store that the game can read, and a line for each it cannot ("run 7: why").
 struct RunHistory {
-    std::vector<RunRecord> runs;   // oldest first
+    std::vector<RunRecord> runs;  // oldest first
     std::vector<std::string> unreadable;
 };
 

@@ -16,7 +16,7 @@
 
 namespace actors_test {
 
-inline constexpr float frame = engine::Time::fixed_delta;   // one physics step a frame
+inline constexpr float frame = engine::Time::fixed_delta;  // one physics step a frame
 
 class ActorWorld : public testing::Test {
 protected:

@@ -11,8 +11,8 @@
 
 namespace {
 
-using engine::Vector3;
 using actors_test::frame;
+using engine::Vector3;
 
 class TrafficCar : public actors_test::ActorWorld {
 protected:
@@ -56,7 +56,7 @@ TEST_P(TrafficCarPace, WalksOrRunsByTheMeasuredDistance) {
     if (c.has_player) car->player = object("Player", {c.player_distance, 0, 0});
     state::GameController_flags::is_start_game = c.started;
 
-    world.step(frame);   // start, then one physics step measured before the agent moves
+    world.step(frame);  // start, then one physics step measured before the agent moves
     EXPECT_FLOAT_EQ(car->playerdistance, c.expected_playerdistance);
     EXPECT_EQ(anim().get_bool("Running"), c.runs);
     EXPECT_EQ(anim().get_bool("walking"), !c.runs);
@@ -67,18 +67,17 @@ TEST_P(TrafficCarPace, WalksOrRunsByTheMeasuredDistance) {
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TrafficCar, TrafficCarPace,
-    testing::Values(PaceCase{"BeforeTheStartFlagEvenBesideThePlayer", false, true, 0.1f, false, 400},
-                    PaceCase{"StartedWithoutAPlayer", true, false, 0, false, 400},
-                    PaceCase{"ExactlyAtRange", true, true, 0.5f, true, 0.5f},
-                    PaceCase{"JustBeyondRange", true, true, 0.51f, false, 0.51f},
-                    PaceCase{"CloseToThePlayer", true, true, 0.2f, true, 0.2f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TrafficCar, TrafficCarPace,
+                         testing::Values(PaceCase{"BeforeTheStartFlagEvenBesideThePlayer", false, true, 0.1f, false, 400},
+                                         PaceCase{"StartedWithoutAPlayer", true, false, 0, false, 400},
+                                         PaceCase{"ExactlyAtRange", true, true, 0.5f, true, 0.5f},
+                                         PaceCase{"JustBeyondRange", true, true, 0.51f, false, 0.51f},
+                                         PaceCase{"CloseToThePlayer", true, true, 0.2f, true, 0.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrafficCar, StartsAtWaypointZeroHeadingForOneAndDrawsANewSpeedEveryStep) {
     auto car = make_car({{5, 0, 5}, {5, 0, 100}});
-    world.step(0);   // start only: no physics step in a frame without time
+    world.step(0);  // start only: no physics step in a frame without time
     EXPECT_EQ(car->transform().position(), Vector3(5, 0, 5));
     EXPECT_EQ(car->temp, car->drons_moves_point[1]);
     EXPECT_GE(car->speed, 0.1f);
@@ -99,7 +98,7 @@ TEST_F(TrafficCar, AThreeWaypointLoopAdvancesWithinOneUnitAndWraps) {
     // A player riding on the car keeps it running, so the loop goes round quickly.
     car->player = object("Rider", {}, car_object.get());
     state::GameController_flags::is_start_game = true;
-    world.step(0);   // start
+    world.step(0);  // start
 
     std::vector<int> counts{car->count};
     for (int i = 0; i < 1000 && counts.size() < 6; ++i) {
@@ -118,8 +117,8 @@ TEST_F(TrafficCar, AThreeWaypointLoopAdvancesWithinOneUnitAndWraps) {
 
 TEST_F(TrafficCar, AnEmptyWaypointKeepsTheLastTargetButTheAgentHeadsForItsEntry) {
     auto car = make_car({{0, 0, 0}, {0, 0, 0.5f}, {0, 0, 30}});
-    car->drons_moves_point[2] = {};   // a waypoint object missing from the scene
-    world.step(frame);                // already within 1 of waypoint 1: advances to the empty entry
+    car->drons_moves_point[2] = {};  // a waypoint object missing from the scene
+    world.step(frame);               // already within 1 of waypoint 1: advances to the empty entry
     EXPECT_EQ(car->count, 2);
     EXPECT_EQ(car->temp, car->drons_moves_point[1]);
     ASSERT_EQ(errors().size(), 1u);
@@ -189,7 +188,7 @@ struct FaultCase {
     int waypoints;
     int count;
     bool clear_rewards;
-    const char* array;   // named in the logged error
+    const char* array;  // named in the logged error
 };
 
 class TrafficCarFault : public TrafficCar, public testing::WithParamInterface<FaultCase> {};

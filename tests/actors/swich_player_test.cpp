@@ -15,8 +15,8 @@
 
 namespace {
 
-using engine::Ref;
 using engine::GameObject;
+using engine::Ref;
 using engine::Vector3;
 
 constexpr float drone_clip = 1.5f, rcc_shooter_clip = 0.75f;
@@ -61,7 +61,7 @@ protected:
         sw->rcc_shooter_animation = shooter_anim;
         sw->animation_parent = parent;
         sw->currun_player_no = 2;
-        world.step(actors_test::frame);   // start
+        world.step(actors_test::frame);  // start
     }
 
     engine::Ref<actors::moving_car> add_traffic_car() {
@@ -173,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Switch, SwitchPlayerRow,
 
 TEST_F(SwitchPlayer, ASecondSwitchDuringAWaitIsCompletedByTheFirstWait) {
     stand(2, {5, 0, 5}, {0, 30, 0});
-    sw->rcc_to_shooter();   // 0.75 s
+    sw->rcc_to_shooter();  // 0.75 s
     run_for(0.4f);
-    sw->shooter_dron();     // 2.5 s of its own
+    sw->shooter_dron();  // 2.5 s of its own
     run_for(0.4f);
     EXPECT_TRUE(sw->is_stop) << "completed when the first wait ended";
     EXPECT_EQ(sw->currun_player_no, 1);
@@ -198,7 +198,7 @@ TEST_F(SwitchPlayer, ASwitchRightAfterAHandOverWaitsForItsOwnAnimation) {
     run_for(0.8f);
     ASSERT_TRUE(sw->is_stop);
     run_for(0.2f);
-    sw->shooter_to_rcc();   // done 0.75 s from now, not when some wait started by the hand-over ends
+    sw->shooter_to_rcc();  // done 0.75 s from now, not when some wait started by the hand-over ends
     run_for(0.6f);
     EXPECT_FALSE(sw->is_stop);
     EXPECT_FALSE(body[2]->active_self());
@@ -263,7 +263,7 @@ TEST_F(SwitchPlayer, NumbersOutsideTheArraysLogAnIndexError) {
     world.guarded(&cams, "enabale_camera", [&] { cams.enabale_camera(4); });
     auto& canvas = *sw->canvas_script->get_component<actors::canvas_controller>();
     world.guarded(&canvas, "enable_canvas", [&] { canvas.enable_canvas(-1); });
-    sw->players.resize(3);   // no shooter entry: the per-frame highlight check cannot look
+    sw->players.resize(3);  // no shooter entry: the per-frame highlight check cannot look
     world.step(actors_test::frame);
     ASSERT_EQ(errors().size(), 3u);
     EXPECT_NE(errors()[0].find("IndexError: camara_for_players"), std::string::npos) << errors()[0];

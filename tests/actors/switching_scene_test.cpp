@@ -35,7 +35,7 @@ TEST_F(SwitchScene, TheDemoSwitchesFromTheVehicleToTheDroneAndOnToTheShooter) {
     press("Canvas/Vehicle Interface/To Drone");
     EXPECT_EQ(drone->transform().local_scale, Vector3::zero());
     EXPECT_TRUE(world.find_path("Switch Animation/Drone Transition")->active_in_hierarchy());
-    run_for(2.6f);   // the drone transition's 1.5 s and a second
+    run_for(2.6f);  // the drone transition's 1.5 s and a second
 
     auto drone_body = world.find_path("Drone/Drone Body");
     EXPECT_EQ(drone->transform().local_scale, Vector3::one());
@@ -72,9 +72,9 @@ TEST_F(TrafficPrefab, CarsLoopRoundTheirBlockDieAndComeBack) {
     ASSERT_TRUE(root) << (errors().empty() ? "" : errors().front());
     auto car = root->get_component_in_children<actors::moving_car>();
     ASSERT_TRUE(car);
-    world.step(0);   // start only
+    world.step(0);  // start only
     EXPECT_LT(engine::distance(car->transform().position(), {100, 0.7f, 50}), 1e-3f) << "starts on waypoint 0";
-    run_for(60);   // 30 m at walking pace
+    run_for(60);  // 30 m at walking pace
     EXPECT_NE(car->count, 1) << "reached waypoint 1";
     const Vector3 w1 = root->find_child("Waypoint 1")->transform().position();
     EXPECT_LT(engine::distance(w1, {130, 0.7f, 50}), 1e-3f) << "the route turns with its placement";
@@ -99,7 +99,7 @@ TEST_F(TrafficPrefab, PedestriansWalkTheirPavementAndTurnAtTheEnd) {
     run_for(5);
     const Vector3 at = person->transform().position();
     EXPECT_NEAR(at.z, 10 + 1.4f * 4.9f, 0.1f);
-    run_for(10);   // 20 m at 1.4 m/s: at the far end, then back
+    run_for(10);  // 20 m at 1.4 m/s: at the far end, then back
     EXPECT_EQ(person->count, 0);
     EXPECT_NEAR(person->transform().euler_angles().y, 180, 1e-2f);
     EXPECT_TRUE(errors().empty()) << errors().front();

@@ -45,13 +45,13 @@ TEST_F(Pedestrian, EachFramesStepRunsAFifthOfAFrameTenthLater) {
     EXPECT_EQ(where(), Vector3(0, 0, 0));
     EXPECT_NEAR(yaw(), 90, 1e-3f) << "stands as waypoint 0 stands";
 
-    frames(5);   // 0.1 s: the first frame's step is due in the sixth
+    frames(5);  // 0.1 s: the first frame's step is due in the sixth
     EXPECT_EQ(where(), Vector3(0, 0, 0));
-    frames(1);   // reaches waypoint 0 at once and turns to walk to waypoint 1
+    frames(1);  // reaches waypoint 0 at once and turns to walk to waypoint 1
     EXPECT_EQ(where(), Vector3(0, 0, 0));
     frames(1);
     EXPECT_NEAR(where().x, 2 * actors_test::frame, 1e-5f);
-    frames(49);   // one step per frame since, each speed × frame time
+    frames(49);  // one step per frame since, each speed × frame time
     EXPECT_NEAR(where().x, 2 * actors_test::frame * 50, 1e-4f);
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
@@ -82,16 +82,16 @@ TEST_F(Pedestrian, WalksTheLoopTakingEachWaypointsFacingAndWraps) {
 
 TEST_F(Pedestrian, ReactivatedMidLoopJumpsToWaypointZeroButKeepsItsPlaceInTheLoop) {
     auto p = make_person({{{0, 0, 0}, 0}, {{4, 0, 0}, 90}, {{4, 0, 4}, 180}}, 1);
-    run_for(1.5f);   // on the way to waypoint 1
+    run_for(1.5f);  // on the way to waypoint 1
     ASSERT_EQ(p->count, 1);
     ASSERT_GT(where().x, 0.5f);
 
     person_object->set_active(false);
-    frames(10);   // steps scheduled before are dropped with the object
+    frames(10);  // steps scheduled before are dropped with the object
     person_object->set_active(true);
     EXPECT_EQ(where(), Vector3(0, 0, 0));
     EXPECT_EQ(p->temp, p->waypoint[0]);
-    frames(6);   // the first step finds it on waypoint 0 and advances from the kept count
+    frames(6);  // the first step finds it on waypoint 0 and advances from the kept count
     EXPECT_EQ(p->count, 2);
     EXPECT_EQ(p->temp, p->waypoint[2]);
     frames(30);
@@ -104,7 +104,7 @@ TEST_F(Pedestrian, AStoppedClockNeitherPilesUpStepsNorReleasesThemAtOnce) {
     run_for(1);
     const float before = where().x;
     const auto pending = world.scheduler().routine_count();
-    world.time().set_time_scale(0);   // a start panel or a pause
+    world.time().set_time_scale(0);  // a start panel or a pause
     frames(600);
     EXPECT_LE(world.scheduler().routine_count(), pending);
     EXPECT_EQ(where().x, before);

@@ -71,7 +71,7 @@ TEST_F(AdsCalls, WithoutAServiceEveryCallLogsOneErrorAndDoesNothing) {
     expect_inert(icon(), NT::Consent::Default);
     engine::log().clear();
     EXPECT_EQ(Ads().Service(), nullptr);
-    EXPECT_TRUE(lines().empty());   // the silent test for callers that decide by themselves
+    EXPECT_TRUE(lines().empty());  // the silent test for callers that decide by themselves
 }
 
 TEST_F(AdsCalls, AServiceWhoseObjectIsGoneCountsAsNone) {

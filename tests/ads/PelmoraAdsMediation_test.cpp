@@ -63,7 +63,7 @@ TEST_F(Service, ASecondServiceIsDestroyedAndARepeatedInitializeChangesNothing) {
     engine::log().clear();
 
     auto second = start_service("Ads 2");
-    EXPECT_FALSE(second);   // removed at the end of the frame
+    EXPECT_FALSE(second);  // removed at the end of the frame
     EXPECT_FALSE(world->find_path("Ads 2"));
     EXPECT_EQ(PelmoraAdsMediation::Instance, first);
     EXPECT_EQ(lines(), (std::vector<std::string>{"Consent Default", "Pelmora is already initialized"}));
@@ -139,7 +139,7 @@ TEST_F(Service, GuardMessagesWhateverTheLogLevel) {
 struct ShowCase {
     const char* name;
     int record;
-    std::optional<std::vector<IT>> sequence;   // replaces the record's when set
+    std::optional<std::vector<IT>> sequence;  // replaces the record's when set
     std::optional<IT> failOver;
     std::set<int> ready;
     Journal expected;
@@ -151,13 +151,26 @@ TEST_F(Service, InterstitialGoesThroughTheSequenceThenTheFailOver) {
         {"only the second network ready", 0, {}, {}, {2, 1}, {"ready? 0", "ready? 2", "show 2"}},
         {"none ready: the fail-over is asked", 0, {}, {}, {}, {"ready? 0", "ready? 2", "ready? 1"}},
         {"only the fail-over ready", 0, {}, {}, {1}, {"ready? 0", "ready? 2", "ready? 1", "show 1"}},
-        {"fail-over also in the sequence is asked twice", 0, std::vector<IT>{IT::Admob, IT::Orvix}, IT::Orvix, {},
+        {"fail-over also in the sequence is asked twice",
+         0,
+         std::vector<IT>{IT::Admob, IT::Orvix},
+         IT::Orvix,
+         {},
          {"ready? 0", "ready? 1", "ready? 1"}},
         {"empty sequence: only the fail-over", 1, {}, {}, {1, 0}, {"ready? 1", "show 1"}},
-        {"the house ad has no adapter and is skipped", 0, std::vector<IT>{IT::PelmoraAds, IT::AudienceNetwork}, {}, {2},
+        {"the house ad has no adapter and is skipped",
+         0,
+         std::vector<IT>{IT::PelmoraAds, IT::AudienceNetwork},
+         {},
+         {2},
          {"ready? 2", "show 2"}},
-        {"a number of another format is skipped with an error", 0, std::vector<IT>{static_cast<IT>(20), IT::AudienceNetwork}, {},
-         {2}, {"ready? 2", "show 2"}, "Ad type 20 is skipped: its adapter does not implement InterstitialBase"},
+        {"a number of another format is skipped with an error",
+         0,
+         std::vector<IT>{static_cast<IT>(20), IT::AudienceNetwork},
+         {},
+         {2},
+         {"ready? 2", "show 2"},
+         "Ad type 20 is skipped: its adapter does not implement InterstitialBase"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +188,7 @@ TEST_F(Service, InterstitialGoesThroughTheSequenceThenTheFailOver) {
 
 TEST_F(Service, RewardedUsesItsOwnSequenceAndForwardsTheEvents) {
     auto service = start_service();
-    EXPECT_FALSE(RewardedBase::OnAdLoaded);   // subscribed only once initialised
+    EXPECT_FALSE(RewardedBase::OnAdLoaded);  // subscribed only once initialised
     service->Initialize();
     fakes::journal().clear();
     fakes::set_ready(11, true);
@@ -184,7 +197,7 @@ TEST_F(Service, RewardedUsesItsOwnSequenceAndForwardsTheEvents) {
     EXPECT_EQ(fakes::journal(), (Journal{"ready? 10", "ready? 11", "show 11"}));
 
     int loaded = 0, completed = 0;
-    RewardedBase::OnAdLoaded.invoke();   // no game handler yet: nothing to run
+    RewardedBase::OnAdLoaded.invoke();  // no game handler yet: nothing to run
     service->OnRewardedAdLoaded.add([&] { ++loaded; });
     service->OnRewardedAdCompleted.add([&] { ++completed; });
     RewardedBase::OnAdLoaded.invoke();
@@ -196,7 +209,7 @@ TEST_F(Service, RewardedUsesItsOwnSequenceAndForwardsTheEvents) {
 
 TEST_F(Service, BannerShowsTheFirstEntryOrTheFailOver) {
     auto service = ready_service();
-    service->HideBanner();   // nothing shown yet
+    service->HideBanner();  // nothing shown yet
     service->ShowBanner(0);
     service->HideBanner();
     EXPECT_EQ(fakes::journal(), (Journal{"banner 22 1 4", "hide 22"}));
@@ -289,7 +302,7 @@ TEST_F(NativeAndIcon, IconShowsThePictureAndOpensTheLinkOncePerClick) {
     EXPECT_EQ(image->size().y, 32);
     ASSERT_TRUE(icon->get_component<engine::Button>());
 
-    config->_url = "https://pelmora.example/changed";   // read when clicked
+    config->_url = "https://pelmora.example/changed";  // read when clicked
     ASSERT_EQ(world->ui().click(*icon), "");
     world->step(1.0f / 60);
     EXPECT_EQ(world->application().opened(), Journal{"https://pelmora.example/changed"});
@@ -316,7 +329,7 @@ TEST_F(NativeAndIcon, AShownIconIsOnTheAdScreenUntilItHidesOrItsObjectGoes) {
     service->HideIconAd(icon);
     EXPECT_TRUE(icons().empty());
 
-    service->ShowIconAd(icon, 1);   // disabled on that screen
+    service->ShowIconAd(icon, 1);  // disabled on that screen
     EXPECT_TRUE(icons().empty());
     service->ShowIconAd(icon, 0);
     load_scene();

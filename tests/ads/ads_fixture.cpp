@@ -46,9 +46,7 @@ std::shared_ptr<AdSequence> two_records() {
     return c;
 }
 
-std::filesystem::path shipped_file() {
-    return std::filesystem::path(TRAINSIM_ASSETS_DIR) / "resources" / "Ad Sequence.json";
-}
+std::filesystem::path shipped_file() { return std::filesystem::path(TRAINSIM_ASSETS_DIR) / "resources" / "Ad Sequence.json"; }
 
 std::vector<std::string> lines(std::optional<engine::LogLevel> level) {
     std::vector<std::string> out;

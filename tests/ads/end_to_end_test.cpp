@@ -39,7 +39,7 @@ protected:
     void TearDown() override {
         sdk::reset();
         world.reset();
-        engine::main_thread_queue().run_pending();   // drops what the gone adapters posted
+        engine::main_thread_queue().run_pending();  // drops what the gone adapters posted
         AdSequence::SetInstance(nullptr);
         support::reset_ad_package();
     }

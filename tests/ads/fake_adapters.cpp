@@ -18,9 +18,7 @@ std::shared_ptr<State> make_state(int number) {
     return s;
 }
 
-void note(const std::string& what, int number) {
-    journal().push_back(what + " " + std::to_string(number));
-}
+void note(const std::string& what, int number) { journal().push_back(what + " " + std::to_string(number)); }
 
 void init(State& s, const std::string& id, const std::string& appId, Consent consent) {
     ++s.initializations;

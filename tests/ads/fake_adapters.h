@@ -21,7 +21,7 @@ using Pelmora::Base::NetworkType::Consent;
 /// What every stand-in records about itself.
 struct State {
     int number = 0;
-    bool ready = false;   // what isAdLoaded answers
+    bool ready = false;  // what isAdLoaded answers
     int initializations = 0;
     std::string id, appId;
     Consent consent = Consent::Default;

@@ -26,7 +26,7 @@ namespace {
 struct Layout {
     int level_no;
     int seed;
-    int layout;   // the level object the start step shows
+    int layout;  // the level object the start step shows
 };
 
 void PrintTo(const Layout& l, std::ostream* os) { *os << "level " << l.level_no << " (layout " << l.layout << ")"; }
@@ -47,12 +47,11 @@ protected:
         frames(2);
         std::string shown;
         for (int n = 0; n <= 15; ++n)
-            if (auto level = world->find_path("Levels/Level " + std::to_string(n)); level && level->active_self()) shown += std::to_string(n);
+            if (auto level = world->find_path("Levels/Level " + std::to_string(n)); level && level->active_self())
+                shown += std::to_string(n);
         ASSERT_EQ(shown, std::to_string(GetParam().layout)) << "the level objects shown";
     }
-    void TearDown() override {
-        state::GameManager_1_flags::level_no = saved_level_;
-    }
+    void TearDown() override { state::GameManager_1_flags::level_no = saved_level_; }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) world->step(dt);
@@ -73,7 +72,7 @@ TEST_P(LevelCampaign, AutopilotWinsWithinTheLimits) {
     app::Autopilot autopilot;
     auto success = world->find_path("Canvas/SuccessPanel"), fail = world->find_path("Canvas/FailPanel");
     ASSERT_TRUE(success && fail);
-    engine::Ref<level::driving_instruments> instruments;   // both come up with the start button
+    engine::Ref<level::driving_instruments> instruments;  // both come up with the start button
     engine::Ref<rail::TrainController> train;
     float worst_excess = 0, worst_at = 0;
     for (int frame = 0; frame < 60 * 900 && !success->active_in_hierarchy() && !fail->active_in_hierarchy(); ++frame) {
@@ -112,8 +111,7 @@ TEST_P(LevelCampaign, OverrunAtTheFirstStationFails) {
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelCampaign,
                          testing::Values(Layout{1, 1, 1}, Layout{2, 1, 2}, Layout{3, 1, 3}, Layout{4, 1, 4}, Layout{5, 1, 5},
                                          Layout{6, 1, 6}, Layout{7, 1, 7}, Layout{8, 1, 8}, Layout{9, 1, 9}, Layout{10, 1, 10},
-                                         Layout{11, 13, 11}, Layout{12, 6, 12}, Layout{13, 7, 13}, Layout{14, 1, 14},
-                                         Layout{15, 18, 13}),
+                                         Layout{11, 13, 11}, Layout{12, 6, 12}, Layout{13, 7, 13}, Layout{14, 1, 14}, Layout{15, 18, 13}),
                          [](const testing::TestParamInfo<Layout>& info) { return "Level" + std::to_string(info.param.level_no); });
 
 }  // namespace

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "ads/so/AdSequence.h"
@@ -26,13 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* folder = "<a folder>";   // the row's file is a folder, not a file
+constexpr const char* folder = "<a folder>";  // the row's file is a folder, not a file
 
 struct MalformedFile {
-    std::string name;       // test name
-    std::string file;       // below the assets folder
-    std::string text;       // the file's content, or `folder`
-    std::string message;    // a part of the one message about it
+    std::string name;     // test name
+    std::string file;     // below the assets folder
+    std::string text;     // the file's content, or `folder`
+    std::string message;  // a part of the one message about it
 };
 
 void PrintTo(const MalformedFile& row, std::ostream* out) { *out << row.name; }
@@ -77,7 +77,8 @@ protected:
 TEST_P(MalformedFiles, CheckReportsTheFaultOnceAndALoadRefusesIt) {
     const auto& row = GetParam();
     const auto faults = app::check_assets(assets);
-    const auto hits = std::count_if(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(row.message) != std::string::npos; });
+    const auto hits =
+        std::count_if(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(row.message) != std::string::npos; });
     std::string all;
     for (const auto& f : faults) all += f + "\n";
     EXPECT_EQ(hits, 1) << all;
@@ -90,7 +91,8 @@ TEST_P(MalformedFiles, CheckReportsTheFaultOnceAndALoadRefusesIt) {
         EXPECT_FALSE(world.scenes().load_now("Bad"));
         EXPECT_EQ(world.scenes().active_name(), "Good");
         EXPECT_TRUE(world.find_path("A"));
-        EXPECT_TRUE(engine::log().contains(row.message)) << "logged: " << (engine::log().lines().empty() ? "" : engine::log().lines().back().text);
+        EXPECT_TRUE(engine::log().contains(row.message))
+            << "logged: " << (engine::log().lines().empty() ? "" : engine::log().lines().back().text);
     }
     if (row.file == "resources/Ad Sequence.json") {
         try {
@@ -106,8 +108,10 @@ TEST_P(MalformedFiles, CheckReportsTheFaultOnceAndALoadRefusesIt) {
         Pelmora::SO::AdSequence::SetInstance(nullptr);
         EXPECT_EQ(Pelmora::SO::AdSequence::Instance(), nullptr);
         EXPECT_TRUE(engine::log().contains(row.message));
-        if (shipped) setenv("TRAINSIM_ASSETS", restore.c_str(), 1);
-        else unsetenv("TRAINSIM_ASSETS");
+        if (shipped)
+            setenv("TRAINSIM_ASSETS", restore.c_str(), 1);
+        else
+            unsetenv("TRAINSIM_ASSETS");
         Pelmora::SO::AdSequence::SetInstance(nullptr);
     }
 }
@@ -125,21 +129,25 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedFile{"PrefabNumberTooSmall", bad_prefab,
                       R"({"objects": [{"id": "b", "name": "Box", "components": [{"type": "Shape", "fields": {"size": [1, -1e999, 1]}}]}]})",
                       "prefabs/Bad.json:1:97: at objects[0] 'Box'.components[0].fields.size[1]: the number -1e999 does not fit"},
-        MalformedFile{"FloatFieldOutOfFloatRange", bad_scene,
-                      R"({"objects": [{"id": "c", "name": "Cam", "components": [{"type": "Camera", "fields": {"field_of_view": 1e300}}]}]})",
-                      "object 'Cam': component Camera: field 'field_of_view': the number 1e+300 does not fit"},
+        MalformedFile{
+            "FloatFieldOutOfFloatRange", bad_scene,
+            R"({"objects": [{"id": "c", "name": "Cam", "components": [{"type": "Camera", "fields": {"field_of_view": 1e300}}]}]})",
+            "object 'Cam': component Camera: field 'field_of_view': the number 1e+300 does not fit"},
         MalformedFile{"NestedTooDeeply", bad_scene, nested(100000), "at objects[0][0]"},
-        MalformedFile{"ParentCycleThroughAPrefab", bad_scene, R"({"objects": [{"id": "p", "name": "Placed", "prefab": "Pair", "parent": "p/c"}]})",
+        MalformedFile{"ParentCycleThroughAPrefab", bad_scene,
+                      R"({"objects": [{"id": "p", "name": "Placed", "prefab": "Pair", "parent": "p/c"}]})",
                       "object 'Placed': field 'parent': 'p/c' lies inside this object: a parent cycle"},
-        MalformedFile{"PrefabIncludesItself", bad_prefab,
-                      R"({"objects": [{"id": "r", "name": "R"}, {"id": "x", "parent": "r", "prefab": "Bad"}, {"id": "y", "parent": "r", "prefab": "Bad"}]})",
-                      "prefabs/Bad.json: object 'x': field 'prefab': the prefab 'Bad' includes itself"},
+        MalformedFile{
+            "PrefabIncludesItself", bad_prefab,
+            R"({"objects": [{"id": "r", "name": "R"}, {"id": "x", "parent": "r", "prefab": "Bad"}, {"id": "y", "parent": "r", "prefab": "Bad"}]})",
+            "prefabs/Bad.json: object 'x': field 'prefab': the prefab 'Bad' includes itself"},
         MalformedFile{"PrefabFaultNamedOnceByThePrefabFile", bad_prefab,
                       R"({"objects": [{"id": "b", "name": "Box", "components": [{"type": "Shape", "fields": {"colour": 1}}]}]})",
                       "prefabs/Bad.json: object 'Box': component Shape: field 'colour': unknown field"},
-        MalformedFile{"ReferenceNotANumber", bad_scene,
-                      R"({"objects": [{"id": "c", "name": "Cam", "components": [{"type": "CameraFollow", "fields": {"player": {"ref": "#abc"}}}]}]})",
-                      "field 'player': malformed reference '#abc'"},
+        MalformedFile{
+            "ReferenceNotANumber", bad_scene,
+            R"({"objects": [{"id": "c", "name": "Cam", "components": [{"type": "CameraFollow", "fields": {"player": {"ref": "#abc"}}}]}]})",
+            "field 'player': malformed reference '#abc'"},
         MalformedFile{"ComponentIndexOutOfRange", bad_scene,
                       R"({"objects": [{"id": "s", "name": "Car", "components": [{"type": "AudioSource"},
                           {"type": "moving_car", "fields": {"adsource": {"ref": "s", "index": 1000000000000}}}]}]})",
@@ -152,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "component CameraFollow: field 'camera_no': expected 1 to 4, got 99"},
         MalformedFile{"DuplicateKeyInAScene", bad_scene, R"({"objects": [{"id": "c", "name": "Cam", "name": "Other"}]})",
                       "at objects[0] 'Cam'.name: the key 'name' appears twice in one object"},
-        MalformedFile{"UnknownSkybox", bad_scene, R"({"render": {"skybox": "Nope"}, "objects": []})", "render: field 'skybox': no material named 'Nope'"},
+        MalformedFile{"UnknownSkybox", bad_scene, R"({"render": {"skybox": "Nope"}, "objects": []})",
+                      "render: field 'skybox': no material named 'Nope'"},
         MalformedFile{"UnknownMaterial", bad_scene,
                       R"({"objects": [{"id": "g", "name": "Ground", "components": [{"type": "Shape", "fields": {"material": "Mud"}}]}]})",
                       "object 'Ground': component Shape: field 'material': no material named 'Mud'"},
@@ -172,7 +181,7 @@ TEST(MalformedProfiles, AreRefusedWithFileLineAndField) {
     for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
              {R"({"admob": {"banner": {"fill": 1e999}}})", ":1:31: at admob.banner.fill: the number 1e999 does not fit"},
              {R"({"admob": {}, "admob": {}})", "at admob: the key 'admob' appears twice"},
-             {std::string(200, '[') , "nesting deeper than 128 levels"}}) {
+             {std::string(200, '['), "nesting deeper than 128 levels"}}) {
         write(file, text);
         std::string error;
         EXPECT_FALSE(sdk::load_profiles(file, error));

@@ -11,9 +11,9 @@ TEST(PlayOptions, WindowSizeIsWidthByHeightInPixels) {
         int width, height;
     };
     const Case cases[] = {
-            {"1280x720", true, 1280, 720}, {"800x360", true, 800, 360}, {"", false, 0, 0},         {"1280", false, 0, 0},
-            {"1280x", false, 0, 0},        {"x720", false, 0, 0},       {"0x720", false, 0, 0},    {"1280x-720", false, 0, 0},
-            {"1280X720", false, 0, 0},     {"12a0x720", false, 0, 0},   {"99999x720", false, 0, 0}, {"1280x720x3", false, 0, 0},
+        {"1280x720", true, 1280, 720}, {"800x360", true, 800, 360}, {"", false, 0, 0},          {"1280", false, 0, 0},
+        {"1280x", false, 0, 0},        {"x720", false, 0, 0},       {"0x720", false, 0, 0},     {"1280x-720", false, 0, 0},
+        {"1280X720", false, 0, 0},     {"12a0x720", false, 0, 0},   {"99999x720", false, 0, 0}, {"1280x720x3", false, 0, 0},
     };
     for (const Case& c : cases) {
         desktop::WindowOptions options;

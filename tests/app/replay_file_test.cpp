@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path temp_file(const std::string& name) { return fs::temp_directory_path() / ("trainsim-replay-" + std::to_string(getpid()) + "-" + name); }
+fs::path temp_file(const std::string& name) {
+    return fs::temp_directory_path() / ("trainsim-replay-" + std::to_string(getpid()) + "-" + name);
+}
 
 TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
     const fs::path file = temp_file("round-trip");
@@ -45,7 +47,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
         writer.screen({1920, 1080});
         writer.ad_choice(7, sdk::ViewerAction::click, "https://example.org/ad?x=1");
         writer.frame(0.016712f);
-        writer.frame(std::nextafter(0.016712f, 1.0f));   // one bit more: a run of its own
+        writer.frame(std::nextafter(0.016712f, 1.0f));  // one bit more: a run of its own
         ASSERT_TRUE(writer.finish());
     }
     const app::Replay replay = app::read_replay(file);
@@ -112,7 +114,7 @@ TEST(ReplayFile, ThreeMinutesInAWindowStaySmall) {
 struct Damaged {
     std::string name;
     std::string text;
-    std::string message;   // after "FILE:"
+    std::string message;  // after "FILE:"
 };
 
 void PrintTo(const Damaged& row, std::ostream* out) { *out << row.name; }
@@ -135,22 +137,22 @@ const std::string head = "trainsim-replay 1\nseed 1\nstart\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedReplay,
-    testing::Values(
-        Damaged{"NotAReplay", "{\"frames\": []}\n", "1: not a replay file"},
-        Damaged{"AnotherVersion", "trainsim-replay 2\nseed 1\nstart\nend 0\n", "1: replay version 2 is not 1"},
-        Damaged{"NoSeed", "trainsim-replay 1\nautopilot on\nstart\nend 0\n", "3: the heading has no seed"},
-        Damaged{"PrefOutOfRange", "trainsim-replay 1\nseed 1\npref coins int 4294967296\nstart\nend 0\n",
-                "3: '4294967296' is not a whole number from -2147483648 to 2147483647"},
-        Damaged{"CutInTheHeading", "trainsim-replay 1\nseed 1\n", "2: the file ends in its heading"},
-        Damaged{"UnknownLine", head + "0.016 2\njump 3\nend 2\n", "5: unknown line 'jump'"},
-        Damaged{"NegativeFrameTime", head + "-0.016\nend 1\n", "4: a frame's time cannot be negative"},
-        Damaged{"NoFrames", head + "0.016 0\nend 0\n", "4: '0' is not a whole number from 1"},
-        Damaged{"PressOnNeither", head + "press 1 10 10 both\nend 0\n", "4: 'both' is neither game nor ad"},
-        Damaged{"UnknownAdAction", head + "ad 3 dismiss\nend 0\n", "4: 'dismiss' is not an ad action"},
-        Damaged{"CommandThatIsNoInput", head + "cmd screenshot /tmp/x.png\nend 0\n", "4: 'screenshot' is not a command a replay records"},
-        Damaged{"UnterminatedQuote", head + "cmd click \"Canvas/Start\nend 0\n", "4: unterminated quote"},
-        Damaged{"EndCountsOtherFrames", head + "0.016 3\nend 5\n", "5: the end line counts 5 frames, the file holds 3"},
-        Damaged{"Cut", head + "0.016 3\ncmd key down w\n", "5: the file ends without its 'end' line"},
-        Damaged{"LineAfterTheEnd", head + "0.016 3\nend 3\n0.016\n", "6: a line after the end"}));
+    testing::Values(Damaged{"NotAReplay", "{\"frames\": []}\n", "1: not a replay file"},
+                    Damaged{"AnotherVersion", "trainsim-replay 2\nseed 1\nstart\nend 0\n", "1: replay version 2 is not 1"},
+                    Damaged{"NoSeed", "trainsim-replay 1\nautopilot on\nstart\nend 0\n", "3: the heading has no seed"},
+                    Damaged{"PrefOutOfRange", "trainsim-replay 1\nseed 1\npref coins int 4294967296\nstart\nend 0\n",
+                            "3: '4294967296' is not a whole number from -2147483648 to 2147483647"},
+                    Damaged{"CutInTheHeading", "trainsim-replay 1\nseed 1\n", "2: the file ends in its heading"},
+                    Damaged{"UnknownLine", head + "0.016 2\njump 3\nend 2\n", "5: unknown line 'jump'"},
+                    Damaged{"NegativeFrameTime", head + "-0.016\nend 1\n", "4: a frame's time cannot be negative"},
+                    Damaged{"NoFrames", head + "0.016 0\nend 0\n", "4: '0' is not a whole number from 1"},
+                    Damaged{"PressOnNeither", head + "press 1 10 10 both\nend 0\n", "4: 'both' is neither game nor ad"},
+                    Damaged{"UnknownAdAction", head + "ad 3 dismiss\nend 0\n", "4: 'dismiss' is not an ad action"},
+                    Damaged{"CommandThatIsNoInput", head + "cmd screenshot /tmp/x.png\nend 0\n",
+                            "4: 'screenshot' is not a command a replay records"},
+                    Damaged{"UnterminatedQuote", head + "cmd click \"Canvas/Start\nend 0\n", "4: unterminated quote"},
+                    Damaged{"EndCountsOtherFrames", head + "0.016 3\nend 5\n", "5: the end line counts 5 frames, the file holds 3"},
+                    Damaged{"Cut", head + "0.016 3\ncmd key down w\n", "5: the file ends without its 'end' line"},
+                    Damaged{"LineAfterTheEnd", head + "0.016 3\nend 3\n0.016\n", "6: a line after the end"}));
 
 }  // namespace

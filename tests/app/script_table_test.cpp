@@ -30,9 +30,12 @@ std::set<std::string> documented_forms(const std::string& header) {
         if (line.starts_with("|---")) continue;
         std::string cell;
         for (std::size_t i = 1; i < line.size(); ++i) {
-            if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '|') cell += line[++i];
-            else if (line[i] == '|') break;
-            else cell += line[i];
+            if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '|')
+                cell += line[++i];
+            else if (line[i] == '|')
+                break;
+            else
+                cell += line[i];
         }
         for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open)) {
             const std::size_t close = cell.find('`', open + 1);

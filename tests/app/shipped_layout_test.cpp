@@ -44,7 +44,9 @@ sdk::BannerSpot spot_of(const Pelmora::Base::NetworkType::Banner& banner) {
     return s;
 }
 
-bool overlap(const Rect& a, const Rect& b) { return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height; }
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 bool drawn(const GameObject& o) {
     return o.get_component<engine::Image>() || o.get_component<engine::Text>() || o.get_component<engine::RawImage>() ||
@@ -68,7 +70,7 @@ void under_banner(engine::World& world, const GameObject& root, const Rect& bann
 
 struct Screen {
     const char* scene;
-    int sequence;   // the scene sequence number its banner request passes
+    int sequence;  // the scene sequence number its banner request passes
 };
 
 void PrintTo(const Screen& s, std::ostream* out) { *out << s.scene; }
@@ -113,7 +115,7 @@ TEST(DrivingScreen, ItsBlocksAndButtonsDoNotOverlapOnEitherHand) {
         ASSERT_TRUE(world.scenes().load_now("Level"));
         world.step(1.0f / 60);
         ASSERT_EQ(world.ui().click(*world.find_path("Canvas/StartPanel/START")), "");
-        world.step(1.0f / 60);   // the driving panel's start mirrors it
+        world.step(1.0f / 60);  // the driving panel's start mirrors it
         ASSERT_TRUE(world.find_path("Canvas/IngamePanel/DrivingPanel")->active_in_hierarchy());
         world.ui().set_screen(1280, 720);
         std::vector<std::pair<std::string, Rect>> blocks;

@@ -99,8 +99,7 @@ Progress stored(const fs::path& file, std::string& integrity) {
     integrity = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "no answer";
     sqlite3_finalize(stmt);
     sqlite3_prepare_v2(db, "SELECT key, ivalue FROM prefs WHERE type = 0", -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int(stmt, 1);
+    while (sqlite3_step(stmt) == SQLITE_ROW) out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int(stmt, 1);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return out;
@@ -114,7 +113,7 @@ TEST(StoreUnderKill, RandomKillsDuringACampaignLoseNoCommittedProgress) {
     // Kill points: this many transcript lines after the run's first write (its start-up writes,
     // the ad networks starting, the menu's first frames).
     std::uniform_int_distribution<int> lines_after_first_write(0, 60);
-    Progress committed;   // the least each key must hold from now on
+    Progress committed;  // the least each key must hold from now on
     int writes_seen = 0;
     constexpr int kills = 5;
     for (int run = 0; run < kills; ++run) {

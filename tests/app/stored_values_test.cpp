@@ -6,11 +6,11 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
+#include <unistd.h>
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "app/register_all.h"
 #include "platform/engine/log.h"
@@ -28,9 +28,9 @@ using G = state::GameManager_1_flags;
 
 struct BadStoredValue {
     std::string name;
-    std::function<void(Preferences&, const fs::path&)> store;   // writes the bad value
-    std::string seen;           // what the player sees
-    std::string stored_after;   // the key as the store holds it afterwards
+    std::function<void(Preferences&, const fs::path&)> store;  // writes the bad value
+    std::string seen;                                          // what the player sees
+    std::string stored_after;                                  // the key as the store holds it afterwards
     int warnings;
 };
 
@@ -103,7 +103,8 @@ const std::string all_fine = "coins 10, modes 1, level 1 open, sound 1.0, music 
 INSTANTIATE_TEST_SUITE_P(
     Store, BadStoredValues,
     testing::Values(
-        BadStoredValue{"sound_value: above 1 is used as 1", [](Preferences& p, auto&) { p.set_float("sound_value", 7.5f); }, all_fine, "7.5f", 0},
+        BadStoredValue{"sound_value: above 1 is used as 1", [](Preferences& p, auto&) { p.set_float("sound_value", 7.5f); }, all_fine,
+                       "7.5f", 0},
         BadStoredValue{"music_value: below 0 is used as 0", [](Preferences& p, auto&) { p.set_float("music_value", -2.0f); },
                        "coins 10, modes 1, level 1 open, sound 1.0, music 0.0", "-2.f", 0},
         BadStoredValue{"sound_value: an int is missing", [](Preferences& p, auto&) { p.set_int("sound_value", 0); }, all_fine, "1.f", 1},
@@ -111,11 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadStoredValue{"mode: 0 is the first-start value", [](Preferences& p, auto&) { p.set_int("mode", 0); }, all_fine, "1", 1},
         BadStoredValue{"mode: negative is the first-start value", [](Preferences& p, auto&) { p.set_int("mode", -5); }, all_fine, "1", 1},
         BadStoredValue{"mode: a float is missing", [](Preferences& p, auto&) { p.set_float("mode", 3.0f); }, all_fine, "1", 1},
-        BadStoredValue{"unlock_level: 0 is the first-start value", [](Preferences& p, auto&) { p.set_int("unlock_level", 0); }, all_fine, "1", 1},
-        BadStoredValue{"unlock_level: a float is missing", [](Preferences& p, auto&) { p.set_float("unlock_level", 9.0f); }, all_fine, "1", 1},
+        BadStoredValue{"unlock_level: 0 is the first-start value", [](Preferences& p, auto&) { p.set_int("unlock_level", 0); }, all_fine,
+                       "1", 1},
+        BadStoredValue{"unlock_level: a float is missing", [](Preferences& p, auto&) { p.set_float("unlock_level", 9.0f); }, all_fine, "1",
+                       1},
         BadStoredValue{"coins: an unreadable row is left alone",
                        [](Preferences& p, const fs::path& f) {
-                           p.set_int("mode", 1);   // creates the table
+                           p.set_int("mode", 1);  // creates the table
                            unreadable_row(f, "coins");
                        },
                        all_fine, "absent", 1}),

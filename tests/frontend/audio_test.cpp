@@ -33,9 +33,7 @@ protected:
         frontend::register_menu();
         world = std::make_unique<engine::World>();
     }
-    void TearDown() override {
-        world.reset();
-    }
+    void TearDown() override { world.reset(); }
     void frame() { world->step(1.0f / 60); }
     /// Stored volumes and the flags the menu would have loaded from them.
     void set_volumes(float sound, float music) {
@@ -114,23 +112,23 @@ TEST_F(AudioTest, AfterResumingTheNextFrameRestoresTheVolumeButNotTheCompanion) 
     G::is_player_sound = true;
     frame();
     EXPECT_FLOAT_EQ(s.source->volume, 1);
-    EXPECT_FALSE(s.follower->bike_sound->active_self());   // only the start switches it
+    EXPECT_FALSE(s.follower->bike_sound->active_self());  // only the start switches it
 }
 
 TEST_F(AudioTest, AMusicSourceTakesTheStoredValueEveryFrameWhateverTheSessionFlag) {
     set_volumes(1, 0.5f);
     G::Music_value = 0;
-    G::is_player_sound = false;   // music is not paused with the level
+    G::is_player_sound = false;  // music is not paused with the level
     auto s = add_source(false, true);
     frame();
     EXPECT_FLOAT_EQ(s.source->volume, 0.5f);
-    state::keys::music_value.set(world->prefs(), 0);   // a toggle in the settings
+    state::keys::music_value.set(world->prefs(), 0);  // a toggle in the settings
     frame();
     EXPECT_FLOAT_EQ(s.source->volume, 0);
     world->prefs().delete_key("music_value");
     s.source->volume = 1;
     frame();
-    EXPECT_FLOAT_EQ(s.source->volume, 0);   // absent reads as 0
+    EXPECT_FLOAT_EQ(s.source->volume, 0);  // absent reads as 0
 }
 
 TEST_F(AudioTest, TheFollowerUsesItsOwnSourceOverTheSceneFieldAndLeavesVolumesAloneWithoutOne) {
@@ -140,7 +138,7 @@ TEST_F(AudioTest, TheFollowerUsesItsOwnSourceOverTheSceneFieldAndLeavesVolumesAl
     own.follower->audio_source = other;
     auto lone = world->create_object("no source")->add_component<frontend::Audio_pause>();
     lone->is_music = true;
-    lone->audio_source = other;   // no source on its own object: the field stays
+    lone->audio_source = other;  // no source on its own object: the field stays
     other->volume = 1;
     frame();
     EXPECT_EQ(own.follower->audio_source, own.source);
@@ -161,12 +159,9 @@ struct PictureCase {
 
 TEST_F(AudioTest, ATogglePictureStartsFromTheVolumesAndABothFlagButtonEndsWithMusic) {
     const PictureCase cases[] = {
-        {true, false, 1, 0, "on"},
-        {true, false, 0, 1, "off"},
-        {false, true, 1, 0, "off"},
-        {true, true, 1, 0, "off"},   // the music state is applied last
-        {true, true, 0, 1, "on"},
-        {false, false, 0, 0, "none"},
+        {true, false, 1, 0, "on"},  {true, false, 0, 1, "off"},
+        {false, true, 1, 0, "off"}, {true, true, 1, 0, "off"},  // the music state is applied last
+        {true, true, 0, 1, "on"},   {false, false, 0, 0, "none"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.is_sound << c.is_music << c.sound << c.music);
@@ -198,7 +193,7 @@ TEST_F(AudioTest, APictureChangeFollowsOnlyItsOwnSettingAndShowsOffForAnyValueBu
     toggle->is_sound = true;
     toggle->sound_sprite_change(1);
     EXPECT_EQ(image->sprite.name, "on");
-    toggle->music_sprite_change(0);   // not a music button
+    toggle->music_sprite_change(0);  // not a music button
     EXPECT_EQ(image->sprite.name, "on");
     toggle->sound_sprite_change(2);
     EXPECT_EQ(image->sprite.name, "off");

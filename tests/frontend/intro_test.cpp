@@ -81,7 +81,7 @@ public:
 
 void reset_ad_package() {
     sdk::reset();
-    engine::main_thread_queue().run_pending();   // drops what the adapters of a gone world posted
+    engine::main_thread_queue().run_pending();  // drops what the adapters of a gone world posted
     support::reset_ad_package();
 }
 
@@ -91,7 +91,7 @@ class IntroScene : public ::testing::Test {
 protected:
     void SetUp() override {
         frontend::register_loading();
-        frontend::register_menu();   // the camera's click sound
+        frontend::register_menu();  // the camera's click sound
         Pelmora::register_types();
         engine::types().add<IntroTestHold>("IntroTestHold");
         IntroTestHold::hold = true;
@@ -147,7 +147,9 @@ protected:
         auto o = object(path);
         return o && o->active_self();
     }
-    [[nodiscard]] engine::Ref<frontend::Loading> loading() const { return object("Panels/loading_panel")->get_component<frontend::Loading>(); }
+    [[nodiscard]] engine::Ref<frontend::Loading> loading() const {
+        return object("Panels/loading_panel")->get_component<frontend::Loading>();
+    }
     [[nodiscard]] bool prompt_shown() const { return active("Panels/gdpr_panel") && !active("Panels/loading_panel"); }
     [[nodiscard]] bool loading_shown() const { return !active("Panels/gdpr_panel") && active("Panels/loading_panel"); }
     void click(const char* path) {
@@ -173,7 +175,7 @@ protected:
     std::shared_ptr<AdSequence> config;
     std::unique_ptr<engine::World> world;
     std::mutex ops_mutex;
-    std::vector<std::string> ops;   // every call the game made into a network simulator
+    std::vector<std::string> ops;    // every call the game made into a network simulator
     std::vector<json> admob_extras;  // the extras of every AdMob request
 };
 
@@ -206,12 +208,12 @@ TEST_F(IntroScene, LoadsFromTheShippedAssetsWiredToTheMenuAtBuildIndexOne) {
 // An answer on the first start, and what the next start shows.
 struct ConsentCase {
     const char* name;
-    const char* button;   // the button pressed, or null for a direct call with `value`
+    const char* button;  // the button pressed, or null for a direct call with `value`
     int value;
-    int stored;           // "GDPR_CONSENT" after the answer
-    bool asked_again;     // the next start shows the prompt
-    NT::Consent answered;     // the ad service's consent after the answer
-    NT::Consent next_start;   // the consent the networks are initialised with at the next start
+    int stored;              // "GDPR_CONSENT" after the answer
+    bool asked_again;        // the next start shows the prompt
+    NT::Consent answered;    // the ad service's consent after the answer
+    NT::Consent next_start;  // the consent the networks are initialised with at the next start
 };
 
 void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
@@ -266,11 +268,12 @@ TEST_P(IntroConsent, TheAnswerDecidesWhetherTheNextStartAsks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(IntroAnswers, IntroConsent,
-                         ::testing::Values(ConsentCase{"No", "Panels/gdpr_panel/No", 0, 0, false, NT::Consent::Revoked, NT::Consent::Revoked},
-                                           ConsentCase{"Yes", "Panels/gdpr_panel/Yes", 1, 1, true, NT::Consent::Granted, NT::Consent::Default},
-                                           ConsentCase{"OtherValue", nullptr, 2, 1, true, NT::Consent::Default, NT::Consent::Default}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    IntroAnswers, IntroConsent,
+    ::testing::Values(ConsentCase{"No", "Panels/gdpr_panel/No", 0, 0, false, NT::Consent::Revoked, NT::Consent::Revoked},
+                      ConsentCase{"Yes", "Panels/gdpr_panel/Yes", 1, 1, true, NT::Consent::Granted, NT::Consent::Default},
+                      ConsentCase{"OtherValue", nullptr, 2, 1, true, NT::Consent::Default, NT::Consent::Default}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IntroScene, TheIntroSequenceRunsOnGameTimeBesideThePrompt) {
     launch();
@@ -347,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(IntroFlags, IntroSwitches,
 struct AdStartCase {
     const char* name;
     NT::InitializiationType init;
-    int repeated_initialisations;   // "Pelmora is already initialized" lines
+    int repeated_initialisations;  // "Pelmora is already initialized" lines
 };
 
 class IntroAds : public IntroScene, public ::testing::WithParamInterface<AdStartCase> {};

@@ -43,11 +43,15 @@ struct TempAssets : support::TempAssets {
 json panel_scene(int scen_index, const json& wait_time) {
     json fields = {{"fill_bar", {{"ref", "bar"}}}, {"prctage_txt", {{"ref", "percent"}}}, {"scen_index", scen_index}};
     if (!wait_time.is_null()) fields["waitTime"] = wait_time;
-    return {{"name", "Panel"},
-            {"objects",
-             {{{"id", "panel"}, {"name", "loading_panel"}, {"active", false}, {"components", {{{"type", "Loading"}, {"fields", fields}}}}},
-              {{"id", "bar"}, {"name", "Bar"}, {"parent", "panel"}, {"components", {{{"type", "Image"}, {"fields", {{"fill_amount", 0.7}}}}}}},
-              {{"id", "percent"}, {"name", "Percent"}, {"parent", "panel"}, {"components", {{{"type", "Text"}, {"fields", {{"text", ""}}}}}}}}}};
+    return {
+        {"name", "Panel"},
+        {"objects",
+         {{{"id", "panel"}, {"name", "loading_panel"}, {"active", false}, {"components", {{{"type", "Loading"}, {"fields", fields}}}}},
+          {{"id", "bar"}, {"name", "Bar"}, {"parent", "panel"}, {"components", {{{"type", "Image"}, {"fields", {{"fill_amount", 0.7}}}}}}},
+          {{"id", "percent"},
+           {"name", "Percent"},
+           {"parent", "panel"},
+           {"components", {{{"type", "Text"}, {"fields", {{"text", ""}}}}}}}}}};
 }
 
 using support::errors;
@@ -61,9 +65,7 @@ int shown_percent(const std::string& text) {
 
 class LoadingPanel : public ::testing::Test {
 protected:
-    LoadingPanel() {
-        frontend::register_loading();
-    }
+    LoadingPanel() { frontend::register_loading(); }
 
     void open_scene(int scen_index = 1, const json& wait_time = nullptr) {
         ASSERT_TRUE(world.scenes().load_data(engine::SceneData{"Panel", "panel.json", panel_scene(scen_index, wait_time)}));
@@ -103,7 +105,7 @@ protected:
 TEST_F(LoadingPanel, TheBarFillsOverWaitTimeAndTheLoadedSceneComesInWhenItIsFull) {
     open_scene();
     EXPECT_FLOAT_EQ(loading->waitTime, 5);
-    world.time().set_time_scale(0);   // as a paused level leaves it
+    world.time().set_time_scale(0);  // as a paused level leaves it
     show_and_hold();
     EXPECT_EQ(world.time().time_scale(), 1);
     EXPECT_LT(bar->fill_amount(), 0.02f) << "the bar starts again from 0";
@@ -159,7 +161,7 @@ TEST_F(LoadingPanel, EachActivationStartsOneLoad) {
 
 struct BadIndexCase {
     int scen_index;
-    const char* error;   // part of the panel's error line
+    const char* error;  // part of the panel's error line
 };
 
 class LoadingPanelBadIndex : public LoadingPanel, public ::testing::WithParamInterface<BadIndexCase> {};
@@ -184,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Loading, LoadingPanelBadIndex,
 
 TEST_F(LoadingPanel, AWaitTimeOfZeroFillsTheBarAtOnce) {
     open_scene(1, 0);
-    show_and_hold();   // before any frame: this one lasted no time
+    show_and_hold();  // before any frame: this one lasted no time
     EXPECT_EQ(percent->text, "LOADING 0 %");
     frames(1);
     EXPECT_EQ(percent->text, "LOADING 100 %");

@@ -62,8 +62,8 @@ std::shared_ptr<Pelmora::SO::AdSequence> menu_record() {
 }
 const Names banner = {"banner 20"}, no_ads = {};
 
-const Names panels = {"control_panel", "mainmenu_panel", "setting_panel", "charactor_panel", "level_selection_panel",
-                      "loading_panel", "reward_panel",  "mission_panel"};
+const Names panels = {"control_panel",         "mainmenu_panel", "setting_panel", "charactor_panel",
+                      "level_selection_panel", "loading_panel",  "reward_panel",  "mission_panel"};
 const Names offers = {"char_offer1", "char_offer2", "bike_offer", "butterfly_offer", "level_offer"};
 
 // The menu with every reference wired to an object named after it, every panel shown at first (so
@@ -97,11 +97,11 @@ json menu_scene() {
     for (const char* which : {"sound", "music"}) {
         const std::string id = std::string(which) + "_btn";
         scene.add(id, {component("Image"), component("spirite_change", {{"source_image", ref(id)},
-                                                                       {"image1", std::string(which) + "_on"},
-                                                                       {"image2", std::string(which) + "_off"},
-                                                                       {std::string("is_") + which, true}})});
+                                                                        {"image1", std::string(which) + "_on"},
+                                                                        {"image2", std::string(which) + "_off"},
+                                                                        {std::string("is_") + which, true}})});
     }
-    scene.add("plain_btn");   // a button without a picture component
+    scene.add("plain_btn");  // a button without a picture component
     scene.add("share", {component("ShareApp", {{"body", "https://store.example/game"}})});
     scene.add("menu", {component("MainMenu", fields)});
     return scene.to_json();
@@ -184,7 +184,7 @@ protected:
     }
     [[nodiscard]] engine::Preferences& prefs() const { return world->prefs(); }
 
-    bool shipped_assets = false;   // the game's own assets folder instead of an empty one
+    bool shipped_assets = false;  // the game's own assets folder instead of an empty one
     support::QuietLog quiet_log;
     fs::path assets;
     std::unique_ptr<engine::World> world;
@@ -211,16 +211,35 @@ TEST_F(MenuStart, FirstRunWritesEveryDefaultInOrderShowsTenCoinsTheMainPanelAndA
     state_test::PrefWrites writes(prefs());
     open_menu();
     // The volumes come from the volume component, which starts first; then the 22 keys in order.
-    const Names expected = {"sound_value=1f", "music_value=1f", "coins=10",    "everything=0",   "unlock_level=1", "control=0",
-                            "mode=1",         "gun_no=1",       "character_player=1", "bike_player=1", "butterfly_player=1",
-                            "char1=1",        "char2=0",        "char3=0",     "charcount=1",    "bike1=1",        "bike2=0",
-                            "bike3=0",        "bikecount=1",    "butterfly1=1", "butterfly2=0",  "butterfly3=0",   "butterflycount=1",
+    const Names expected = {"sound_value=1f",
+                            "music_value=1f",
+                            "coins=10",
+                            "everything=0",
+                            "unlock_level=1",
+                            "control=0",
+                            "mode=1",
+                            "gun_no=1",
+                            "character_player=1",
+                            "bike_player=1",
+                            "butterfly_player=1",
+                            "char1=1",
+                            "char2=0",
+                            "char3=0",
+                            "charcount=1",
+                            "bike1=1",
+                            "bike2=0",
+                            "bike3=0",
+                            "bikecount=1",
+                            "butterfly1=1",
+                            "butterfly2=0",
+                            "butterfly3=0",
+                            "butterflycount=1",
                             "ADSUNLOCK=0"};
     EXPECT_EQ(writes.lines, expected);
     EXPECT_EQ(text("coins"), "10");
     EXPECT_EQ(shown(panels), Names{"mainmenu_panel"});
     EXPECT_TRUE(active("remove_ads"));
-    EXPECT_FALSE(menu->is_sound);   // sound and music are on
+    EXPECT_FALSE(menu->is_sound);  // sound and music are on
     EXPECT_FALSE(menu->is_music);
     EXPECT_EQ(ad_journal(), banner);
     EXPECT_EQ(errors(), Names{});
@@ -237,7 +256,7 @@ TEST_F(MenuStart, ALaterVisitKeepsStoredValuesAndRestoresOnlyAMissingKey) {
     EXPECT_EQ(shown(panels), Names{"mainmenu_panel"});
 
     writes.lines.clear();
-    open_menu();   // nothing missing: nothing written
+    open_menu();  // nothing missing: nothing written
     EXPECT_EQ(writes.lines, Names{});
 }
 
@@ -270,7 +289,7 @@ TEST_F(MenuStart, AnAdsValueOtherThanZeroOrOneNeitherAsksForTheBannerNorHidesThe
 
 struct PanelCase {
     const char* operation;
-    int arg;   // -1: the operation takes none
+    int arg;  // -1: the operation takes none
     Names before;
     Names after;
     int clicks;
@@ -309,7 +328,7 @@ TEST_F(MenuTest, EachPanelOperationSwitchesItsPanelsClicksAndAsksForItsAd) {
 
 struct ToggleCase {
     const char* which;
-    int clicks_after_off;   // the click comes after the change: none once sound is off
+    int clicks_after_off;  // the click comes after the change: none once sound is off
 };
 
 TEST_F(MenuTest, EachTogglePressedTwiceGoesOffAndOnWithItsPictureAndTheClickAfterTheChange) {
@@ -347,7 +366,7 @@ TEST_F(MenuTest, ATogglePressedWithoutAButtonOrWithoutAPictureStillChangesTheSet
     EXPECT_EQ(state::keys::sound_value.get(prefs()), 0.0f);
     menu->music_btn_click(world->find_path("plain_btn"));
     EXPECT_EQ(state::keys::music_value.get(prefs()), 0.0f);
-    EXPECT_EQ(picture("sound_btn"), "sound_on");   // other buttons are not touched
+    EXPECT_EQ(picture("sound_btn"), "sound_on");  // other buttons are not touched
     EXPECT_EQ(errors(), Names{});
 }
 
@@ -357,7 +376,7 @@ TEST_F(MenuTest, TheStartMirrorsStoredVolumesOfZero) {
     EXPECT_TRUE(menu->is_sound);
     EXPECT_FALSE(menu->is_music);
     EXPECT_EQ(picture("sound_btn"), "sound_off");
-    menu->sound_btn_click(world->find_path("sound_btn"));   // the first press turns sound on
+    menu->sound_btn_click(world->find_path("sound_btn"));  // the first press turns sound on
     EXPECT_EQ(state::keys::sound_value.get(prefs()), 1.0f);
     EXPECT_EQ(clicks(), 1);
 }
@@ -389,7 +408,7 @@ TEST_F(MenuTest, UnlockOffersHideOnlyOnExactCompletionAndEverythingNeedsAllFour)
     const OfferCase cases[] = {
         {3, 3, 3, 15, {}, 1},
         {3, 3, 3, 14, {"level_offer"}, 0},
-        {4, 3, 2, 16, {"char_offer1", "char_offer2", "butterfly_offer", "level_offer"}, 0},   // equality, not "at least"
+        {4, 3, 2, 16, {"char_offer1", "char_offer2", "butterfly_offer", "level_offer"}, 0},  // equality, not "at least"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unlock_level);
@@ -543,7 +562,7 @@ TEST_F(MenuScene, BackThroughNextWithEveryLevelOpenTheUnlockAllLevelsOfferIsHidd
 }
 
 TEST_F(MenuScene, LevelPageArrowsGoOnFromThePageTheModeButtonShowedAndWrap) {
-    state::keys::unlock_level.set(prefs(), 15);   // the pages alone would open on page 3
+    state::keys::unlock_level.set(prefs(), 15);  // the pages alone would open on page 3
     state::keys::mode.set(prefs(), 3);
     open_shipped();
     press("Canvas/MainPanel/Play");
@@ -620,7 +639,7 @@ TEST_F(MenuScene, TheVehicleScreenOpensFromTheMainPanelAndItsChoicesLeadToTheMod
 
     press("Canvas/CharacterPanel/CharacterPage/Next");
     EXPECT_TRUE(on("Canvas/CharacterPanel/CharacterPage/Card2/Locked"));
-    press("Canvas/CharacterPanel/CharacterPage/Card2/Locked/Buy");   // 100 coins, 10 shown
+    press("Canvas/CharacterPanel/CharacterPage/Card2/Locked/Buy");  // 100 coins, 10 shown
     EXPECT_EQ(screens(), Names{"NotEnoughCoinsPanel"});
     EXPECT_EQ(state::keys::coins.get(prefs()), 10);
     press("Canvas/NotEnoughCoinsPanel/Back");
@@ -633,7 +652,7 @@ TEST_F(MenuScene, TheVehicleScreenOpensFromTheMainPanelAndItsChoicesLeadToTheMod
     press("Canvas/CharacterPanel/ButterflyPage/Card1/Unlocked/Choose");
     EXPECT_EQ(screens(), Names{"MissionPanel"});
 
-    press("Canvas/MissionPanel/Vehicles");   // back to the butterfly page
+    press("Canvas/MissionPanel/Vehicles");  // back to the butterfly page
     EXPECT_EQ(screens(), Names{"CharacterPanel"});
     EXPECT_TRUE(on("Canvas/CharacterPanel/ButterflyPage"));
     EXPECT_FALSE(on("Canvas/CharacterPanel/CharacterPage"));
@@ -661,7 +680,9 @@ TEST_F(MenuScene, TheRecordsPanelOpensOnTheLevelPlayedLastAndStepsRoundTheLevels
     keep(3, state::run_won, 90);
     keep(15, state::run_failed, 42);
     open_shipped();
-    const auto text = [&](const std::string& path) { return world->find_path("Canvas/RecordsPanel/" + path)->get_component<engine::Text>()->text; };
+    const auto text = [&](const std::string& path) {
+        return world->find_path("Canvas/RecordsPanel/" + path)->get_component<engine::Text>()->text;
+    };
 
     press("Canvas/MainPanel/Records");
     EXPECT_TRUE(on("Canvas/RecordsPanel"));

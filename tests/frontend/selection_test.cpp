@@ -39,9 +39,9 @@ public:
 constexpr int levels = 15;
 
 struct SceneConfig {
-    bool pages_first = false;   // the pages' component runs its enable step before the level panel's clamp
-    int pages = 3;              // Panels holds element 0 and these
-    int locked_modes = 3;       // lock_mission holds element 0 and these
+    bool pages_first = false;  // the pages' component runs its enable step before the level panel's clamp
+    int pages = 3;             // Panels holds element 0 and these
+    int locked_modes = 3;      // lock_mission holds element 0 and these
     int level_in_panel = 5;
 };
 
@@ -54,13 +54,14 @@ json refs(const std::string& prefix, int n) {
 json selection_scene(const SceneConfig& c) {
     json objects = json::array();
     objects.push_back({{"id", "cam"}, {"name", "Camera"}, {"tag", "MainCamera"}, {"components", {{{"type", "SelectionTestClicks"}}}}});
-    objects.push_back({{"id", "modes"},
-                       {"name", "Modes"},
-                       {"active", false},
-                       {"components",
-                        {{{"type", "mission_selection"},
-                          {"fields",
-                           {{"unlock_mission", refs("mu", 3)}, {"lock_mission", refs("ml", c.locked_modes)}, {"level_panel", {{"ref", "levels"}}}}}}}}});
+    objects.push_back(
+        {{"id", "modes"},
+         {"name", "Modes"},
+         {"active", false},
+         {"components",
+          {{{"type", "mission_selection"},
+            {"fields",
+             {{"unlock_mission", refs("mu", 3)}, {"lock_mission", refs("ml", c.locked_modes)}, {"level_panel", {{"ref", "levels"}}}}}}}}});
     for (int i = 1; i <= 3; ++i) {
         // Mode 3's button has no animator: it is skipped when the animators are stopped.
         json button = {{"id", "mu" + std::to_string(i)}, {"name", "Open" + std::to_string(i)}, {"parent", "modes"}};
@@ -69,8 +70,9 @@ json selection_scene(const SceneConfig& c) {
         objects.push_back({{"id", "ml" + std::to_string(i)}, {"name", "Locked" + std::to_string(i)}, {"parent", "modes"}});
     }
 
-    json level_sel = {{"type", "level_selection"},
-                      {"fields", {{"unlock_level", refs("lu", levels)}, {"locked_level", refs("ll", levels)}, {"level_pack", refs("pack", 3)}}}};
+    json level_sel = {
+        {"type", "level_selection"},
+        {"fields", {{"unlock_level", refs("lu", levels)}, {"locked_level", refs("ll", levels)}, {"level_pack", refs("pack", 3)}}}};
     json pages = {{"type", "level_next_controller"}, {"fields", {{"Panels", refs("page", c.pages)}, {"level_in_panel", c.level_in_panel}}}};
     objects.push_back({{"id", "levels"},
                        {"name", "Levels"},
@@ -79,8 +81,10 @@ json selection_scene(const SceneConfig& c) {
     for (int i = 1; i <= 3; ++i)
         objects.push_back({{"id", "pack" + std::to_string(i)}, {"name", "Pack" + std::to_string(i)}, {"parent", "levels"}});
     for (int i = 1; i <= c.pages; ++i)
-        objects.push_back(
-            {{"id", "page" + std::to_string(i)}, {"name", "Page" + std::to_string(i)}, {"parent", "levels"}, {"components", {{{"type", "Animator"}}}}});
+        objects.push_back({{"id", "page" + std::to_string(i)},
+                           {"name", "Page" + std::to_string(i)},
+                           {"parent", "levels"},
+                           {"components", {{{"type", "Animator"}}}}});
     for (int i = 1; i <= levels; ++i) {
         objects.push_back({{"id", "lu" + std::to_string(i)},
                            {"name", "Open" + std::to_string(i)},
@@ -139,8 +143,12 @@ protected:
             if (!s.contains(i)) out.insert(i);
         return out;
     }
-    [[nodiscard]] frontend::level_next_controller& pages() const { return *object("Levels")->get_component<frontend::level_next_controller>(); }
-    [[nodiscard]] engine::Animator& page_animator(int page) const { return *object("Levels/Page" + std::to_string(page))->get_component<engine::Animator>(); }
+    [[nodiscard]] frontend::level_next_controller& pages() const {
+        return *object("Levels")->get_component<frontend::level_next_controller>();
+    }
+    [[nodiscard]] engine::Animator& page_animator(int page) const {
+        return *object("Levels/Page" + std::to_string(page))->get_component<engine::Animator>();
+    }
     /// The page shown, checked to be the only one, and from which side its animator was told it came.
     void expect_page(int page, bool from_prev_side, int line) const {
         SCOPED_TRACE("line " + std::to_string(line));
@@ -161,10 +169,10 @@ protected:
 };
 
 struct ProgressCase {
-    int stored;           // both "mode" and "unlock_level"
+    int stored;  // both "mode" and "unlock_level"
     Set open_modes;
-    int open_levels;      // levels 1 to this are open
-    int stored_after;     // "unlock_level" after the level panel was enabled
+    int open_levels;   // levels 1 to this are open
+    int stored_after;  // "unlock_level" after the level panel was enabled
     int page;
 };
 
@@ -192,15 +200,16 @@ TEST_P(SelectionProgress, OpensModesAndLevelsUpToTheStoredValues) {
     EXPECT_EQ(active("Levels/Open", levels), range(1, c.open_levels));
     EXPECT_EQ(active("Levels/Locked", levels), range(c.open_levels + 1, levels));
     EXPECT_EQ(state::keys::unlock_level.get(world.prefs()), c.stored_after);
-    for (int i = 1; i <= levels; ++i) EXPECT_FALSE(object("Levels/Open" + std::to_string(i))->get_component<engine::Animator>()->enabled()) << i;
+    for (int i = 1; i <= levels; ++i)
+        EXPECT_FALSE(object("Levels/Open" + std::to_string(i))->get_component<engine::Animator>()->enabled()) << i;
     expect_page(c.page, false, __LINE__);
     EXPECT_EQ(logged(engine::LogLevel::error), std::vector<std::string>{});
     EXPECT_EQ(logged(engine::LogLevel::warning), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(SelectionStored, SelectionProgress,
-                         ::testing::Values(ProgressCase{1, {1}, 1, 1, 1}, ProgressCase{2, {1, 2}, 2, 2, 1}, ProgressCase{3, {1, 2, 3}, 3, 3, 1},
-                                           ProgressCase{16, {1, 2, 3}, 15, 15, 3}));
+                         ::testing::Values(ProgressCase{1, {1}, 1, 1, 1}, ProgressCase{2, {1, 2}, 2, 2, 1},
+                                           ProgressCase{3, {1, 2, 3}, 3, 3, 1}, ProgressCase{16, {1, 2, 3}, 15, 15, 3}));
 
 TEST_F(Selection, AModeButtonShowsOnlyItsLevelGroup) {
     store(3, 1);
@@ -232,8 +241,8 @@ TEST_P(SelectionPages, OpenOnThePageOfTheHighestOpenLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SelectionUnlock, SelectionPages,
-                         ::testing::Values(PageCase{1, 1}, PageCase{5, 1}, PageCase{6, 2}, PageCase{10, 2}, PageCase{11, 3}, PageCase{15, 3},
-                                           PageCase{0, 1}, PageCase{-3, 1}));
+                         ::testing::Values(PageCase{1, 1}, PageCase{5, 1}, PageCase{6, 2}, PageCase{10, 2}, PageCase{11, 3},
+                                           PageCase{15, 3}, PageCase{0, 1}, PageCase{-3, 1}));
 
 TEST_F(Selection, PageButtonsWrapAroundBothWaysWithoutAClick) {
     store(1, 11);
@@ -290,9 +299,9 @@ TEST_F(Selection, BadConfigurationsEndTheStepWithALoggedError) {
     no_pages.pages = 0;
     no_levels_a_page.level_in_panel = 0;
     short_locks.locked_modes = 1;
-    for (const auto& [what, config, error] : {Case{"no pages", no_pages, "Panels holds no page"},
-                                             Case{"level_in_panel 0", no_levels_a_page, "level_in_panel is 0"},
-                                             Case{"lock_mission too short", short_locks, "IndexError: lock_mission index 2"}}) {
+    for (const auto& [what, config, error] :
+         {Case{"no pages", no_pages, "Panels holds no page"}, Case{"level_in_panel 0", no_levels_a_page, "level_in_panel is 0"},
+          Case{"lock_mission too short", short_locks, "IndexError: lock_mission index 2"}}) {
         SCOPED_TRACE(what);
         store(3, 7);
         load(config);

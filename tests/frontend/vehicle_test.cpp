@@ -26,8 +26,8 @@
 
 namespace {
 
-using nlohmann::json;
 using frontend::weaponSelection;
+using nlohmann::json;
 
 class ClickCounter : public engine::Component {
 public:
@@ -74,12 +74,13 @@ json selection_scene() {
         objects.push_back({{"id", page}, {"name", pages[f]}, {"parent", "screen"}});
         for (int k = 1; k <= 3; ++k) {
             const std::string card = std::string(ids[f]) + std::to_string(k);
-            objects.push_back({{"id", card},
-                               {"name", "Card" + std::to_string(k)},
-                               {"parent", page},
-                               {"components",
-                                {{{"type", "gun"},
-                                  {"fields", {{"gun_no", k}, {"unlock_panel", {{"ref", card + "u"}}}, {"locked_panel", {{"ref", card + "l"}}}}}}}}});
+            objects.push_back(
+                {{"id", card},
+                 {"name", "Card" + std::to_string(k)},
+                 {"parent", page},
+                 {"components",
+                  {{{"type", "gun"},
+                    {"fields", {{"gun_no", k}, {"unlock_panel", {{"ref", card + "u"}}}, {"locked_panel", {{"ref", card + "l"}}}}}}}}});
             objects.push_back({{"id", card + "u"}, {"name", "Unlocked"}, {"parent", card}});
             objects.push_back({{"id", card + "l"}, {"name", "Locked"}, {"parent", card}});
             objects.push_back({{"id", card + "p"},
@@ -135,7 +136,9 @@ protected:
         EXPECT_TRUE(o) << path;
         return o;
     }
-    [[nodiscard]] std::string card(int family, int k) const { return std::string("Selection/") + pages[family - 1] + "/Card" + std::to_string(k); }
+    [[nodiscard]] std::string card(int family, int k) const {
+        return std::string("Selection/") + pages[family - 1] + "/Card" + std::to_string(k);
+    }
     /// The cards of a family that are switched on.
     [[nodiscard]] std::vector<int> shown(int family) const {
         std::vector<int> out;
@@ -173,7 +176,7 @@ private:
 };
 
 TEST_F(VehicleSelection, FirstRunShowsOwnedCardOneAndBrowsesEveryCardInTurn) {
-    weaponSelection::player_no = 3;   // left over from an earlier visit
+    weaponSelection::player_no = 3;  // left over from an earlier visit
     open();
     EXPECT_EQ(weaponSelection::player_no, 1);
     EXPECT_EQ(active_pages(), (std::vector<bool>{true, false, false}));
@@ -247,7 +250,7 @@ TEST_F(VehicleSelection, BuyingWithExactlyTheCoinsShownUnlocksTheCard) {
     ASSERT_EQ(panel(1, 2), "locked");
     const int before = clicks();
     state_test::PrefWrites writes(world.prefs());
-    click(card(1, 2) + "/Locked/Buy");   // price 10, label 10
+    click(card(1, 2) + "/Locked/Buy");  // price 10, label 10
 
     EXPECT_EQ(writes.lines, (std::vector<std::string>{"coins=0", "character_player=2", "char2=1", "charcount=2"}));
     EXPECT_EQ(panel(1, 2), "unlocked");
@@ -259,10 +262,10 @@ TEST_F(VehicleSelection, BuyingWithExactlyTheCoinsShownUnlocksTheCard) {
 TEST_F(VehicleSelection, BuyingBothRemainingItemsOfAFamilyBringsItsCountToThree) {
     state::keys::coins.set(world.prefs(), 100);
     open();
-    press("character_play_btn_pressed", 1);   // bikes
-    press("pre_click");                       // bike 3, price 20
+    press("character_play_btn_pressed", 1);  // bikes
+    press("pre_click");                      // bike 3, price 20
     press("buy_gun", engine::Ref<engine::Component>(object(card(2, 3) + "/Locked/Price")->get_component<engine::Text>()));
-    press("pre_click");                       // bike 2, price 10
+    press("pre_click");  // bike 2, price 10
     press("buy_gun", engine::Ref<engine::Component>(object(card(2, 2) + "/Locked/Price")->get_component<engine::Text>()));
 
     EXPECT_EQ(pref(state::keys::coins), 70);
@@ -320,7 +323,7 @@ TEST_F(VehicleSelection, ReenteringWithTheBikePageLeftActiveShowsTheCharacterFam
     state::keys::character_player.set(world.prefs(), 1);
     open();
     press("character_play_btn_pressed", 1);
-    press("next_click");   // bike 2
+    press("next_click");  // bike 2
     set_price(2, 2, "11");
     click(card(2, 2) + "/Locked/Buy");
     ASSERT_TRUE(object("Nec")->active_self());
@@ -402,13 +405,13 @@ INSTANTIATE_TEST_SUITE_P(VehicleChoices, VehicleStoredChoice, ::testing::Values(
 TEST_F(VehicleSelection, CardsFollowTheStoredOwnershipOfTheShownFamily) {
     state::keys::char3.set(world.prefs(), 1);
     state::keys::bike3.set(world.prefs(), 0);
-    state::keys::char2.set(world.prefs(), 7);   // neither owned nor not: panels stay as they are
+    state::keys::char2.set(world.prefs(), 7);  // neither owned nor not: panels stay as they are
     state::keys::character_player.set(world.prefs(), 3);
     open();
     EXPECT_EQ(shown(1), std::vector<int>{3});
     EXPECT_EQ(panel(1, 3), "unlocked");
-    press("pre_click");   // the browsing index starts at 1 whatever the stored choice: 1 -> 3
-    press("pre_click");   // 3 -> 2
+    press("pre_click");  // the browsing index starts at 1 whatever the stored choice: 1 -> 3
+    press("pre_click");  // 3 -> 2
     EXPECT_EQ(panel(1, 2), "locked") << "the start step's locked look";
 
     // The same card object reads the bike keys while the bike family is shown.

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         const fs::path arg = argv[i];
-        if (arg.string().starts_with('-')) continue;   // libFuzzer options, ignored here
+        if (arg.string().starts_with('-')) continue;  // libFuzzer options, ignored here
         if (fs::is_directory(arg)) {
             for (const auto& entry : fs::recursive_directory_iterator(arg))
                 if (entry.is_regular_file()) inputs.push_back(entry.path());

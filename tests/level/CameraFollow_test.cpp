@@ -65,7 +65,9 @@ protected:
         std::tie(cam->x3, cam->y3, cam->z3) = std::tuple{-4.0f, 3.0f, 0.0f};
     }
     void TearDown() override {
-        if (expect_clean_log) { EXPECT_EQ(errors(), std::vector<std::string>{}); }
+        if (expect_clean_log) {
+            EXPECT_EQ(errors(), std::vector<std::string>{});
+        }
     }
 
     Ref<engine::GameObject> anchor(const std::string& name) const { return world.find_path("Train/" + name); }
@@ -126,7 +128,9 @@ TEST_F(CameraFollowTest, FourPressesVisitStationInnerOuterTop) {
         EXPECT_EQ(cam->cameraSettings.lookAtTarget, p.look_at_target);
         EXPECT_EQ(cam->cameraSettings.rotateAround, p.rotate_around);
         expect_near(cam_t().position(), placed(p.offset, p.look_at_target), "at the switch");
-        if (p.look_at_target) { EXPECT_TRUE(faces_train()); }
+        if (p.look_at_target) {
+            EXPECT_TRUE(faces_train());
+        }
         frame();
         expect_near(cam_t().position(), placed(p.offset, p.look_at_target), "a frame later");
     }
@@ -134,7 +138,7 @@ TEST_F(CameraFollowTest, FourPressesVisitStationInnerOuterTop) {
 
 TEST_F(CameraFollowTest, TheCrashViewKeepsTheCycleWhereItStood) {
     frame();
-    cam->change_camera_mode();   // station; the next press is the inner view
+    cam->change_camera_mode();  // station; the next press is the inner view
     ASSERT_EQ(cam->camera_no, 1);
 
     ASSERT_TRUE(cam->call("outer_camera"));
@@ -163,7 +167,7 @@ TEST_F(CameraFollowTest, AxisViewsTurnWithTheTrainOrEaseTowardsIt) {
     expect_near(cam_t().position(), placed({0, 2, 1}, false), "inner view on the turned train's axes");
     EXPECT_LT(engine::angle(cam_t().local_rotation, held), 0.1f) << "the inner view keeps its turn relative to its anchor";
 
-    cam->outer_camera();   // looking down at the train, away from its heading
+    cam->outer_camera();  // looking down at the train, away from its heading
     cam->station_camera();
     const Quaternion before = cam_t().rotation();
     const float start = engine::angle(before, train->transform().rotation());

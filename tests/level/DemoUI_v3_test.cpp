@@ -38,7 +38,9 @@ protected:
         engine::log().clear();
     }
     void TearDown() override {
-        if (expect_clean_log) { EXPECT_EQ(errors(), std::vector<std::string>{}); }
+        if (expect_clean_log) {
+            EXPECT_EQ(errors(), std::vector<std::string>{});
+        }
     }
 
     /// A locomotive tagged "Player" standing on open ground, with its player input, doors,
@@ -121,7 +123,7 @@ TEST_P(DemoUIMode, StoredControlPicksTheDrivingMode) {
     const bool other_value = c.control && *c.control != 0 && *c.control != 1;
     expect_clean_log = !other_value;
     add_train();
-    input->set_enabled(false);   // as authored; only a mode changes it
+    input->set_enabled(false);  // as authored; only a mode changes it
     if (c.control) world.prefs().set_int("control", *c.control);
     add_panel();
     max_speed->set_value(55);
@@ -133,13 +135,14 @@ TEST_P(DemoUIMode, StoredControlPicksTheDrivingMode) {
     EXPECT_EQ(slider_set->active_self(), c.slider_set_active);
     EXPECT_EQ(train->max_speed, c.sliders ? 55 : 80) << "only slider mode copies the sliders";
     EXPECT_FALSE(help->text.empty()) << "the help text follows every layout";
-    if (other_value) { EXPECT_EQ(engine::log().count("stored \"control\" 2"), 1); }
+    if (other_value) {
+        EXPECT_EQ(engine::log().count("stored \"control\" 2"), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoUI, DemoUIMode,
                          testing::Values(ModeCase{"Absent", std::nullopt, false, true, true, false},
-                                         ModeCase{"Buttons", 0, false, true, true, false},
-                                         ModeCase{"Sliders", 1, true, false, false, true},
+                                         ModeCase{"Buttons", 0, false, true, true, false}, ModeCase{"Sliders", 1, true, false, false, true},
                                          ModeCase{"OtherValue", 2, false, false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -155,7 +158,7 @@ TEST_F(DemoUI, SliderModeCopiesTheSlidersUntilThePlayerInputIsBack) {
     EXPECT_FALSE(train->automatic_brakes);
     EXPECT_TRUE(brake->enabled());
 
-    input->set_enabled(true);   // another component hands the train back to the keys
+    input->set_enabled(true);  // another component hands the train back to the keys
     max_speed->set_value(30);
     auto_brakes->set_is_on(true);
     frame(2);

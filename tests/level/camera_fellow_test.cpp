@@ -73,7 +73,7 @@ TEST(CameraFellowTarget, ARemovedTargetLeavesTheCameraWhereItIs) {
     chase->target = target;
     for (int i = 0; i < 60; ++i) world.step(1.0f / 60);
     world.destroy(*target);
-    world.step(1.0f / 60);   // removed at the end of this frame
+    world.step(1.0f / 60);  // removed at the end of this frame
     const Vector3 before = chase->transform().position();
     for (int i = 0; i < 10; ++i) world.step(1.0f / 60);
     EXPECT_EQ(chase->transform().position(), before);

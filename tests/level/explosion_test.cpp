@@ -36,7 +36,7 @@ protected:
 TEST_F(ExplosionTest, EachVisibleShapeBreaksOnceIntoFallingFragmentsOfItsColour) {
     const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
     auto body = shaped("Body", red);
-    auto wagon = shaped("Wagon", blue, &body->game_object());   // a descendant, also listed itself
+    auto wagon = shaped("Wagon", blue, &body->game_object());  // a descendant, also listed itself
     auto hidden = shaped("Hidden", red);
     hidden->set_enabled(false);
     auto gone = world.create_object("Gone");
@@ -44,8 +44,8 @@ TEST_F(ExplosionTest, EachVisibleShapeBreaksOnceIntoFallingFragmentsOfItsColour)
     world.step(1.0f / 60);
     body->transform().set_position({100, 5, 0});
 
-    const auto pieces = explosion::explode(world, {body->game_object().ref(), wagon->game_object().ref(), hidden->game_object().ref(), gone, {}},
-                                           options);
+    const auto pieces =
+        explosion::explode(world, {body->game_object().ref(), wagon->game_object().ref(), hidden->game_object().ref(), gone, {}}, options);
 
     ASSERT_EQ(pieces.size(), static_cast<std::size_t>(2 * options.fragments_per_shape)) << "body and wagon, once each";
     EXPECT_FALSE(body->enabled());

@@ -23,12 +23,12 @@
 
 namespace {
 
-using nlohmann::json;
 using engine::Vector3;
+using nlohmann::json;
 using G = state::GameManager_1_flags;
 using C = state::GameController_flags;
 
-constexpr int level_objects = 16;   // 0..15; 15 must never be shown
+constexpr int level_objects = 16;  // 0..15; 15 must never be shown
 
 // Stands for anything in the level that moves or waits on game time.
 class Mover : public engine::Component {
@@ -44,11 +44,11 @@ Vector3 start_position_of(int level) { return {10.0f * static_cast<float>(level)
 
 // What a test scene leaves out or changes.
 struct SceneConfig {
-    int levels = level_objects;       // level objects 0..levels-1
+    int levels = level_objects;  // level objects 0..levels-1
     int skies = 3;
     int level_without_controller = -1;
-    int level_without_start = -1;     // its Level_controller names no start position
-    json player_no = nullptr;         // the component's default when null
+    int level_without_start = -1;  // its Level_controller names no start position
+    json player_no = nullptr;      // the component's default when null
 };
 
 json level_scene(const SceneConfig& c) {
@@ -64,14 +64,14 @@ json level_scene(const SceneConfig& c) {
         const Vector3 p = start_position_of(i);
         json level = {{"id", id}, {"name", "Level" + std::to_string(i)}, {"components", json::array()}};
         if (i != c.level_without_controller)
-            level["components"].push_back({{"type", "Level_controller"},
-                                            {"fields", {{"player_start_position", i == c.level_without_start ? json(nullptr) : json{{"ref", start}}}}}});
+            level["components"].push_back(
+                {{"type", "Level_controller"},
+                 {"fields", {{"player_start_position", i == c.level_without_start ? json(nullptr) : json{{"ref", start}}}}}});
         objects.push_back(level);
         objects.push_back({{"id", start}, {"name", "Start"}, {"parent", id}, {"position", {p.x, p.y, p.z}}, {"rotation", {0, 5 * i, 0}}});
         levels.push_back({{"ref", id}});
     }
-    for (auto* id : {"grass1", "grass2", "snow1", "snow2", "ingame", "startpanel"})
-        objects.push_back({{"id", id}, {"name", id}});
+    for (auto* id : {"grass1", "grass2", "snow1", "snow2", "ingame", "startpanel"}) objects.push_back({{"id", id}, {"name", id}});
     objects.push_back({{"id", "other"}, {"name", "other"}, {"active", false}});
     objects.push_back({{"id", "train"}, {"name", "Train"}, {"tag", "Player"}, {"active", false}, {"position", {1, 2, 3}}});
     objects.push_back({{"id", "car"}, {"name", "Car"}, {"components", {{{"type", "LevelTestMover"}}}}});
@@ -158,11 +158,11 @@ private:
 
 struct EnvironmentCase {
     int level_no;
-    bool grass;                      // else snow objects
-    const char* texture;             // of every material in material_change
+    bool grass;           // else snow objects
+    const char* texture;  // of every material in material_change
     const char* sky;
-    int fog[3];                      // alpha is 1 of 255 throughout
-    std::set<int> level_objects;     // the one shown is among these
+    int fog[3];                   // alpha is 1 of 255 throughout
+    std::set<int> level_objects;  // the one shown is among these
 };
 
 void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << "level " << c.level_no; }
@@ -197,15 +197,14 @@ TEST_P(LevelEnvironment, FollowsTheLevelNumber) {
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Level, LevelEnvironment,
-    ::testing::Values(EnvironmentCase{0, true, "tex_grass", "Sky_Grass", {189, 197, 197}, {0}},
-                      EnvironmentCase{5, true, "tex_grass", "Sky_Grass", {189, 197, 197}, {5}},
-                      EnvironmentCase{6, false, "tex_snow", "Sky_Snow", {169, 192, 202}, {6}},
-                      EnvironmentCase{10, false, "tex_snow", "Sky_Snow", {169, 192, 202}, {10}},
-                      EnvironmentCase{11, false, "tex_desert", "Sky_Desert", {125, 113, 113}, {11, 12, 13, 14}},
-                      EnvironmentCase{15, false, "tex_desert", "Sky_Desert", {125, 113, 113}, {11, 12, 13, 14}}),
-    [](const auto& info) { return "Level" + std::to_string(info.param.level_no); });
+INSTANTIATE_TEST_SUITE_P(Level, LevelEnvironment,
+                         ::testing::Values(EnvironmentCase{0, true, "tex_grass", "Sky_Grass", {189, 197, 197}, {0}},
+                                           EnvironmentCase{5, true, "tex_grass", "Sky_Grass", {189, 197, 197}, {5}},
+                                           EnvironmentCase{6, false, "tex_snow", "Sky_Snow", {169, 192, 202}, {6}},
+                                           EnvironmentCase{10, false, "tex_snow", "Sky_Snow", {169, 192, 202}, {10}},
+                                           EnvironmentCase{11, false, "tex_desert", "Sky_Desert", {125, 113, 113}, {11, 12, 13, 14}},
+                                           EnvironmentCase{15, false, "tex_desert", "Sky_Desert", {125, 113, 113}, {11, 12, 13, 14}}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level_no); });
 
 TEST_F(LevelStart, DesertLevelsDrawEveryLayoutFrom11To14AndNever15) {
     std::set<int> shown;
@@ -269,8 +268,9 @@ TEST_F(LevelStart, RegistersItsFieldsAndMethodsByTheirSceneNames) {
     EXPECT_EQ(starter_type.name, "gameStarter");
     std::vector<std::string> fields;
     for (const auto& f : starter_type.fields) fields.push_back(f.name);
-    EXPECT_EQ(fields, (std::vector<std::string>{"Players", "player_no", "ingame_panel", "start_panel", "levels", "level_number", "level_control",
-                                                "grass_envirnmnt", "snow_envirnmnt", "snow", "desert", "material_change", "sky_box"}));
+    EXPECT_EQ(fields,
+              (std::vector<std::string>{"Players", "player_no", "ingame_panel", "start_panel", "levels", "level_number", "level_control",
+                                        "grass_envirnmnt", "snow_envirnmnt", "snow", "desert", "material_change", "sky_box"}));
     EXPECT_TRUE(starter_type.method("level_iniliazing"));
     EXPECT_TRUE(starter_type.method("start_game"));
     const auto& controller_type = engine::types().get<level::Level_controller>();
@@ -295,7 +295,7 @@ struct FaultCase {
     const char* name;
     int level_no;
     SceneConfig scene;
-    const char* named;   // in the error line
+    const char* named;  // in the error line
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -323,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"DesertLayoutWithoutObject", 12, {.levels = 11}, "level 12 has no level object"},
                       FaultCase{"NoDesertSky", 11, {.skies = 2}, "sky_box has no element 2 (the desert sky material)"},
                       FaultCase{"NoSkyAtAll", 1, {.skies = 0}, "sky_box has no element 0 (the grass sky material)"},
-                      FaultCase{"NoLevelController", 3, {.level_without_controller = 3}, "'Level3' (levels element 3) has no start position"},
+                      FaultCase{
+                          "NoLevelController", 3, {.level_without_controller = 3}, "'Level3' (levels element 3) has no start position"},
                       FaultCase{"NoStartPosition", 9, {.level_without_start = 9}, "'Level9' (levels element 9) has no start position"},
                       FaultCase{"NoSuchPlayer", 2, {.player_no = 5}, "Players has no element 5"}),
     [](const auto& info) { return std::string(info.param.name); });

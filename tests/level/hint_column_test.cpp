@@ -22,10 +22,10 @@ using engine::Ref;
 
 struct Step {
     const char* what;
-    std::vector<std::string> on, off;   // objects switched on and off before the frame
-    float wait = 0;                     // then this many seconds pass (one frame when 0)
-    std::vector<std::string> shown;     // the column after it, top to bottom
-    const char* speed_text = nullptr;   // the speed hint's new text, if any
+    std::vector<std::string> on, off;  // objects switched on and off before the frame
+    float wait = 0;                    // then this many seconds pass (one frame when 0)
+    std::vector<std::string> shown;    // the column after it, top to bottom
+    const char* speed_text = nullptr;  // the speed hint's new text, if any
 };
 
 class HintColumn : public testing::Test {

@@ -76,14 +76,14 @@ public:
     static void reflect(engine::TypeInfo<HideOrder>&) {}
 };
 
-const std::vector<std::string> hint_panels = {"left_right_panel", "left_panel",     "right_panel",   "speed_panel",
+const std::vector<std::string> hint_panels = {"left_right_panel",   "left_panel",        "right_panel",      "speed_panel",
                                               "annoncement_object", "engin_start_panel", "stop_engin_panel", "stop_engin_now",
-                                              "reverse_back",      "signal_object",  "brake_panel"};
+                                              "reverse_back",       "signal_object",     "brake_panel"};
 const std::vector<std::string> screens = {"pause_panel", "fail_panel", "success_panel", "ingame_panel", "loading_panel"};
 
 struct SceneConfig {
     bool click_receiver = true;
-    bool control_gap = false;   // an unassigned element among the controls
+    bool control_gap = false;  // an unassigned element among the controls
     bool coin_display = false;
 };
 
@@ -220,8 +220,9 @@ TEST_F(IngameguiStart, HidesEveryHintInOrderRoutesLeftAndAsksForTheLevelBanner) 
     EXPECT_FALSE(world->find_path("camera_btn")->get_component<engine::Animator>()->enabled());
     EXPECT_FALSE(active("loading_panel"));
     EXPECT_EQ(HideOrder::hidden, hint_panels);
-    EXPECT_EQ(shown({"left_track1", "left_track2", "right_track1", "right_track2"}), (std::vector<std::string>{"left_track1", "left_track2"}));
-    EXPECT_EQ(shown({"left_destroy", "right_destroy"}), std::vector<std::string>{});   // hazards keep their scene state
+    EXPECT_EQ(shown({"left_track1", "left_track2", "right_track1", "right_track2"}),
+              (std::vector<std::string>{"left_track1", "left_track2"}));
+    EXPECT_EQ(shown({"left_destroy", "right_destroy"}), std::vector<std::string>{});  // hazards keep their scene state
     EXPECT_EQ(ad_journal(), std::vector<std::string>{level_banner});
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
@@ -244,17 +245,16 @@ struct TimerCase {
 
 TEST_F(IngameguiTest, TimerShowsWholeMinutesAndSecondsOfTheValueBeforeItsAdvance) {
     const TimerCase cases[] = {
-        {1, false, "00:01", false, false},          // the default, stopped
-        {125.7f, false, "02:05", false, false},
-        {125.7f, true, "02:05", true, true},
-        {59.999f, true, "00:59", true, true},       // shows the value read before the advance
-        {7265, false, "121:05", false, false},      // minutes are not capped at 59
-        {-0.5f, true, "00:00", false, false},       // a negative value stops the timer first
-        {-65.5f, true, "-01:-05", false, false},    // both parts cut towards zero
-        {3e9f, false, "35791394:07", false, false}, // beyond the int range: held at its end
+        {1, false, "00:01", false, false},  // the default, stopped
+        {125.7f, false, "02:05", false, false},     {125.7f, true, "02:05", true, true},
+        {59.999f, true, "00:59", true, true},        // shows the value read before the advance
+        {7265, false, "121:05", false, false},       // minutes are not capped at 59
+        {-0.5f, true, "00:00", false, false},        // a negative value stops the timer first
+        {-65.5f, true, "-01:-05", false, false},     // both parts cut towards zero
+        {3e9f, false, "35791394:07", false, false},  // beyond the int range: held at its end
     };
     start_hud();
-    world->step(1.0f / 60);   // a frame of known length at time scale 1
+    world->step(1.0f / 60);  // a frame of known length at time scale 1
     const float dt = world->time().delta_time();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -279,7 +279,7 @@ TEST_F(IngameguiTest, ControlsSwitchAsOneGroupSkippingAnUnassignedElement) {
 using IngameguiOutcome = IngameguiTest;
 
 TEST_F(IngameguiOutcome, WinLocksControlsHidesHintsPaysAndStopsTime) {
-    set_ads_unlock(1);   // the win interstitial is asked for all the same
+    set_ads_unlock(1);  // the win interstitial is asked for all the same
     state::keys::coins.set(world->prefs(), 100);
     start_hud({.coin_display = true});
     G::level_no = 9;
@@ -338,19 +338,16 @@ TEST_F(IngameguiOutcome, EveryFailRunsAllItsStepsAndAsksForItsOwnInterstitial) {
 struct JunctionCase {
     const char* pressed;
     bool left_safe, right_safe;
-    bool left_destroy, right_destroy;   // armed afterwards
+    bool left_destroy, right_destroy;  // armed afterwards
 };
 
 TEST_F(IngameguiTest, TrackButtonsRouteTheBranchAndArmTheHazardOfTheWrongSide) {
     const JunctionCase cases[] = {
-        {"left", true, false, false, true},     // safe side chosen: the other branch is armed
-        {"left", false, true, true, false},     // wrong side: the chosen branch is armed
-        {"left", false, false, true, false},    // no safe side: the chosen branch is armed
-        {"left", true, true, false, true},
-        {"right", false, true, true, false},
-        {"right", true, false, false, true},
-        {"right", false, false, false, true},
-        {"right", true, true, true, false},
+        {"left", true, false, false, true},   // safe side chosen: the other branch is armed
+        {"left", false, true, true, false},   // wrong side: the chosen branch is armed
+        {"left", false, false, true, false},  // no safe side: the chosen branch is armed
+        {"left", true, true, false, true},    {"right", false, true, true, false}, {"right", true, false, false, true},
+        {"right", false, false, false, true}, {"right", true, true, true, false},
     };
     start_hud();
     for (const auto& c : cases) {
@@ -368,11 +365,12 @@ TEST_F(IngameguiTest, TrackButtonsRouteTheBranchAndArmTheHazardOfTheWrongSide) {
             left ? hud->left_btn_pressed() : hud->right_btn_pressed();
             EXPECT_EQ(active("left_destroy"), c.left_destroy);
             EXPECT_EQ(active("right_destroy"), c.right_destroy);
-            const std::vector<std::string> routed = left ? std::vector<std::string>{"left_track1", "left_track2"}
-                                                         : std::vector<std::string>{"right_track1", "right_track2"};
+            const std::vector<std::string> routed =
+                left ? std::vector<std::string>{"left_track1", "left_track2"} : std::vector<std::string>{"right_track1", "right_track2"};
             EXPECT_EQ(shown({"left_track1", "left_track2", "right_track1", "right_track2"}), routed);
             // Only the pressed side's hint goes; the other stays until the level ends.
-            EXPECT_EQ(shown({"left_right_panel", "left_panel", "right_panel"}), std::vector<std::string>{left ? "right_panel" : "left_panel"});
+            EXPECT_EQ(shown({"left_right_panel", "left_panel", "right_panel"}),
+                      std::vector<std::string>{left ? "right_panel" : "left_panel"});
         }
     }
     hud->off_tracks();
@@ -415,12 +413,13 @@ TEST_F(IngameguiButtons, RestartLetsTimeRunBeforeTheSceneIsLoadedAgain) {
     hud->restart_btn_pressed();
     EXPECT_EQ(time_scale(), 1);
     EXPECT_FALSE(G::is_player_sound);
-    world->step(1.0f / 60);   // the reload replaces the scene at the end of the frame
-    world->step(1.0f / 60);   // the new HUD starts
+    world->step(1.0f / 60);  // the reload replaces the scene at the end of the frame
+    world->step(1.0f / 60);  // the new HUD starts
 
     std::vector<std::string> order;
     for (const auto& e : world->recorder().events())
-        if (e.kind == "timescale" || e.kind == "scene") order.push_back(e.kind + " " + (e.kind == "scene" ? e.details["name"].get<std::string>() : e.details["value"].dump()));
+        if (e.kind == "timescale" || e.kind == "scene")
+            order.push_back(e.kind + " " + (e.kind == "scene" ? e.details["name"].get<std::string>() : e.details["value"].dump()));
     EXPECT_EQ(order, (std::vector<std::string>{"timescale 1.0", "scene HudTest"}));
     EXPECT_NE(world->find_path("HUD")->id(), first);
     EXPECT_FALSE(active("pause_panel"));

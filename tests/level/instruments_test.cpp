@@ -59,7 +59,7 @@ protected:
         train = world.create_object("Train");
         train->tag = "Player";
         controller = train->add_component<rail::TrainController>();
-        controller->set_enabled(false);   // speeds are set by hand
+        controller->set_enabled(false);  // speeds are set by hand
         controller->max_speed = 60;
         front = world.create_object("Front Marker", train.get());
         front->tag = "font";
@@ -70,8 +70,9 @@ protected:
         auto hud_object = world.create_object("HUD");
         hud_object->tag = "ingamegui";
         hud = hud_object->add_component<level::ingamegui>();
-        hud->set_enabled(false);   // only its panels and the timer are read here; its start step is tested elsewhere
-        for (auto* field : {&hud->fail_panel, &hud->success_panel, &hud->ingame_panel}) *field = world.create_object("Panel", hud_object.get());
+        hud->set_enabled(false);  // only its panels and the timer are read here; its start step is tested elsewhere
+        for (auto* field : {&hud->fail_panel, &hud->success_panel, &hud->ingame_panel})
+            *field = world.create_object("Panel", hud_object.get());
         hud->fail_panel->set_active(false);
         hud->success_panel->set_active(false);
         hud->timeText = world.create_object("Timer Text")->add_component<engine::Text>();
@@ -140,7 +141,7 @@ TEST_F(Instruments, StopTimerCountsAStopDownAndHidesOutsideIt) {
     frame(180);
     EXPECT_EQ(hud->timeText->text, "00:04");
 
-    GC::is_passenger_pick = true;   // boarding done: the stop is over, though the train still stands there
+    GC::is_passenger_pick = true;  // boarding done: the stop is over, though the train still stands there
     frame();
     EXPECT_FALSE(panel->active_self());
     EXPECT_FALSE(hud->is_stop);
@@ -155,7 +156,7 @@ TEST_F(Instruments, StopTimerCountsAStopDownAndHidesOutsideIt) {
     place_front(205);
     frame();
     EXPECT_EQ(hud->timeText->text, "00:04") << "a drop station counts down to the win";
-    place_front(260);   // out of the zone before the end
+    place_front(260);  // out of the zone before the end
     frame();
     EXPECT_FALSE(panel->active_self());
     EXPECT_EQ(engine::log().texts(engine::LogLevel::error), std::vector<std::string>{});
@@ -188,12 +189,12 @@ TEST_F(Instruments, SpeedometerShowsSpeedLimitAndControls) {
     EXPECT_FLOAT_EQ(gauge->speed_bar->fill_amount(), 50.0f / 120);
     EXPECT_FLOAT_EQ(mark->get_component<engine::RectTransform>()->position.x, 0) << "60 of 120 km/h is the bar's middle";
 
-    place_front(105);   // on the board
+    place_front(105);  // on the board
     controller->acceleration = -1;
     controller->brake = 1;
     controller->engine_on = true;
     frame();
-    place_front(150);   // past it, the limit stays
+    place_front(150);  // past it, the limit stays
     frame(59);
     EXPECT_EQ(gauge->limit_text->text, "LIMIT 30");
     EXPECT_EQ(gauge->speed_hint->text, "SPEED LIMIT 30 km/h") << "the hint names the board's own limit";
@@ -286,7 +287,7 @@ TEST_F(Instruments, AHintUpLongerThanItsLifetimeLeavesTheColumnButStaysActive) {
     std::vector<Ref<GameObject>> hints{widget("Lasting", 600, 40), widget("Brief", 600, 40)};
     column->hints = {hints[0], hints[1]};
     column->lifetimes = {0, 2};
-    frame(60);   // a second
+    frame(60);  // a second
     const auto y = [&](int i) { return hints[static_cast<std::size_t>(i)]->get_component<engine::RectTransform>()->position.y; };
     EXPECT_LT(y(1), 10000);
     frame(90);
@@ -314,18 +315,18 @@ TEST_P(CrashReason, FailScreenSaysWhyTheTrainWasLost) {
     auto report = world.create_object("Report")->add_component<level::level_report>();
     report->fail_reason = text("Reason");
     report->fail_details = text("Details");
-    place_front(500);   // past the junction, whose safe side is right
+    place_front(500);  // past the junction, whose safe side is right
     frame();
     left_guide->set_active(c.routed_left);
     stop->call_destroy = c.station_crash;
-    body->get_component<engine::Shape>()->set_enabled(false);   // broken apart
+    body->get_component<engine::Shape>()->set_enabled(false);  // broken apart
     frame();
     hud->fail_panel->set_active(true);
     frame();
     EXPECT_EQ(report->reason(), c.reason);
-    const std::string expected = c.reason == level::level_report::Reason::overran ? report->overran_text
+    const std::string expected = c.reason == level::level_report::Reason::overran       ? report->overran_text
                                  : c.reason == level::level_report::Reason::wrong_track ? report->wrong_track_text
-                                                                                         : report->off_rails_text;
+                                                                                        : report->off_rails_text;
     EXPECT_EQ(report->fail_reason->text, expected);
     EXPECT_EQ(report->fail_details->text.rfind("TIME 00:00\nCOINS EARNED 0", 0), 0u) << report->fail_details->text;
 }
@@ -342,14 +343,14 @@ TEST_F(Instruments, WinScreenShowsTimeCoinsAndWhereEachStopEnded) {
     report->win_details = text("Details");
     frame();
     controller->speed = 3;
-    place_front(205);   // rolling into the zone
+    place_front(205);  // rolling into the zone
     frame();
     controller->speed = 0;
-    place_front(223.5f);   // at rest 3.5 m past the middle
+    place_front(223.5f);  // at rest 3.5 m past the middle
     frame(60);
     place_front(260);
     frame();
-    world.prefs().set_int("coins", 60);   // as the win's bookkeeping leaves it
+    world.prefs().set_int("coins", 60);  // as the win's bookkeeping leaves it
     hud->success_panel->set_active(true);
     frame();
     EXPECT_EQ(report->win_details->text, "TIME 00:01\nCOINS EARNED 50\nStation 1: stopped 3.5 m past the middle");
@@ -377,13 +378,13 @@ TEST_F(Instruments, AWonRunIsRecordedWithItsStopsBranchesAndTimeOverTheLimit) {
     auto [recorder, mark] = add_recorder(world);
     frame();
     controller->speed = 0;
-    place_front(223.5f);   // at rest 3.5 m past the middle of the stop
+    place_front(223.5f);  // at rest 3.5 m past the middle of the stop
     frame(30);
-    controller->speed = 12;   // 43 km/h past the 30 km/h board for half a second
+    controller->speed = 12;  // 43 km/h past the 30 km/h board for half a second
     place_front(105);
     frame(30);
     controller->speed = 5;
-    left_guide->set_active(false);   // routed right, the junction's safe side
+    left_guide->set_active(false);  // routed right, the junction's safe side
     hud->right_track[0]->set_active(true);
     place_front(405);
     frame();
@@ -424,7 +425,7 @@ TEST_F(Instruments, AFailedRunIsComparedWithTheLevelsBestAndRecordedWithItsReaso
     state::record_run(world.prefs(), best);
     auto [recorder, mark] = add_recorder(world);
     frame();
-    body->get_component<engine::Shape>()->set_enabled(false);   // broken apart off the rails
+    body->get_component<engine::Shape>()->set_enabled(false);  // broken apart off the rails
     frame();
     hud->fail_panel->set_active(true);
     frame();

@@ -77,10 +77,10 @@ protected:
         hud_object->tag = "ingamegui";
         hud = hud_object->add_component<level::ingamegui>();
         hud->camera_btn = world.create_object("Camera Button")->add_component<engine::Animator>();
-        for (auto* field : {&hud->pause_panel, &hud->fail_panel, &hud->success_panel, &hud->ingame_panel, &hud->loading_panel,
-                            &hud->stop_engin_panel, &hud->stop_engin_now, &hud->reverse_back, &hud->engin_start_panel,
-                            &hud->annoncement_object, &hud->signal_object, &hud->brake_panel, &hud->speed_panel, &hud->left_panel,
-                            &hud->right_panel, &hud->left_right_panel})
+        for (auto* field :
+             {&hud->pause_panel, &hud->fail_panel, &hud->success_panel, &hud->ingame_panel, &hud->loading_panel, &hud->stop_engin_panel,
+              &hud->stop_engin_now, &hud->reverse_back, &hud->engin_start_panel, &hud->annoncement_object, &hud->signal_object,
+              &hud->brake_panel, &hud->speed_panel, &hud->left_panel, &hud->right_panel, &hud->left_right_panel})
             *field = world.create_object("Panel", hud_object.get());
         hud->fail_panel->set_active(false);
         left_guide = world.create_object("Left Guide");

@@ -47,7 +47,7 @@ constexpr float dt = 1.0f / 64;
 // out: the HUD's need a whole screen, and these tests look only at the calls.
 class HudRecorder : public level::ingamegui {
 public:
-    std::vector<float> fails;   // game time of each gameFail
+    std::vector<float> fails;  // game time of each gameFail
     void start() override {}
     void gameFail() override { fails.push_back(world().time().time()); }
     static void reflect(engine::TypeInfo<HudRecorder>& t) { t.method("gameFail", &HudRecorder::gameFail); }
@@ -169,7 +169,7 @@ protected:
 
 struct SwitchCase {
     bool first, second;
-    bool first_active, second_active;   // after start, from both active
+    bool first_active, second_active;  // after start, from both active
     bool error;
 };
 
@@ -230,7 +230,7 @@ TEST_F(SignalTest, DisarmsTheHazards8sAfterTheTrainArrives) {
     EXPECT_FALSE(hud->signal_object->active_self()) << "only the train counts";
 
     train->transform().set_position({0, 0, 0});
-    frame(2);   // frames of 1/64 s do not all hold a physics step
+    frame(2);  // frames of 1/64 s do not all hold a physics step
     const float arrived = now();
     EXPECT_TRUE(hud->signal_object->active_self());
     frames_for(7.9f);
@@ -272,11 +272,11 @@ TEST_F(SignalTest, EachArrivalSchedulesItsOwnAnimation) {
 struct ZoneCase {
     const char* name;
     bool track_missing, child_explod, single;
-    const char* entering;   // "Player" for the train, or the tag of another body
+    const char* entering;  // "Player" for the train, or the tag of another body
     bool armed;
-    int crashes;            // gameFail calls
-    int logged;             // "here to destory" lines
-    bool entrant_removed;   // 2 s after entering
+    int crashes;           // gameFail calls
+    int logged;            // "here to destory" lines
+    bool entrant_removed;  // 2 s after entering
 };
 
 class JunctionZoneTest : public HazardTest, public testing::WithParamInterface<ZoneCase> {};
@@ -309,18 +309,17 @@ TEST_P(JunctionZoneTest, HazardReaction) {
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Junction, JunctionZoneTest,
-    testing::Values(ZoneCase{"TrainArmed", true, false, false, "Player", true, 1, 1, false},
-                    ZoneCase{"TrainDisarmedStillLogs", true, false, false, "Player", false, 0, 1, false},
-                    ZoneCase{"CrashRunnerOnlyIgnoresAll", false, true, true, "Player", true, 0, 0, false},
-                    ZoneCase{"OtherColliderIgnored", true, false, false, "font", true, 0, 0, false},
-                    ZoneCase{"ChildExplodAnyCollider", true, true, false, "Untagged", true, 1, 0, false},
-                    ZoneCase{"ChildExplodDisarmed", true, true, false, "Untagged", false, 0, 0, false},
-                    ZoneCase{"TrainOnChildZoneCrashesTwice", true, true, false, "Player", true, 2, 1, false},
-                    ZoneCase{"SingleRemovesEntrant", true, false, true, "back", true, 0, 0, true},
-                    ZoneCase{"SingleDisarmedStillRemoves", true, false, true, "back", false, 0, 0, true}),
-    [](const testing::TestParamInfo<ZoneCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Junction, JunctionZoneTest,
+                         testing::Values(ZoneCase{"TrainArmed", true, false, false, "Player", true, 1, 1, false},
+                                         ZoneCase{"TrainDisarmedStillLogs", true, false, false, "Player", false, 0, 1, false},
+                                         ZoneCase{"CrashRunnerOnlyIgnoresAll", false, true, true, "Player", true, 0, 0, false},
+                                         ZoneCase{"OtherColliderIgnored", true, false, false, "font", true, 0, 0, false},
+                                         ZoneCase{"ChildExplodAnyCollider", true, true, false, "Untagged", true, 1, 0, false},
+                                         ZoneCase{"ChildExplodDisarmed", true, true, false, "Untagged", false, 0, 0, false},
+                                         ZoneCase{"TrainOnChildZoneCrashesTwice", true, true, false, "Player", true, 2, 1, false},
+                                         ZoneCase{"SingleRemovesEntrant", true, false, true, "back", true, 0, 0, true},
+                                         ZoneCase{"SingleDisarmedStillRemoves", true, false, true, "back", false, 0, 0, true}),
+                         [](const testing::TestParamInfo<ZoneCase>& i) { return std::string(i.param.name); });
 
 // --- crash sequences -----------------------------------------------------------------------------
 
@@ -450,7 +449,7 @@ protected:
     void SetUp() override {
         HazardTest::SetUp();
         if (IsSkipped()) return;
-        train->get_component<engine::BoxCollider>()->set_enabled(false);   // the sensors' rays see only the ground
+        train->get_component<engine::BoxCollider>()->set_enabled(false);  // the sensors' rays see only the ground
         me = train->add_component<level::explodMe>();
         ground = world.create_object("Ground");
         ground->transform().set_position({0, -0.5f, -50});
@@ -476,8 +475,8 @@ TEST_F(RailSensorTest, FlagsFollowWhatTheHalfUnitRayHits) {
     EXPECT_EQ(right->ray_length, 0.5f);
     EXPECT_TRUE(right->player == train);
     struct Case {
-        const char* ground;   // tag, or nullptr for no ground
-        float y;              // ground top below the sensor
+        const char* ground;  // tag, or nullptr for no ground
+        float y;             // ground top below the sensor
         bool on_rails, grounded;
     };
     for (const Case& c : {Case{"Rails", 0, true, true}, Case{"Untagged", 0, false, true}, Case{nullptr, 0, false, false},
@@ -495,7 +494,7 @@ TEST_F(RailSensorTest, RightSensorCrashesAfter8sInARowOffTheRails) {
     ground->tag = "Rails";
     frame(10);
     ground->tag = "Untagged";
-    frame(505);   // 7.89 s
+    frame(505);  // 7.89 s
     ground->tag = "Rails";
     frame();
     EXPECT_EQ(right->temp, 0);
@@ -510,7 +509,7 @@ TEST_F(RailSensorTest, RightSensorCrashesAfter8sInARowOffTheRails) {
     frame(511);
     EXPECT_EQ(sound->explosions, 0);
     EXPECT_FLOAT_EQ(right->temp, 511 * dt);
-    frame();   // 8.0 s
+    frame();  // 8.0 s
     EXPECT_EQ(sound->explosions, 1);
     EXPECT_EQ(right->temp, 0);
     const float crashed = now();

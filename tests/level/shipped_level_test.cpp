@@ -130,10 +130,10 @@ private:
 TEST_F(ShippedLevel, TheFourCameraViewsSitInTheCabBehindAboveAndBesideTheTrain) {
     open();
     press("Canvas/StartPanel/START");
-    engine::log().clear();   // the banner request of a scene started without the ad service
+    engine::log().clear();  // the banner request of a scene started without the ad service
     struct View {
         const char* name;
-        Vector3 at;   // in the train's axes, measured after the press and a second of play
+        Vector3 at;  // in the train's axes, measured after the press and a second of play
     };
     std::vector<View> views;
     for (const char* name : {"station", "inner", "outer", "top"}) {
@@ -146,7 +146,7 @@ TEST_F(ShippedLevel, TheFourCameraViewsSitInTheCabBehindAboveAndBesideTheTrain) 
         const Vector3 p = views.back().at;
         SCOPED_TRACE(view + " at " + p.to_string());
         if (view == "inner") {
-            EXPECT_GT(p.z, 5);   // the front of a 20 m locomotive is at +10
+            EXPECT_GT(p.z, 5);  // the front of a 20 m locomotive is at +10
             EXPECT_LE(p.z, 10);
             EXPECT_GT(p.y, 1.5f);
             EXPECT_LT(p.y, 4.5f);
@@ -189,7 +189,7 @@ struct SoundCase {
     const char* name;
     float sound_value;
     bool paused;
-    float heard;   // the volume of every play
+    float heard;  // the volume of every play
 };
 
 void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }

@@ -137,7 +137,7 @@ protected:
         auto train_object = world.create_object("Train");
         train_object->tag = "Player";
         train = train_object->add_component<rail::TrainController>();
-        train->set_enabled(false);   // stands still; the tests move the markers
+        train->set_enabled(false);  // stands still; the tests move the markers
         train->engine_on = true;
         train->horn = world.create_object("Horn", train_object.get())->add_component<engine::AudioSource>();
         train->horn->clip = world.assets().clip("horn");
@@ -194,7 +194,8 @@ protected:
     /// Runs frames until `t` seconds of game time have passed since `from`, or gives up after
     /// twice as many frames (time stopped by a time scale of 0).
     void run_until(float from, float t) {
-        for (int i = 0, most = static_cast<int>(2 * t / frame_time) + 2; i < most && world.time().time() < from + t; ++i) world.step(frame_time);
+        for (int i = 0, most = static_cast<int>(2 * t / frame_time) + 2; i < most && world.time().time() < from + t; ++i)
+            world.step(frame_time);
     }
     [[nodiscard]] float now() const { return world.time().time(); }
 
@@ -216,7 +217,7 @@ protected:
     }
 
     static constexpr Vector3 away{500, 0, 0};
-    float frame_time = frame;   // seconds a frame
+    float frame_time = frame;  // seconds a frame
     engine::World world;
     Ref<HudStandIn> hud;
     Ref<level::interactiveSoundManager> sound;
@@ -278,7 +279,7 @@ TEST_F(Stations, APickUpStopOpensTheDoorsAt2sAndBoardsAt7s) {
 
 struct Departure {
     const char* name;
-    float engine_on_at;   // < 0: the engine stays off
+    float engine_on_at;  // < 0: the engine stays off
     float leave_at;
     bool doors_opened, boarded, crashes;
 };
@@ -321,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Stations, StationsDeparture,
 
 struct DropCase {
     const char* name;
-    float engine_on_at;   // < 0: stays off
-    float leave_at;       // < 0: stays
+    float engine_on_at;  // < 0: stays off
+    float leave_at;      // < 0: stays
     bool won;
     std::size_t crashes;
 };
@@ -354,8 +355,7 @@ TEST_P(StationsDrop, TheDropStationIsWon4sAfterTheStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stations, StationsDrop,
-                         ::testing::Values(DropCase{"AtRest", -1, -1, true, 0},
-                                           DropCase{"EngineOnWhenTheDoorsOpen", 1.5f, -1, false, 0},
+                         ::testing::Values(DropCase{"AtRest", -1, -1, true, 0}, DropCase{"EngineOnWhenTheDoorsOpen", 1.5f, -1, false, 0},
                                            // Neither boarded nor alighted: both checks crash.
                                            DropCase{"LeavesBeforeTheWin", -1, 3.0f, false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -439,8 +439,8 @@ TEST_F(Stations, JunctionAndSpeedSignHints) {
     struct Case {
         bool left, right, earlier_left, earlier_right;
     };
-    for (const Case& c : {Case{true, false, false, true}, Case{false, true, true, false}, Case{false, false, true, true},
-                          Case{true, true, false, false}}) {
+    for (const Case& c :
+         {Case{true, false, false, true}, Case{false, true, true, false}, Case{false, false, true, true}, Case{true, true, false, false}}) {
         SCOPED_TRACE(testing::Message() << "left " << c.left << " right " << c.right);
         for (auto* p : {&hud->left_panel, &hud->right_panel, &hud->left_right_panel, &hud->speed_panel}) (*p)->set_active(false);
         G::is_left_track = c.earlier_left;
@@ -582,7 +582,8 @@ protected:
         speaker->set_active(false);
         speaker->add_component<engine::AudioSource>();
         player = speaker->add_component<level::randomannocement>();
-        for (const char* name : {"announcement_1", "announcement_2", "announcement_3"}) player->announcement.push_back(world.assets().clip(name));
+        for (const char* name : {"announcement_1", "announcement_2", "announcement_3"})
+            player->announcement.push_back(world.assets().clip(name));
     }
     void run_for(float seconds) {
         const auto frames = std::lround(seconds / frame_time);
@@ -677,8 +678,9 @@ TEST(StationScene, EveryFieldLoadsFromSceneData) {
 
     auto zone = world.find_object_of_type<level::stationEntryExit>();
     ASSERT_TRUE(zone);
-    for (bool v : {zone->is_train_check, zone->stay_point, zone->is_start_point, zone->is_drop_point, zone->is_speed_sign, zone->is_change_track,
-                   zone->is_left_track, zone->is_right_track, zone->is_change, zone->train_arive, zone->call_destroy})
+    for (bool v :
+         {zone->is_train_check, zone->stay_point, zone->is_start_point, zone->is_drop_point, zone->is_speed_sign, zone->is_change_track,
+          zone->is_left_track, zone->is_right_track, zone->is_change, zone->train_arive, zone->call_destroy})
         EXPECT_TRUE(v);
     EXPECT_EQ(zone->light_bj->name, "Light");
     EXPECT_EQ(zone->stop_passengers->name, "People");

@@ -49,7 +49,9 @@ private:
     int width_ = 0, height_ = 0;
 };
 
-bool near(Rgb c, Rgb want, float by = 0.08f) { return std::abs(c.r - want.r) < by && std::abs(c.g - want.g) < by && std::abs(c.b - want.b) < by; }
+bool near(Rgb c, Rgb want, float by = 0.08f) {
+    return std::abs(c.r - want.r) < by && std::abs(c.g - want.g) < by && std::abs(c.b - want.b) < by;
+}
 constexpr Rgb admob_blue{0.10f, 0.16f, 0.28f};
 bool yellow(Rgb c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; }
 bool green(Rgb c) { return c.g > 0.45f && c.g > c.r + 0.2f && c.g > c.b + 0.15f; }

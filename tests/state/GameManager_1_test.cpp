@@ -16,7 +16,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct VolumeCase {
-    std::optional<float> sound, music;   // stored before the start; empty = absent
+    std::optional<float> sound, music;  // stored before the start; empty = absent
     float sound_flag, music_flag;
     Lines writes;
 };
@@ -27,7 +27,7 @@ protected:
         state::register_types();
         saved_sound_ = state::GameManager_1::Sound_value;
         saved_music_ = state::GameManager_1::Music_value;
-        state::GameManager_1::Sound_value = state::GameManager_1::Music_value = -1;   // not a loadable value
+        state::GameManager_1::Sound_value = state::GameManager_1::Music_value = -1;  // not a loadable value
     }
     void TearDown() override {
         state::GameManager_1::Sound_value = saved_sound_;
@@ -55,11 +55,9 @@ TEST_P(VolumeLoad, CreatesAbsentVolumesThenCopiesThemOnStart) {
     EXPECT_FLOAT_EQ(state::GameManager_1::Music_value, c.music_flag);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameManager_1, VolumeLoad,
-    testing::Values(VolumeCase{std::nullopt, std::nullopt, 1, 1, {"sound_value=1f", "music_value=1f"}},
-                    VolumeCase{0.0f, 1.0f, 0, 1, {}},
-                    VolumeCase{1.0f, 0.0f, 1, 0, {}},
-                    VolumeCase{0.0f, std::nullopt, 0, 1, {"music_value=1f"}}));
+INSTANTIATE_TEST_SUITE_P(GameManager_1, VolumeLoad,
+                         testing::Values(VolumeCase{std::nullopt, std::nullopt, 1, 1, {"sound_value=1f", "music_value=1f"}},
+                                         VolumeCase{0.0f, 1.0f, 0, 1, {}}, VolumeCase{1.0f, 0.0f, 1, 0, {}},
+                                         VolumeCase{0.0f, std::nullopt, 0, 1, {"music_value=1f"}}));
 
 }  // namespace

@@ -14,11 +14,27 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const Lines all_defaults = {
-    "coins=10",          "everything=0",     "unlock_level=1",     "control=0",      "mode=1",
-    "gun_no=1",          "character_player=1", "bike_player=1",    "butterfly_player=1",
-    "char1=1",           "char2=0",          "char3=0",            "charcount=1",
-    "bike1=1",           "bike2=0",          "bike3=0",            "bikecount=1",
-    "butterfly1=1",      "butterfly2=0",     "butterfly3=0",       "butterflycount=1",
+    "coins=10",
+    "everything=0",
+    "unlock_level=1",
+    "control=0",
+    "mode=1",
+    "gun_no=1",
+    "character_player=1",
+    "bike_player=1",
+    "butterfly_player=1",
+    "char1=1",
+    "char2=0",
+    "char3=0",
+    "charcount=1",
+    "bike1=1",
+    "bike2=0",
+    "bike3=0",
+    "bikecount=1",
+    "butterfly1=1",
+    "butterfly2=0",
+    "butterfly3=0",
+    "butterflycount=1",
     "ADSUNLOCK=0",
 };
 
@@ -41,7 +57,7 @@ TEST(FirstStartDefaults, OnlyAbsentKeysAreWrittenAndPresentValuesStay) {
     prefs.set_int("unlock_level", 7);
     prefs.set_int("char2", 1);
     prefs.set_int("ADSUNLOCK", 1);
-    prefs.set_int("everything", 0);   // present with the default value: still not rewritten
+    prefs.set_int("everything", 0);  // present with the default value: still not rewritten
     prefs.delete_key("coins");
     prefs.delete_key("bikecount");
     const auto before = prefs.all();

@@ -84,7 +84,7 @@ TEST(RunRecords, RowsTheGameCannotReadAreListedApart) {
 
 TEST(RunRecords, TheBestIsTheFastestWinAndTheLastAreNewestFirst) {
     std::vector<state::RunRecord> runs = {run(2, state::run_won, 170), run(2, state::run_failed, 30), run(3, state::run_won, 90),
-                                          run(2, state::run_won, 160), run(2, state::run_won, 160), run(2, state::run_failed, 20),
+                                          run(2, state::run_won, 160), run(2, state::run_won, 160),   run(2, state::run_failed, 20),
                                           run(2, state::run_won, 175)};
     for (std::size_t i = 0; i < runs.size(); ++i) runs[i].id = static_cast<std::int64_t>(i + 1);
     const auto best = state::best_run(runs, 2);

@@ -19,8 +19,8 @@ using namespace state;
 struct Flag {
     std::string name;
     json start;
-    json (*read)();    // the C++ field
-    json changed;      // a value other than the start value, of the same type
+    json (*read)();  // the C++ field
+    json changed;    // a value other than the start value, of the same type
 };
 
 const std::vector<Flag> flags = {

@@ -54,7 +54,8 @@ private:
 /// Makes the adapter class `name` ("Pelmora.Adpater.Admob.AdmobBanner") create a T numbered `number`.
 template <class T>
 void add_stand_in(const std::string& name, int number) {
-    Pelmora::Base::AdapterClasses::add(name, [number] { return std::static_pointer_cast<Pelmora::Base::AdNetworkAdapter>(std::make_shared<T>(number)); });
+    Pelmora::Base::AdapterClasses::add(
+        name, [number] { return std::static_pointer_cast<Pelmora::Base::AdNetworkAdapter>(std::make_shared<T>(number)); });
 }
 
 /// Empties the ad package's process-wide registries (adapter classes, network initialisation,

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "route.h"
@@ -26,7 +26,8 @@ TEST(RouteFiles, MalformedElementsAreRefusedByFileElementAndField) {
              {R"({"route": [{"straight": 1e300}]})", "route[0].straight: the number 1e+300 does not fit"},
              {R"({"route": [{"speed_sign": 4294967297}]})", "route[0].speed_sign: the integer 4294967297 does not fit 32 bits"},
              {R"({"route": [{"straight": 10}, {"speed_sign": 25}]})", "route[1].speed_sign: no board shows 25 km/h"},
-             {R"({"route": [{"curve": 60, "length": 300}, {"straight": 1500}]})", "route: it leaves its strip of 3000 m across (its track spans 0 to 1442 m"},
+             {R"({"route": [{"curve": 60, "length": 300}, {"straight": 1500}]})",
+              "route: it leaves its strip of 3000 m across (its track spans 0 to 1442 m"},
              {R"({"route": [{"station": "dorp"}]})", "route[0].station: expected one of \"pickup\", \"drop\", got \"dorp\""},
              {R"({"route": [{"junction": 1}]})", "route[0].junction: expected one of \"left\", \"right\""},
              {R"({"route": [{"curve": 20}]})", "route[0]: a curve has exactly \"curve\" and \"length\""},

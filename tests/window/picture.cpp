@@ -14,10 +14,13 @@ Tone tone_of(Rgb c) {
     if (hi < 0.1f) return Tone::dark;
     const float saturation = (hi - lo) / hi;
     if (saturation < 0.18f) return hi > 0.8f ? Tone::white : hi < 0.2f ? Tone::dark : Tone::grey;
-    float hue = 0;   // degrees
-    if (hi == c.r) hue = 60 * std::fmod((c.g - c.b) / (hi - lo), 6.0f);
-    else if (hi == c.g) hue = 60 * ((c.b - c.r) / (hi - lo) + 2);
-    else hue = 60 * ((c.r - c.g) / (hi - lo) + 4);
+    float hue = 0;  // degrees
+    if (hi == c.r)
+        hue = 60 * std::fmod((c.g - c.b) / (hi - lo), 6.0f);
+    else if (hi == c.g)
+        hue = 60 * ((c.b - c.r) / (hi - lo) + 2);
+    else
+        hue = 60 * ((c.r - c.g) / (hi - lo) + 4);
     if (hue < 0) hue += 360;
     if (hue < 15 || hue >= 330) return Tone::red;
     if (hue < 40) return Tone::orange;
@@ -121,7 +124,8 @@ double Picture::difference(const Picture& other, Region r) const {
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
             const auto x = static_cast<float>(i), y = static_cast<float>(j);
-            const Region cell{r.left + cell_width * x, r.top + cell_height * y, r.left + cell_width * (x + 1), r.top + cell_height * (y + 1)};
+            const Region cell{r.left + cell_width * x, r.top + cell_height * y, r.left + cell_width * (x + 1),
+                              r.top + cell_height * (y + 1)};
             const Rgb a = mean(cell), b = other.mean(cell);
             sum += (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3;
         }
@@ -130,8 +134,8 @@ double Picture::difference(const Picture& other, Region r) const {
 
 Region around_middle(float x, float y, float width, float height, float aspect) {
     const float screen_width = 720 * aspect;
-    return {(screen_width / 2 + x - width / 2) / screen_width, (360 + y - height / 2) / 720, (screen_width / 2 + x + width / 2) / screen_width,
-            (360 + y + height / 2) / 720};
+    return {(screen_width / 2 + x - width / 2) / screen_width, (360 + y - height / 2) / 720,
+            (screen_width / 2 + x + width / 2) / screen_width, (360 + y + height / 2) / 720};
 }
 
 Picture shot(const std::string& name) { return Picture(std::filesystem::path(TRAINSIM_SHOTS_DIR) / name); }

@@ -10,7 +10,7 @@
 namespace shots {
 
 struct Rgb {
-    float r = 0, g = 0, b = 0;   // 0..1
+    float r = 0, g = 0, b = 0;  // 0..1
 };
 
 /// What a pixel looks like to a person, roughly.

@@ -13,7 +13,7 @@
 namespace shots {
 namespace {
 
-constexpr float phone = 800.0f / 360.0f;   // the outcome screens' window
+constexpr float phone = 800.0f / 360.0f;  // the outcome screens' window
 
 double warm(const Picture& p, Region r) { return p.share(r, Tone::orange) + p.share(r, Tone::yellow); }
 /// Text in white or light grey on a darker tile or panel.

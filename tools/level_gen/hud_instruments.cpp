@@ -92,8 +92,8 @@ void add_stop_timer(Scene& s, const std::string& parent) {
     label(s, "stop_timer_caption", "Caption", "stop_timer_panel", 0, -22, 450, 30, "", 22);
     label(s, "time_text", "StopTimer", "stop_timer_panel", 0, 16, 200, 46, "00:07", 38);
     auto& host = s.add("stop_timer_host", "StopTimerBinding", parent);
-    host["components"].push_back(
-        component("stop_timer", {{"hud", ref_to("hud")}, {"timer_panel", ref_to("stop_timer_panel")}, {"caption", ref_to("stop_timer_caption")}}));
+    host["components"].push_back(component(
+        "stop_timer", {{"hud", ref_to("hud")}, {"timer_panel", ref_to("stop_timer_panel")}, {"caption", ref_to("stop_timer_caption")}}));
 }
 
 }  // namespace
@@ -143,8 +143,10 @@ json level_report_component() {
 
 json level_back_key_component() {
     // Paused: back resumes; driving: back pauses; on the outcome screens back goes home.
-    return component("back_key", {{"panels", json::array({ref_to("pause_panel"), ref_to("ingame_panel"), ref_to("success_panel"), ref_to("fail_panel")})},
-                                  {"buttons", json::array({ref_to("btn_resume"), ref_to("btn_pause"), ref_to("btn_home_success"), ref_to("btn_home_fail")})}});
+    return component(
+        "back_key",
+        {{"panels", json::array({ref_to("pause_panel"), ref_to("ingame_panel"), ref_to("success_panel"), ref_to("fail_panel")})},
+         {"buttons", json::array({ref_to("btn_resume"), ref_to("btn_pause"), ref_to("btn_home_success"), ref_to("btn_home_fail")})}});
 }
 
 json hand_layout_component(const std::vector<std::string>& ids) {

@@ -7,17 +7,17 @@
 #include "best_comparison.h"
 #include "hud_instruments.h"
 #include "route.h"
-#include "scenery.h"
 #include "scene_writer.h"
+#include "scenery.h"
 
 namespace tools {
 
 namespace {
 
-constexpr int level_count = 16;          // level objects 0 to 15
-constexpr float level_spacing = 3000;    // metres between levels, so no level sees another's zones
-constexpr float ground_margin = 1000;    // ground beyond the farthest track: a derailed train runs on it
-constexpr int menu_build_index = 1;      // "MainMenu" in assets/scenes/build.json
+constexpr int level_count = 16;        // level objects 0 to 15
+constexpr float level_spacing = 3000;  // metres between levels, so no level sees another's zones
+constexpr float ground_margin = 1000;  // ground beyond the farthest track: a derailed train runs on it
+constexpr int menu_build_index = 1;    // "MainMenu" in assets/scenes/build.json
 
 json rect(float x, float y, float w, float h) {
     return component("RectTransform", {{"position", json::array({x, y})}, {"size", json::array({w, h})}});
@@ -44,7 +44,8 @@ void button(Scene& s, const std::string& id, const std::string& name, const std:
     b["components"] = json::array({rect(x, y, w, h), component("Image", {{"color", fill}})});
     for (auto& c : extra) b["components"].push_back(c);
     auto& t = s.add(id + "_label", "Label", id);
-    t["components"] = json::array({rect(0, 0, w, h), component("Text", {{"text", text.empty() ? name : text}, {"font_size", 24}, {"color", rgb(1, 1, 1)}})});
+    t["components"] = json::array(
+        {rect(0, 0, w, h), component("Text", {{"text", text.empty() ? name : text}, {"font_size", 24}, {"color", rgb(1, 1, 1)}})});
 }
 
 json click(const std::string& target, const std::string& type, const std::string& method) {
@@ -53,8 +54,8 @@ json click(const std::string& target, const std::string& type, const std::string
 
 /// Shows the run so far again, in the same window, from the level's start.
 void watch_again_button(Scene& s, const std::string& id, const std::string& parent, float x, float y) {
-    button(s, id, "WatchAgain", parent, x, y, json::array({click("hud", "ingamegui", "watch_again_btn_pressed")}), 280, thumb, "WATCH AGAIN",
-           rgb(0.1f, 0.25f, 0.45f, 0.85f));
+    button(s, id, "WatchAgain", parent, x, y, json::array({click("hud", "ingamegui", "watch_again_btn_pressed")}), 280, thumb,
+           "WATCH AGAIN", rgb(0.1f, 0.25f, 0.45f, 0.85f));
 }
 
 /// A hint: a text strip, hidden until the HUD shows it; the hint column places it.
@@ -104,7 +105,8 @@ void add_train(Scene& s) {
     // Camera anchors of the inner, outer, top and station views; they ride with the train, and
     // the main camera's offsets (below) say where each view sits.
     for (const char* id : {"view_inner", "view_outer", "view_top", "view_station"}) s.add(id, id, "train");
-    for (const auto& [id, name, x, flag] : {std::tuple{"sensor_left", "Left Sensor", -0.7f, "left"}, std::tuple{"sensor_right", "Right Sensor", 0.7f, "right"}}) {
+    for (const auto& [id, name, x, flag] :
+         {std::tuple{"sensor_left", "Left Sensor", -0.7f, "left"}, std::tuple{"sensor_right", "Right Sensor", 0.7f, "right"}}) {
         auto& o = s.add(id, name, "train");
         o["position"] = vec(x, 0.3f, 8);
         o["components"].push_back(component("RailSensor", {{flag, true}}));
@@ -155,13 +157,13 @@ void slider(Scene& s, const std::string& id, const std::string& name, float y, f
 
 void add_driving_panel(Scene& s) {
     auto& driving = s.add("driving", "DrivingPanel", "ingame_panel");
-    driving["components"] = json::array({filling(),
-                                         component("DemoUI_v3", {{"maxSpeedSlider", ref_to("max_speed_slider")},
-                                                                 {"accelerationSlider", ref_to("throttle_slider")},
-                                                                 {"brakeSlider", ref_to("brake_slider")},
-                                                                 {"automaticBrakes", ref_to("auto_brakes")},
-                                                                 {"playerInputText", ref_to("help_text")},
-                                                                 {"controlls", json::array({ref_to("button_controls"), ref_to("slider_controls")})}})});
+    driving["components"] = json::array(
+        {filling(), component("DemoUI_v3", {{"maxSpeedSlider", ref_to("max_speed_slider")},
+                                            {"accelerationSlider", ref_to("throttle_slider")},
+                                            {"brakeSlider", ref_to("brake_slider")},
+                                            {"automaticBrakes", ref_to("auto_brakes")},
+                                            {"playerInputText", ref_to("help_text")},
+                                            {"controlls", json::array({ref_to("button_controls"), ref_to("slider_controls")})}})});
     // Every driving control sits under one object, which the HUD locks and unlocks as a group.
     panel(s, "controls", "Controls", "driving", true);
     struct Shared {
@@ -171,9 +173,12 @@ void add_driving_panel(Scene& s) {
         float x, y;
     };
     // Two blocks of thumb-sized buttons in the bottom corners, clear of the instruments between them.
-    const Shared shared[] = {{"btn_engine", "Engine", "ToggleEngine", -578, 294},     {"btn_lights", "Lights", "ToggleLights", -454, 294},
-                             {"btn_cabin", "Cabin", "ToggleInternalLights", -330, 294}, {"btn_honk", "Honk", "Honk", -578, 170},
-                             {"btn_bell", "Bell", "ToggleBell", -454, 170},            {"btn_door", "Door", "CabinDoor", -330, 170}};
+    const Shared shared[] = {{"btn_engine", "Engine", "ToggleEngine", -578, 294},
+                             {"btn_lights", "Lights", "ToggleLights", -454, 294},
+                             {"btn_cabin", "Cabin", "ToggleInternalLights", -330, 294},
+                             {"btn_honk", "Honk", "Honk", -578, 170},
+                             {"btn_bell", "Bell", "ToggleBell", -454, 170},
+                             {"btn_door", "Door", "CabinDoor", -330, 170}};
     for (const auto& b : shared) button(s, b.id, b.name, "controls", b.x, b.y, json::array({click("driving", "DemoUI_v3", b.method)}));
     button(s, "btn_brake", "Brake", "controls", 392, 294,
            json::array({component("Button", {{"on_pointer_down", json::array({binding("driving", "DemoUI_v3", "brack_btn_pressed_down")})},
@@ -190,11 +195,13 @@ void add_driving_panel(Scene& s) {
         const char* key;
         float x, y;
     };
-    const Key keys[] = {{"key_forward", "Forward", "w", 578, 170}, {"key_reverse", "Reverse", "s", 578, 294},
-                        {"key_faster", "Speed +", "d", 454, 170},  {"key_slower", "Speed -", "a", 330, 170}};
+    const Key keys[] = {{"key_forward", "Forward", "w", 578, 170},
+                        {"key_reverse", "Reverse", "s", 578, 294},
+                        {"key_faster", "Speed +", "d", 454, 170},
+                        {"key_slower", "Speed -", "a", 330, 170}};
     for (const auto& k : keys)
-        button(s, k.id, k.name, "button_controls", k.x, k.y, json::array({component("Button"), component("TouchKey", {{"key", k.key}})}), thumb, thumb, {},
-               k.key == std::string("w") ? rgb(0.1f, 0.45f, 0.18f, 0.85f) : button_grey);
+        button(s, k.id, k.name, "button_controls", k.x, k.y, json::array({component("Button"), component("TouchKey", {{"key", k.key}})}),
+               thumb, thumb, {}, k.key == std::string("w") ? rgb(0.1f, 0.45f, 0.18f, 0.85f) : button_grey);
 
     // Slider mode: the sliders drive the train every frame.
     panel(s, "slider_controls", "SliderControls", "controls", false);
@@ -203,11 +210,11 @@ void add_driving_panel(Scene& s) {
     slider(s, "brake_slider", "BrakeSlider", 200, 0, 1, 0);
     auto& toggle = s.add("auto_brakes", "AutomaticBrakes", "slider_controls");
     toggle["components"] = json::array({rect(454, 50, 300, 40), component("Toggle")});
-    driving["components"].push_back(hand_layout_component({"btn_engine", "btn_lights", "btn_cabin", "btn_honk", "btn_bell", "btn_door", "btn_brake",
-                                                            "key_forward", "key_reverse", "key_faster", "key_slower", "max_speed_slider",
-                                                            "throttle_slider", "brake_slider", "auto_brakes", "btn_pause", "btn_camera",
-                                                            // the clock trades corners with the pause and camera buttons
-                                                            "run_time_box"}));
+    driving["components"].push_back(hand_layout_component(
+        {"btn_engine", "btn_lights", "btn_cabin", "btn_honk", "btn_bell", "btn_door", "btn_brake", "key_forward", "key_reverse",
+         "key_faster", "key_slower", "max_speed_slider", "throttle_slider", "brake_slider", "auto_brakes", "btn_pause", "btn_camera",
+         // the clock trades corners with the pause and camera buttons
+         "run_time_box"}));
 }
 
 void add_hud(Scene& s) {
@@ -228,44 +235,58 @@ void add_hud(Scene& s) {
     // the platform stop's once boarding is over, the start-the-engine one once the train is off.
     // At the next stop their cues (the stop timer, the controls coming back) put them up again.
     add_hint_column(s, "ingame_panel",
-                    {{"hint_left"}, {"hint_right"}, {"hint_stop_now", 9, "stop_timer_panel"}, {"hint_stop_engine"},
-                     {"hint_start_engine", 8, "controls"}, {"hint_speed", 8}, {"hint_signal", 8}, {"hint_brake"}, {"hint_reverse"}});
+                    {{"hint_left"},
+                     {"hint_right"},
+                     {"hint_stop_now", 9, "stop_timer_panel"},
+                     {"hint_stop_engine"},
+                     {"hint_start_engine", 8, "controls"},
+                     {"hint_speed", 8},
+                     {"hint_signal", 8},
+                     {"hint_brake"},
+                     {"hint_reverse"}});
     hint(s, "hint_stop_engine", "StopEngineHint", "STATION AHEAD: ENGINE OFF, STOP IN THE GREEN ZONE");
     hint(s, "hint_stop_now", "StopNowHint", "PLATFORM STOP: WAIT UNTIL BOARDING IS DONE");
     hint(s, "hint_reverse", "ReverseHint", "REVERSE");
     hint(s, "hint_start_engine", "StartEngineHint", "BOARDING DONE: START THE ENGINE");
     hint(s, "hint_signal", "SignalHint", "SIGNAL AHEAD");
     hint(s, "hint_brake", "BrakeHint", "BRAKE");
-    hint(s, "hint_speed", "SpeedHint", "SPEED LIMIT");   // the instruments name the board's limit
+    hint(s, "hint_speed", "SpeedHint", "SPEED LIMIT");  // the instruments name the board's limit
     hint(s, "hint_left", "LeftHint", "Switch to the LEFT track");
     hint(s, "hint_right", "RightHint", "Switch to the RIGHT track");
     auto& announcement = s.add("announcement", "Announcement", "ingame_panel");
     announcement["active"] = false;
-    announcement["components"] = json::array({component("AudioSource"), sound_setting(),
-                                              component("randomannocement", {{"announcement", json::array({"announcement_1", "announcement_2", "announcement_3"})}})});
+    announcement["components"] = json::array(
+        {component("AudioSource"), sound_setting(),
+         component("randomannocement", {{"announcement", json::array({"announcement_1", "announcement_2", "announcement_3"})}})});
     panel(s, "left_right_panel", "LeftRightPanel", "ingame_panel", false);
     // At the screen's sides, clear of the track ahead and of the hints between them.
-    button(s, "btn_left", "Left", "left_right_panel", -530, -40, json::array({click("hud", "ingamegui", "left_btn_pressed")}), 200, 150, "< LEFT TRACK");
-    button(s, "btn_right", "Right", "left_right_panel", 530, -40, json::array({click("hud", "ingamegui", "right_btn_pressed")}), 200, 150, "RIGHT TRACK >");
+    button(s, "btn_left", "Left", "left_right_panel", -530, -40, json::array({click("hud", "ingamegui", "left_btn_pressed")}), 200, 150,
+           "< LEFT TRACK");
+    button(s, "btn_right", "Right", "left_right_panel", 530, -40, json::array({click("hud", "ingamegui", "right_btn_pressed")}), 200, 150,
+           "RIGHT TRACK >");
 
     // The pause, win and fail screens keep their content under the top banner's band.
     panel(s, "pause_panel", "PausePanel", "canvas", false, rgb(0, 0, 0, 0.6f));
     button(s, "btn_resume", "Resume", "pause_panel", -300, -90, json::array({click("hud", "ingamegui", "resume_btn_pressed")}), 280, thumb);
-    button(s, "btn_restart_pause", "Restart", "pause_panel", -300, 40, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
+    button(s, "btn_restart_pause", "Restart", "pause_panel", -300, 40, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280,
+           thumb);
     button(s, "btn_home_pause", "Home", "pause_panel", -300, 170, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
     watch_again_button(s, "btn_watch_again_pause", "pause_panel", -300, 300);
     // The key help, where a paused player has time to read it.
     auto& help = s.add("help_text", "Help", "pause_panel");
-    help["components"] = json::array({rect(230, 40, 520, 480), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}, {"raycast_target", false}}),
-                                      component("Text", {{"text", ""}, {"font_size", 26}, {"color", rgb(1, 1, 1)}})});
+    help["components"] =
+        json::array({rect(230, 40, 520, 480), component("Image", {{"color", rgb(0, 0, 0, 0.5f)}, {"raycast_target", false}}),
+                     component("Text", {{"text", ""}, {"font_size", 26}, {"color", rgb(1, 1, 1)}})});
 
     panel(s, "success_panel", "SuccessPanel", "canvas", false, rgb(0.02f, 0.2f, 0.06f));
     button(s, "btn_next", "Next", "success_panel", 160, 250, json::array({click("hud", "ingamegui", "next_btn_pressed")}), 280, thumb);
-    button(s, "btn_home_success", "Home", "success_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
+    button(s, "btn_home_success", "Home", "success_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280,
+           thumb);
     watch_again_button(s, "btn_watch_again_success", "success_panel", 480, 250);
 
     panel(s, "fail_panel", "FailPanel", "canvas", false, rgb(0.25f, 0.03f, 0.03f));
-    button(s, "btn_restart_fail", "Restart", "fail_panel", 160, 250, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280, thumb);
+    button(s, "btn_restart_fail", "Restart", "fail_panel", 160, 250, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280,
+           thumb);
     button(s, "btn_home_fail", "Home", "fail_panel", -160, 250, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
     watch_again_button(s, "btn_watch_again_fail", "fail_panel", 480, 250);
     add_report_texts(s);
@@ -276,37 +297,40 @@ void add_hud(Scene& s) {
     auto& bar = s.add("loading_bar", "Bar", "loading_panel");
     bar["components"] = json::array({rect(0, 200, 600, 30), component("Image", {{"color", rgb(0.2f, 0.7f, 0.3f)}})});
     auto& percent = s.add("loading_text", "Percent", "loading_panel");
-    percent["components"] = json::array({rect(0, 250, 400, 50), component("Text", {{"text", "LOADING 0 %"}, {"font_size", 28}, {"color", rgb(1, 1, 1)}})});
-    s.add("loading", "Loader", "loading_panel")["components"].push_back(
-        component("Loading", {{"fill_bar", ref_to("loading_bar")}, {"prctage_txt", ref_to("loading_text")}, {"scen_index", menu_build_index}, {"waitTime", 3}}));
+    percent["components"] =
+        json::array({rect(0, 250, 400, 50), component("Text", {{"text", "LOADING 0 %"}, {"font_size", 28}, {"color", rgb(1, 1, 1)}})});
+    s.add("loading", "Loader", "loading_panel")["components"].push_back(component(
+        "Loading",
+        {{"fill_bar", ref_to("loading_bar")}, {"prctage_txt", ref_to("loading_text")}, {"scen_index", menu_build_index}, {"waitTime", 3}}));
 
     auto& hud = s.add("hud", "HUD");
     hud["tag"] = "ingamegui";
-    hud["components"].push_back(component("ingamegui", {{"camera_btn", ref_to("btn_camera")},
-                                                        {"pause_panel", ref_to("pause_panel")},
-                                                        {"fail_panel", ref_to("fail_panel")},
-                                                        {"success_panel", ref_to("success_panel")},
-                                                        {"ingame_panel", ref_to("ingame_panel")},
-                                                        {"loading_panel", ref_to("loading_panel")},
-                                                        {"timeText", ref_to("time_text")},
-                                                        {"stop_engin_panel", ref_to("hint_stop_engine")},
-                                                        {"stop_engin_now", ref_to("hint_stop_now")},
-                                                        {"reverse_back", ref_to("hint_reverse")},
-                                                        {"engin_start_panel", ref_to("hint_start_engine")},
-                                                        {"annoncement_object", ref_to("announcement")},
-                                                        {"signal_object", ref_to("hint_signal")},
-                                                        {"brake_panel", ref_to("hint_brake")},
-                                                        {"speed_panel", ref_to("hint_speed")},
-                                                        {"left_panel", ref_to("hint_left")},
-                                                        {"right_panel", ref_to("hint_right")},
-                                                        {"left_right_panel", ref_to("left_right_panel")},
-                                                        {"controlles", json::array({ref_to("controls")})},
-                                                        {"watch_again_buttons", json::array({ref_to("btn_watch_again_pause"), ref_to("btn_watch_again_success"),
-                                                                                             ref_to("btn_watch_again_fail")})},
-                                                        {"right_track", json::array({ref_to("right_guides")})},
-                                                        {"left_track", json::array({ref_to("left_guides")})},
-                                                        {"right_destroy", ref_to("right_hazards")},
-                                                        {"left_destroy", ref_to("left_hazards")}}));
+    hud["components"].push_back(component(
+        "ingamegui", {{"camera_btn", ref_to("btn_camera")},
+                      {"pause_panel", ref_to("pause_panel")},
+                      {"fail_panel", ref_to("fail_panel")},
+                      {"success_panel", ref_to("success_panel")},
+                      {"ingame_panel", ref_to("ingame_panel")},
+                      {"loading_panel", ref_to("loading_panel")},
+                      {"timeText", ref_to("time_text")},
+                      {"stop_engin_panel", ref_to("hint_stop_engine")},
+                      {"stop_engin_now", ref_to("hint_stop_now")},
+                      {"reverse_back", ref_to("hint_reverse")},
+                      {"engin_start_panel", ref_to("hint_start_engine")},
+                      {"annoncement_object", ref_to("announcement")},
+                      {"signal_object", ref_to("hint_signal")},
+                      {"brake_panel", ref_to("hint_brake")},
+                      {"speed_panel", ref_to("hint_speed")},
+                      {"left_panel", ref_to("hint_left")},
+                      {"right_panel", ref_to("hint_right")},
+                      {"left_right_panel", ref_to("left_right_panel")},
+                      {"controlles", json::array({ref_to("controls")})},
+                      {"watch_again_buttons",
+                       json::array({ref_to("btn_watch_again_pause"), ref_to("btn_watch_again_success"), ref_to("btn_watch_again_fail")})},
+                      {"right_track", json::array({ref_to("right_guides")})},
+                      {"left_track", json::array({ref_to("left_guides")})},
+                      {"right_destroy", ref_to("right_hazards")},
+                      {"left_destroy", ref_to("left_hazards")}}));
     hud["components"].push_back(level_report_component());
     hud["components"].push_back(run_recorder_component());
     hud["components"].push_back(level_back_key_component());
@@ -326,22 +350,30 @@ json level_scene(const std::filesystem::path& assets) {
     // Offsets from the train: inner, top and station along the train's own axes, outer along the
     // world's (it turns to face the train). Inner sits in the driver's cab at the front, outer
     // behind and above the whole train, top high above and behind, station beside the track.
-    camera["components"] = json::array({component("Camera", {{"depth", 1}, {"far_clip", 2000}}),
-                                        component("AudioSource"),
+    camera["components"] = json::array({component("Camera", {{"depth", 1}, {"far_clip", 2000}}), component("AudioSource"),
                                         component("playfx", {{"click_sound", "click"}}),
                                         component("CameraFollow", {{"camera_pos", ref_to("view_inner")},
                                                                    {"camera_pos1", ref_to("view_outer")},
                                                                    {"camera_pos2", ref_to("view_top")},
                                                                    {"camera_pos3", ref_to("view_station")},
-                                                                   {"x", 0}, {"y", 3.2f}, {"z", 8.5f},
-                                                                   {"x1", 0}, {"y1", 14}, {"z1", -80},
-                                                                   {"x2", 0}, {"y2", 30}, {"z2", -80},
-                                                                   {"x3", 9}, {"y3", 3}, {"z3", -25}})});
+                                                                   {"x", 0},
+                                                                   {"y", 3.2f},
+                                                                   {"z", 8.5f},
+                                                                   {"x1", 0},
+                                                                   {"y1", 14},
+                                                                   {"z1", -80},
+                                                                   {"x2", 0},
+                                                                   {"y2", 30},
+                                                                   {"z2", -80},
+                                                                   {"x3", 9},
+                                                                   {"y3", 3},
+                                                                   {"z3", -25}})});
     auto& manager = s.add("manager", "GameManager");
     manager["components"].push_back(component("GameManager_1"));
     auto& sound = s.add("sound", "Sound");
     sound["tag"] = "interactiveSound";
-    sound["components"] = json::array({component("AudioSource"), sound_setting(), component("interactiveSoundManager", {{"explosion_sound", "explosion"}, {"beep", "beep"}})});
+    sound["components"] = json::array({component("AudioSource"), sound_setting(),
+                                       component("interactiveSoundManager", {{"explosion_sound", "explosion"}, {"beep", "beep"}})});
     // Crash runner for the stop zones: the first crash zone in the scene.
     auto& runner = s.add("crash_runner", "Crash Runner");
     runner["components"].push_back(component("explodOther"));
@@ -373,8 +405,9 @@ json level_scene(const std::filesystem::path& assets) {
     }
     const float ground_width = level_spacing * level_count, ground_length = max_z - min_z + 2 * ground_margin;
     ground["position"] = vec(level_spacing * (level_count - 1) / 2, -0.2f, (min_z + max_z) / 2);
-    ground["components"] = json::array({component("BoxCollider", {{"size", vec(ground_width, 0.2f, ground_length)}}),
-                                        component("Shape", {{"kind", "plane"}, {"size", vec(ground_width, 0.2f, ground_length)}, {"material", "Ground"}})});
+    ground["components"] =
+        json::array({component("BoxCollider", {{"size", vec(ground_width, 0.2f, ground_length)}}),
+                     component("Shape", {{"kind", "plane"}, {"size", vec(ground_width, 0.2f, ground_length)}, {"material", "Ground"}})});
     add_train(s);
     add_hud(s);
 

@@ -21,7 +21,8 @@ json rect(float x, float y, float w, float h) {
 json& text(Scene& s, const std::string& id, const std::string& name, const std::string& parent, float x, float y, float w, float h,
            const std::string& words, int size, json color) {
     auto& o = s.add(id, name, parent);
-    o["components"] = json::array({rect(x, y, w, h), component("Text", {{"text", words}, {"font_size", size}, {"color", std::move(color)}})});
+    o["components"] =
+        json::array({rect(x, y, w, h), component("Text", {{"text", words}, {"font_size", size}, {"color", std::move(color)}})});
     return o;
 }
 
@@ -67,7 +68,8 @@ json records_panel_prefab() {
         const char* name;
         float x, width;
     };
-    static constexpr Column columns[] = {{"When", -380, 260}, {"Result", -185, 110}, {"Time", -70, 110}, {"Coins", 70, 160}, {"Reason", 300, 280}};
+    static constexpr Column columns[] = {
+        {"When", -380, 260}, {"Result", -185, 110}, {"Time", -70, 110}, {"Coins", 70, 160}, {"Reason", 300, 280}};
     for (int i = 0; i < last_runs; ++i) {
         const std::string id = "last_run" + std::to_string(i + 1);
         auto& row = s.add(id, "LastRun" + std::to_string(i + 1), "records");

@@ -23,7 +23,7 @@ constexpr float branch_turn = 8;      // degrees a junction branch turns out and
 constexpr float scenery_reach = 100;  // metres the town and the trees reach beside a track
 
 struct Pose {
-    float x = 0, z = 0, heading = 0;   // heading in degrees: 0 along +z, positive turns right
+    float x = 0, z = 0, heading = 0;  // heading in degrees: 0 along +z, positive turns right
     [[nodiscard]] float dx() const { return std::sin(heading * pi / 180); }
     [[nodiscard]] float dz() const { return std::cos(heading * pi / 180); }
     [[nodiscard]] Pose ahead(float d) const { return {x + dx() * d, z + dz() * d, heading}; }
@@ -85,13 +85,14 @@ public:
 
     /// A crowd along the platform, in the passengers' own object so the doors show them all at once.
     void waiting_people(const std::string& parent, const std::string& label) {
-        static const float coats[][3] = {{0.8f, 0.3f, 0.25f}, {0.2f, 0.4f, 0.75f}, {0.3f, 0.6f, 0.35f}, {0.85f, 0.7f, 0.2f}, {0.5f, 0.3f, 0.6f}};
+        static const float coats[][3] = {
+            {0.8f, 0.3f, 0.25f}, {0.2f, 0.4f, 0.75f}, {0.3f, 0.6f, 0.35f}, {0.85f, 0.7f, 0.2f}, {0.5f, 0.3f, 0.6f}};
         for (int i = 0; i < 10; ++i) {
             auto& person = s_.add(next_id("prop"), label + " Passenger " + std::to_string(i + 1), parent);
             const float along = -16.0f + 3.4f * static_cast<float>(i);
             const float across = (i % 2 == 0) ? -1.2f : 1.0f;
             person["position"] = vec(across, 0.35f, along);
-            person["rotation"] = vec(0, (i % 3 == 0) ? 90.0f : -90.0f, 0);   // facing the track, a few turned away
+            person["rotation"] = vec(0, (i % 3 == 0) ? 90.0f : -90.0f, 0);  // facing the track, a few turned away
             const auto& c = coats[i % 5];
             person["components"] = json::array({model("pedestrian", vec(0.5f, 1.7f, 0.5f), {{"color", rgb(c[0], c[1], c[2])}})});
         }
@@ -102,40 +103,48 @@ public:
         const std::string label = std::string(drop ? "Drop Station " : "Station ") + std::to_string(stations_);
         const Pose platform = pose_.ahead(110);
         auto& light = prop(label + " Light", platform, 7, 5, json::array({shape("sphere", vec(0.8f, 0.8f, 0.8f), rgb(1, 0.8f, 0.1f))}));
-        light["active"] = false;   // lit by the arrival zone while the train comes in
+        light["active"] = false;  // lit by the arrival zone while the train comes in
         const std::string light_id = light["id"];
         // The passengers come out when the doors open; the lamps light while the train is alongside.
         auto& passengers = prop(label + " Passengers", platform.ahead(40), 6, 1, json::array());
         passengers["active"] = false;
         const std::string passengers_id = passengers["id"];
         waiting_people(passengers_id, label);
-        auto& lamps = prop(label + " Platform Lamps", platform.ahead(40), 7, 4, json::array({shape("box", vec(0.3f, 0.3f, 70), rgb(1, 0.95f, 0.7f))}));
+        auto& lamps = prop(label + " Platform Lamps", platform.ahead(40), 7, 4,
+                           json::array({shape("box", vec(0.3f, 0.3f, 70), rgb(1, 0.95f, 0.7f))}));
         lamps["active"] = false;
         const std::string lamps_id = lamps["id"];
         prop(label + " Platform", platform.ahead(40), 5, 0.5f, json::array({static_model("platform", vec(5, 1, 80))}));
         stop_marker(label, platform.ahead(40));
 
-        zone(label + " Arrival", 30, json::array({component("stationEntryExit", {{"is_train_check", true}, {"light_bj", ref_to(light_id)}, {"stop_passengers", ref_to(passengers_id)}})}));
+        zone(label + " Arrival", 30,
+             json::array(
+                 {component("stationEntryExit",
+                            {{"is_train_check", true}, {"light_bj", ref_to(light_id)}, {"stop_passengers", ref_to(passengers_id)}})}));
         straight(110);
         zone(label + " Platform Start", 4, json::array({component("lightonoff", {{"is_font", true}, {"passeneger", ref_to(lamps_id)}})}));
         straight(20);
-        zone(label + " Stop", 40, json::array({component("stationEntryExit", {{"stay_point", true},
-                                                                               {drop ? "is_drop_point" : "is_start_point", true},
-                                                                               {"light_bj", ref_to(light_id)},
-                                                                               {"stop_passengers", ref_to(passengers_id)}})}));
+        zone(label + " Stop", 40,
+             json::array({component("stationEntryExit", {{"stay_point", true},
+                                                         {drop ? "is_drop_point" : "is_start_point", true},
+                                                         {"light_bj", ref_to(light_id)},
+                                                         {"stop_passengers", ref_to(passengers_id)}})}));
         straight(60);
         zone(label + " Platform End", 4, json::array({component("lightonoff", {{"is_back", true}, {"passeneger", ref_to(lamps_id)}})}));
         straight(30);
     }
 
     void speed_sign(int kmh) {
-        prop("Speed Sign " + std::to_string(kmh), pose_, 5, 2.5f, json::array({static_model("speed_board", vec(1.2f, 1.2f, 0.1f), {{"label", std::to_string(kmh)}})}));
-        zone("Speed Sign Zone", 10, json::array({component("stationEntryExit", {{"is_speed_sign", true}}), component("speed_board", {{"limit_kmh", kmh}})}));
+        prop("Speed Sign " + std::to_string(kmh), pose_, 5, 2.5f,
+             json::array({static_model("speed_board", vec(1.2f, 1.2f, 0.1f), {{"label", std::to_string(kmh)}})}));
+        zone("Speed Sign Zone", 10,
+             json::array({component("stationEntryExit", {{"is_speed_sign", true}}), component("speed_board", {{"limit_kmh", kmh}})}));
         straight(10);
     }
 
     void signal() {
-        auto& post = prop("Signal", pose_.ahead(20), 4, 3, json::array({model("signal", vec(0.5f, 6, 0.5f), {{"lit_by", "Animator"}}), component("Animator")}));
+        auto& post = prop("Signal", pose_.ahead(20), 4, 3,
+                          json::array({model("signal", vec(0.5f, 6, 0.5f), {{"lit_by", "Animator"}}), component("Animator")}));
         const std::string post_id = post["id"];
         zone("Signal Zone", 10, json::array({component("other_game_controler", {{"siganal", ref_to(post_id)}})}));
         straight(10);
@@ -145,7 +154,8 @@ public:
         ++junctions_;
         const std::string tag = std::to_string(level_) + "." + std::to_string(junctions_);
         zone("Junction Zone " + std::to_string(junctions_), 10,
-             json::array({component("stationEntryExit", {{"is_change_track", true}, {"is_left_track", safe_left}, {"is_right_track", !safe_left}})}));
+             json::array({component("stationEntryExit",
+                                    {{"is_change_track", true}, {"is_left_track", safe_left}, {"is_right_track", !safe_left}})}));
         straight(150);
 
         const Pose split = pose_;
@@ -316,8 +326,9 @@ public:
 
     int integer(const nlohmann::json& j, const std::string& where) const {
         if (!j.is_number_integer()) fault(where, "expected an integer, got " + j.dump());
-        if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                   : j.get<std::int64_t>() < std::numeric_limits<int>::min() || j.get<std::int64_t>() > std::numeric_limits<int>::max())
+        if (j.is_number_unsigned()
+                ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                : j.get<std::int64_t>() < std::numeric_limits<int>::min() || j.get<std::int64_t>() > std::numeric_limits<int>::max())
             fault(where, "the integer " + j.dump() + " does not fit 32 bits");
         return j.get<int>();
     }
@@ -343,7 +354,8 @@ RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, 
                         const SharedParents& shared, float strip_half_width) {
     const RouteReader r(file);
     const auto data = engine::strict_json::read_file(file);
-    if (!data.is_object() || !data.contains("route") || !data["route"].is_array()) r.fault("top level", "expected an object with an array \"route\"");
+    if (!data.is_object() || !data.contains("route") || !data["route"].is_array())
+        r.fault("top level", "expected an object with an array \"route\"");
     for (const auto& [key, value] : data.items())
         if (key != "route" && key != "environment") r.fault("top level", "unknown key '" + key + "'");
     RouteBuilder b(s, level, level_id, x_offset, shared);
@@ -357,29 +369,35 @@ RouteOutput build_route(Scene& s, const std::filesystem::path& file, int level, 
         if (e.size() != keys || (kind == "curve" && !e.contains("length")))
             r.fault(where, kind == "curve" ? "a curve has exactly \"curve\" and \"length\"" : "expected one element, got " + e.dump());
         const std::string field = where + "." + kind;
-        if (kind == "straight") b.straight(r.number(e["straight"], field));
-        else if (kind == "curve") b.curve(r.number(e["curve"], where + ".curve"), r.number(e["length"], where + ".length"));
-        else if (kind == "station") b.station(r.choice(e["station"], field, {"pickup", "drop"}) == 1);
+        if (kind == "straight")
+            b.straight(r.number(e["straight"], field));
+        else if (kind == "curve")
+            b.curve(r.number(e["curve"], where + ".curve"), r.number(e["length"], where + ".length"));
+        else if (kind == "station")
+            b.station(r.choice(e["station"], field, {"pickup", "drop"}) == 1);
         else if (kind == "speed_sign") {
             // Each limit has its board picture: 10 to 120 km/h in steps of 10.
             const int kmh = r.integer(e["speed_sign"], field);
-            if (kmh < 10 || kmh > 120 || kmh % 10 != 0) r.fault(field, "no board shows " + std::to_string(kmh) + " km/h (10 to 120 in steps of 10)");
+            if (kmh < 10 || kmh > 120 || kmh % 10 != 0)
+                r.fault(field, "no board shows " + std::to_string(kmh) + " km/h (10 to 120 in steps of 10)");
             b.speed_sign(kmh);
-        }
-        else if (kind == "signal") {
+        } else if (kind == "signal") {
             if (e["signal"] != true) r.fault(field, "expected true, got " + e["signal"].dump());
             b.signal();
-        }
-        else if (kind == "junction") b.junction(r.choice(e["junction"], field, {"left", "right"}) == 0);
-        else r.fault(where, "unknown route element '" + kind + "'");
+        } else if (kind == "junction")
+            b.junction(r.choice(e["junction"], field, {"left", "right"}) == 0);
+        else
+            r.fault(where, "unknown route element '" + kind + "'");
     }
     b.start_position(60);
     auto out = b.finish();
     // A route wandering into its neighbour's strip would show that level's scenery and track.
-    if (strip_half_width > 0 && (out.min_x - scenery_reach < x_offset - strip_half_width || out.max_x + scenery_reach > x_offset + strip_half_width))
-        r.fault("route", "it leaves its strip of " + std::to_string(static_cast<int>(2 * strip_half_width)) + " m across (its track spans " +
-                             std::to_string(static_cast<int>(out.min_x - x_offset)) + " to " + std::to_string(static_cast<int>(out.max_x - x_offset)) +
-                             " m, scenery " + std::to_string(static_cast<int>(scenery_reach)) + " m beyond)");
+    if (strip_half_width > 0 &&
+        (out.min_x - scenery_reach < x_offset - strip_half_width || out.max_x + scenery_reach > x_offset + strip_half_width))
+        r.fault("route", "it leaves its strip of " + std::to_string(static_cast<int>(2 * strip_half_width)) +
+                             " m across (its track spans " + std::to_string(static_cast<int>(out.min_x - x_offset)) + " to " +
+                             std::to_string(static_cast<int>(out.max_x - x_offset)) + " m, scenery " +
+                             std::to_string(static_cast<int>(scenery_reach)) + " m beyond)");
     b.environment();
     b.traffic();
     b.town();

@@ -12,9 +12,9 @@ namespace tools {
 
 /// Objects the level's route hands to the scene-wide parts (HUD track sets and hazards).
 struct RouteOutput {
-    std::string start_id;                 // the train's start position
-    std::vector<std::string> piece_ids;   // every track piece, first is the start piece
-    float length = 0;                     // metres of the main route
+    std::string start_id;                // the train's start position
+    std::vector<std::string> piece_ids;  // every track piece, first is the start piece
+    float length = 0;                    // metres of the main route
     // The ground the route's track covers, branches included (world metres).
     float min_x = 0, max_x = 0, min_z = 0, max_z = 0;
 };
@@ -22,7 +22,7 @@ struct RouteOutput {
 /// Ids of the scene-wide parents a route puts its junction parts under.
 struct SharedParents {
     std::string left_guides, right_guides, left_hazards, right_hazards;
-    std::string grass, snow;   // environment sets
+    std::string grass, snow;  // environment sets
 };
 
 /// Lays out `level`'s route from `file` under the level object `level_id`, `x_offset` metres

@@ -9,7 +9,7 @@ namespace tools {
 namespace {
 
 constexpr float pi = 3.14159265358979f;
-constexpr float road_offset = -45;   // where the traffic prefabs drive
+constexpr float road_offset = -45;  // where the traffic prefabs drive
 constexpr float road_width = 8;
 
 /// A repeatable number in 0..1 for a level and an index.
@@ -43,14 +43,15 @@ std::vector<LinePoint> resample(const std::vector<LinePoint>& line, float step) 
         const float length = std::sqrt(dx * dx + dz * dz);
         if (length <= 0) continue;
         const float heading = std::atan2(dx, dz) * 180 / pi;
-        for (float d = step - carried; d <= length; d += step) out.push_back({line[i - 1].x + dx * d / length, line[i - 1].z + dz * d / length, heading});
+        for (float d = step - carried; d <= length; d += step)
+            out.push_back({line[i - 1].x + dx * d / length, line[i - 1].z + dz * d / length, heading});
         carried = std::fmod(carried + length, step);
     }
     return out;
 }
 
-const json wall_colours[] = {rgb(0.85f, 0.78f, 0.65f), rgb(0.75f, 0.45f, 0.35f), rgb(0.7f, 0.72f, 0.75f), rgb(0.9f, 0.86f, 0.75f),
-                             rgb(0.55f, 0.6f, 0.68f), rgb(0.8f, 0.68f, 0.5f)};
+const json wall_colours[] = {rgb(0.85f, 0.78f, 0.65f), rgb(0.75f, 0.45f, 0.35f), rgb(0.7f, 0.72f, 0.75f),
+                             rgb(0.9f, 0.86f, 0.75f),  rgb(0.55f, 0.6f, 0.68f),  rgb(0.8f, 0.68f, 0.5f)};
 
 }  // namespace
 

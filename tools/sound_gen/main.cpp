@@ -14,8 +14,10 @@ int main(int argc, char** argv) {
     }
     const std::string name = argv[1];
     tools::Clip clip;
-    if (name == "engine_loop") clip = tools::engine_loop();
-    else if (name == "music_menu") clip = tools::menu_music();
+    if (name == "engine_loop")
+        clip = tools::engine_loop();
+    else if (name == "music_menu")
+        clip = tools::menu_music();
     else {
         std::cerr << "sound_gen: no clip named '" << name << "' (engine_loop, music_menu)\n";
         return 2;

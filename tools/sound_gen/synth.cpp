@@ -18,6 +18,7 @@ public:
         state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<double>(state_ >> 11) / static_cast<double>(1ULL << 52) - 1.0;
     }
+
 private:
     std::uint64_t state_ = 0x2545F4914F6CDD1DULL;
 };
@@ -39,7 +40,8 @@ void add_tone(Clip& clip, double start, double length, double frequency, double 
     const auto count = static_cast<std::size_t>((length + decay * 4) * clip.rate);
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / clip.rate;
-        const double envelope = t < attack ? t / attack : (t < length ? 1.0 : std::exp(-(t - length) / decay)) * std::exp(-(t - attack) * 0.15);
+        const double envelope =
+            t < attack ? t / attack : (t < length ? 1.0 : std::exp(-(t - length) / decay)) * std::exp(-(t - attack) * 0.15);
         double v = 0;
         for (int h = 1; h <= harmonics; ++h) v += std::sin(2 * pi * frequency * h * t) / h;
         clip.samples[(first + i) % n] += gain * envelope * v;
@@ -79,8 +81,8 @@ Clip engine_loop() {
         noise[i] = noise[i] * w + noise[n + i] * (1 - w);
     }
     clip.samples.resize(n);
-    const double firing = 12;    // firing pulses a second: 48 in the loop
-    const double rumble = 45;    // 180 cycles in the loop
+    const double firing = 12;  // firing pulses a second: 48 in the loop
+    const double rumble = 45;  // 180 cycles in the loop
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / clip.rate;
         const double pulse = 0.5 + 0.5 * std::cos(2 * pi * firing * t);

@@ -17,13 +17,13 @@ void write_wav(std::ostream& out, const Clip& clip) {
     out.write("RIFF", 4);
     put(out, 36 + data_bytes, 4);
     out.write("WAVEfmt ", 8);
-    put(out, 16, 4);                                       // format chunk size
-    put(out, 1, 2);                                        // PCM
-    put(out, 1, 2);                                        // mono
+    put(out, 16, 4);  // format chunk size
+    put(out, 1, 2);   // PCM
+    put(out, 1, 2);   // mono
     put(out, static_cast<std::uint32_t>(clip.rate), 4);
-    put(out, static_cast<std::uint32_t>(clip.rate * 2), 4);   // bytes per second
-    put(out, 2, 2);                                        // bytes per frame
-    put(out, 16, 2);                                       // bits per sample
+    put(out, static_cast<std::uint32_t>(clip.rate * 2), 4);  // bytes per second
+    put(out, 2, 2);                                          // bytes per frame
+    put(out, 16, 2);                                         // bits per sample
     out.write("data", 4);
     put(out, data_bytes, 4);
     for (double s : clip.samples) {

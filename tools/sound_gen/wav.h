@@ -8,7 +8,7 @@ namespace tools {
 
 struct Clip {
     int rate = 22050;
-    std::vector<double> samples;   // -1..1
+    std::vector<double> samples;  // -1..1
 };
 
 /// Writes `clip` as a RIFF WAV file, samples clipped to -1..1.

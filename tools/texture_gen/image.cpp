@@ -75,7 +75,8 @@ void Image::text(const std::string& text, int x, int y, int scale, Rgb c) {
         if (const Glyph* g = glyph(ch))
             for (int row = 0; row < 7; ++row)
                 for (int col = 0; col < 5; ++col)
-                    if (g->rows[static_cast<std::size_t>(row)] & (0x10 >> col)) rect(x + col * scale, y + row * scale, x + (col + 1) * scale - 1, y + (row + 1) * scale - 1, c);
+                    if (g->rows[static_cast<std::size_t>(row)] & (0x10 >> col))
+                        rect(x + col * scale, y + row * scale, x + (col + 1) * scale - 1, y + (row + 1) * scale - 1, c);
         x += 6 * scale;
     }
 }
@@ -85,7 +86,8 @@ void Image::save(const std::filesystem::path& file) const {
     bytes.reserve(pixels_.size() * 3);
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     for (const Rgb& p : pixels_) bytes.insert(bytes.end(), {byte(p.r), byte(p.g), byte(p.b)});
-    if (!stbi_write_png(file.c_str(), width_, height_, 3, bytes.data(), width_ * 3)) throw std::runtime_error("cannot write " + file.string());
+    if (!stbi_write_png(file.c_str(), width_, height_, 3, bytes.data(), width_ * 3))
+        throw std::runtime_error("cannot write " + file.string());
 }
 
 float hash(int x, int y, std::uint32_t seed) {
@@ -105,7 +107,8 @@ float fractal(float u, float v, int cells, int octaves, std::uint32_t seed) {
     float sum = 0, weight = 0, amplitude = 1;
     int period = cells;
     for (int o = 0; o < octaves; ++o) {
-        sum += amplitude * noise(u * static_cast<float>(period), v * static_cast<float>(period), period, seed + static_cast<std::uint32_t>(o) * 101U);
+        sum += amplitude *
+               noise(u * static_cast<float>(period), v * static_cast<float>(period), period, seed + static_cast<std::uint32_t>(o) * 101U);
         weight += amplitude;
         amplitude *= 0.5f;
         period *= 2;

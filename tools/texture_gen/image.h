@@ -21,9 +21,9 @@ public:
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     [[nodiscard]] Rgb at(int x, int y) const;
-    void set(int x, int y, Rgb c);   // wraps round the edges
+    void set(int x, int y, Rgb c);  // wraps round the edges
     void blend(int x, int y, Rgb c, float amount);
-    void rect(int x0, int y0, int x1, int y1, Rgb c);   // inclusive bounds
+    void rect(int x0, int y0, int x1, int y1, Rgb c);  // inclusive bounds
     /// `text` in the block font, `scale` pixels a font dot, starting at x, y (top left).
     void text(const std::string& text, int x, int y, int scale, Rgb c);
     /// Width in pixels of `text` at `scale`.

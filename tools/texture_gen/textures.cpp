@@ -14,7 +14,10 @@ template <class F>
 Image painted(int w, int h, F colour) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.set(x, y, colour((static_cast<float>(x) + 0.5f) / static_cast<float>(w), (static_cast<float>(y) + 0.5f) / static_cast<float>(h), x, y));
+        for (int x = 0; x < w; ++x)
+            img.set(x, y,
+                    colour((static_cast<float>(x) + 0.5f) / static_cast<float>(w), (static_cast<float>(y) + 0.5f) / static_cast<float>(h),
+                           x, y));
     return img;
 }
 
@@ -122,7 +125,7 @@ Image facade() {
             c = mix({0.12f, 0.17f, 0.24f}, {0.35f, 0.45f, 0.55f}, static_cast<float>(46 - y) / 40.0f * 0.6f);
             if (x == 31 || x == 32 || y == 29 || y == 30) c = {0.8f, 0.8f, 0.8f};
         }
-        if (y >= 60) c = scaled(c, 0.8f);   // the floor line
+        if (y >= 60) c = scaled(c, 0.8f);  // the floor line
         return c;
     });
 }
@@ -167,14 +170,26 @@ Image stop_board() {
 std::vector<Generated> all_textures() {
     std::vector<Generated> out = {
         {"ground", grass},
-        {"track", [] { return gravel({0.32f, 0.3f, 0.28f}, {0.55f, 0.52f, 0.48f}, 81); }},
+        {"track",
+         [] {
+             return gravel({0.32f, 0.3f, 0.28f}, {0.55f, 0.52f, 0.48f}, 81);
+         }},
         {"sleepers", sleepers},
         {"headlamp_beam", headlamp_beam},
         {"snow", snow},
         {"desert", desert},
-        {"sky_grass", [] { return sky({0.2f, 0.42f, 0.8f}, {0.58f, 0.74f, 0.92f}, {1, 1, 1}, 0.45f, 91); }},
-        {"sky_snow", [] { return sky({0.5f, 0.56f, 0.64f}, {0.78f, 0.8f, 0.84f}, {0.88f, 0.9f, 0.93f}, 0.8f, 92); }},
-        {"sky_desert", [] { return sky({0.35f, 0.55f, 0.85f}, {0.92f, 0.82f, 0.66f}, {0.98f, 0.95f, 0.9f}, 0.2f, 93); }},
+        {"sky_grass",
+         [] {
+             return sky({0.2f, 0.42f, 0.8f}, {0.58f, 0.74f, 0.92f}, {1, 1, 1}, 0.45f, 91);
+         }},
+        {"sky_snow",
+         [] {
+             return sky({0.5f, 0.56f, 0.64f}, {0.78f, 0.8f, 0.84f}, {0.88f, 0.9f, 0.93f}, 0.8f, 92);
+         }},
+        {"sky_desert",
+         [] {
+             return sky({0.35f, 0.55f, 0.85f}, {0.92f, 0.82f, 0.66f}, {0.98f, 0.95f, 0.9f}, 0.2f, 93);
+         }},
         {"concrete", concrete},
         {"road", road},
         {"facade", facade},

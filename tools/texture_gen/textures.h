@@ -12,7 +12,7 @@
 namespace tools::texture {
 
 struct Generated {
-    std::string name;   // the file is NAME.png
+    std::string name;  // the file is NAME.png
     std::function<Image()> paint;
 };
 

@@ -16,7 +16,9 @@ void Canvas::fill(const std::function<bool(float, float)>& inside, Rgba c) {
             int hits = 0;
             for (int sy = 0; sy < n; ++sy)
                 for (int sx = 0; sx < n; ++sx)
-                    if (inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / n, static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / n)) ++hits;
+                    if (inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / n,
+                               static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / n))
+                        ++hits;
             if (hits == 0) continue;
             const float a = c.a * static_cast<float>(hits) / (n * n);
             std::uint8_t* p = &px_[static_cast<std::size_t>(y * w_ + x) * 4];
@@ -34,20 +36,24 @@ void Canvas::fill(const std::function<bool(float, float)>& inside, Rgba c) {
 }
 
 void Canvas::rect(float x0, float y0, float x1, float y1, Rgba c, float radius) {
-    fill([=](float x, float y) {
-        if (x < x0 || x > x1 || y < y0 || y > y1) return false;
-        const float cx = std::clamp(x, x0 + radius, x1 - radius), cy = std::clamp(y, y0 + radius, y1 - radius);
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
-    }, c);
+    fill(
+        [=](float x, float y) {
+            if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+            const float cx = std::clamp(x, x0 + radius, x1 - radius), cy = std::clamp(y, y0 + radius, y1 - radius);
+            return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+        },
+        c);
 }
 
 void Canvas::circle(float cx, float cy, float r, Rgba c) { ellipse(cx, cy, r, r, c); }
 
 void Canvas::ring(float cx, float cy, float r, float t, Rgba c) {
-    fill([=](float x, float y) {
-        const float d = std::hypot(x - cx, y - cy);
-        return d <= r && d >= r - t;
-    }, c);
+    fill(
+        [=](float x, float y) {
+            const float d = std::hypot(x - cx, y - cy);
+            return d <= r && d >= r - t;
+        },
+        c);
 }
 
 void Canvas::ellipse(float cx, float cy, float rx, float ry, Rgba c) {
@@ -55,19 +61,23 @@ void Canvas::ellipse(float cx, float cy, float rx, float ry, Rgba c) {
 }
 
 void Canvas::line(float x0, float y0, float x1, float y1, float t, Rgba c) {
-    fill([=](float x, float y) {
-        const float dx = x1 - x0, dy = y1 - y0;
-        const float u = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-        return std::hypot(x - (x0 + u * dx), y - (y0 + u * dy)) <= t / 2;
-    }, c);
+    fill(
+        [=](float x, float y) {
+            const float dx = x1 - x0, dy = y1 - y0;
+            const float u = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+            return std::hypot(x - (x0 + u * dx), y - (y0 + u * dy)) <= t / 2;
+        },
+        c);
 }
 
 void Canvas::triangle(float ax, float ay, float bx, float by, float cx, float cy, Rgba c) {
-    fill([=](float x, float y) {
-        auto side = [&](float px, float py, float qx, float qy) { return (qx - px) * (y - py) - (qy - py) * (x - px); };
-        const float s1 = side(ax, ay, bx, by), s2 = side(bx, by, cx, cy), s3 = side(cx, cy, ax, ay);
-        return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
-    }, c);
+    fill(
+        [=](float x, float y) {
+            auto side = [&](float px, float py, float qx, float qy) { return (qx - px) * (y - py) - (qy - py) * (x - px); };
+            const float s1 = side(ax, ay, bx, by), s2 = side(bx, by, cx, cy), s3 = side(cx, cy, ax, ay);
+            return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+        },
+        c);
 }
 
 void Canvas::save(const std::filesystem::path& file) const {

@@ -74,10 +74,12 @@ Canvas sound(bool on) {
     Canvas c(128, 128);
     speaker(c, on ? toggle_on : toggle_off);
     if (on) {
-        c.fill([](float x, float y) {
-            const float d = std::hypot(x - 72, y - 64);
-            return x > 80 && ((d > 18 && d < 26) || (d > 34 && d < 42));
-        }, toggle_on);
+        c.fill(
+            [](float x, float y) {
+                const float d = std::hypot(x - 72, y - 64);
+                return x > 80 && ((d > 18 && d < 26) || (d > 34 && d < 42));
+            },
+            toggle_on);
     } else {
         cross(c, 98, 64, 16);
     }
@@ -99,11 +101,11 @@ Canvas music(bool on) {
 
 Canvas character(Rgba shirt, Rgba cap) {
     Canvas c(256, 220);
-    c.ellipse(128, 196, 90, 60, shirt);          // shoulders
+    c.ellipse(128, 196, 90, 60, shirt);  // shoulders
     c.circle(128, 100, 50, Rgba{0.95f, 0.78f, 0.62f, 1});
-    c.rect(74, 40, 182, 78, cap, 16);           // driver's cap
-    c.rect(70, 70, 200, 84, cap, 6);            // its peak
-    c.rect(112, 50, 144, 64, gold, 4);          // badge
+    c.rect(74, 40, 182, 78, cap, 16);   // driver's cap
+    c.rect(70, 70, 200, 84, cap, 6);    // its peak
+    c.rect(112, 50, 144, 64, gold, 4);  // badge
     c.circle(110, 104, 6, ink);
     c.circle(146, 104, 6, ink);
     c.line(112, 126, 144, 126, 6, ink);
@@ -120,8 +122,8 @@ Canvas bike(Rgba frame) {
     c.line(132, 150, 64, 150, 10, frame);
     c.line(176, 92, 192, 150, 10, frame);
     c.line(176, 92, 168, 62, 10, frame);
-    c.line(156, 62, 186, 62, 10, ink);          // handlebar
-    c.rect(96, 74, 128, 84, ink, 4);            // saddle
+    c.line(156, 62, 186, 62, 10, ink);  // handlebar
+    c.rect(96, 74, 128, 84, ink, 4);    // saddle
     c.circle(132, 150, 10, frame);
     return c;
 }
@@ -169,15 +171,42 @@ int main(int argc, char** argv) {
         {"sound_off", [] { return sound(false); }},
         {"music_on", [] { return music(true); }},
         {"music_off", [] { return music(false); }},
-        {"char_1", [] { return character({0.2f, 0.45f, 0.85f, 1}, {0.1f, 0.2f, 0.45f, 1}); }},
-        {"char_2", [] { return character({0.85f, 0.3f, 0.2f, 1}, {0.35f, 0.1f, 0.1f, 1}); }},
-        {"char_3", [] { return character({0.25f, 0.7f, 0.35f, 1}, {0.1f, 0.3f, 0.15f, 1}); }},
-        {"bike_1", [] { return bike({0.2f, 0.55f, 0.9f, 1}); }},
-        {"bike_2", [] { return bike({0.9f, 0.3f, 0.2f, 1}); }},
-        {"bike_3", [] { return bike({0.95f, 0.75f, 0.1f, 1}); }},
-        {"fly_1", [] { return butterfly({0.95f, 0.55f, 0.1f, 1}, {0.1f, 0.1f, 0.1f, 1}); }},
-        {"fly_2", [] { return butterfly({0.3f, 0.5f, 0.95f, 1}, {0.95f, 0.95f, 0.95f, 1}); }},
-        {"fly_3", [] { return butterfly({0.8f, 0.25f, 0.7f, 1}, {1, 0.85f, 0.2f, 1}); }},
+        {"char_1",
+         [] {
+             return character({0.2f, 0.45f, 0.85f, 1}, {0.1f, 0.2f, 0.45f, 1});
+         }},
+        {"char_2",
+         [] {
+             return character({0.85f, 0.3f, 0.2f, 1}, {0.35f, 0.1f, 0.1f, 1});
+         }},
+        {"char_3",
+         [] {
+             return character({0.25f, 0.7f, 0.35f, 1}, {0.1f, 0.3f, 0.15f, 1});
+         }},
+        {"bike_1",
+         [] {
+             return bike({0.2f, 0.55f, 0.9f, 1});
+         }},
+        {"bike_2",
+         [] {
+             return bike({0.9f, 0.3f, 0.2f, 1});
+         }},
+        {"bike_3",
+         [] {
+             return bike({0.95f, 0.75f, 0.1f, 1});
+         }},
+        {"fly_1",
+         [] {
+             return butterfly({0.95f, 0.55f, 0.1f, 1}, {0.1f, 0.1f, 0.1f, 1});
+         }},
+        {"fly_2",
+         [] {
+             return butterfly({0.3f, 0.5f, 0.95f, 1}, {0.95f, 0.95f, 0.95f, 1});
+         }},
+        {"fly_3",
+         [] {
+             return butterfly({0.8f, 0.25f, 0.7f, 1}, {1, 0.85f, 0.2f, 1});
+         }},
     };
     try {
         const std::filesystem::path dir = argv[1];

@@ -25,9 +25,7 @@ bool AdapterClasses::add(std::string_view name, Creator creator) {
     return true;
 }
 
-bool AdapterClasses::contains(std::string_view name) {
-    return creators().find(name) != creators().end();
-}
+bool AdapterClasses::contains(std::string_view name) { return creators().find(name) != creators().end(); }
 
 std::shared_ptr<AdNetworkAdapter> AdapterClasses::create(std::string_view name) {
     auto found = creators().find(name);
@@ -35,8 +33,6 @@ std::shared_ptr<AdNetworkAdapter> AdapterClasses::create(std::string_view name) 
     return found->second();
 }
 
-void AdapterClasses::clear() {
-    creators().clear();
-}
+void AdapterClasses::clear() { creators().clear(); }
 
 }  // namespace Pelmora::Base

@@ -22,9 +22,13 @@ public:
 
     /// GetAdSize as the network's type T; throws std::bad_any_cast for another T.
     template <class T, class T1 = NetworkType::BannerSize>
-    T GetAdSizeAs(T1 bannerSize) { return std::any_cast<T>(GetAdSize(bannerSize)); }
+    T GetAdSizeAs(T1 bannerSize) {
+        return std::any_cast<T>(GetAdSize(bannerSize));
+    }
     template <class T, class T1 = NetworkType::BannerPosition>
-    T GetAdPositionAs(T1 bannerPosition) { return std::any_cast<T>(GetAdPosition(bannerPosition)); }
+    T GetAdPositionAs(T1 bannerPosition) {
+        return std::any_cast<T>(GetAdPosition(bannerPosition));
+    }
 
 protected:
     BannerBase() = default;

@@ -31,18 +31,17 @@ bool row(std::int32_t number, const char* network, const char* className) {
 
 bool PelmoraAdsData::InitializeAdNetworks(const std::function<void()>& OnComplete) {
     using namespace Base;
-    const bool filled =
-        row<InterstitialBase>(0, _namespaceAdaptersAdmob, _admobInterstitialClassName) &&
-        row<InterstitialBase>(1, _namespaceAdaptersOrvixAds, _orvixInterstitialClassName) &&
-        row<InterstitialBase>(2, _namespaceAdaptersAudienceNetwork, _audienceNetworkInterstitialClassName) &&
-        row<InterstitialBase>(3, _namespaceAdaptersPelmoraAds, _pelmoraAdsInterstitialClassName) &&
-        row<RewardedBase>(10, _namespaceAdaptersAdmob, _admobRewardedClassName) &&
-        row<RewardedBase>(12, _namespaceAdaptersAudienceNetwork, _audienceNetworkRewardedClassName) &&
-        row<RewardedBase>(11, _namespaceAdaptersOrvixAds, _orvixAdsRewardedClassName) &&
-        row<BannerBase>(20, _namespaceAdaptersAdmob, _admobBannerClassName) &&
-        row<BannerBase>(22, _namespaceAdaptersAudienceNetwork, _audienceNetworkBannerClassName) &&
-        row<BannerBase>(21, _namespaceAdaptersOrvixAds, _orvixBannerClassName) &&
-        row<NativeBase>(30, _namespaceAdaptersAdmob, _admobNativeAdClassName);
+    const bool filled = row<InterstitialBase>(0, _namespaceAdaptersAdmob, _admobInterstitialClassName) &&
+                        row<InterstitialBase>(1, _namespaceAdaptersOrvixAds, _orvixInterstitialClassName) &&
+                        row<InterstitialBase>(2, _namespaceAdaptersAudienceNetwork, _audienceNetworkInterstitialClassName) &&
+                        row<InterstitialBase>(3, _namespaceAdaptersPelmoraAds, _pelmoraAdsInterstitialClassName) &&
+                        row<RewardedBase>(10, _namespaceAdaptersAdmob, _admobRewardedClassName) &&
+                        row<RewardedBase>(12, _namespaceAdaptersAudienceNetwork, _audienceNetworkRewardedClassName) &&
+                        row<RewardedBase>(11, _namespaceAdaptersOrvixAds, _orvixAdsRewardedClassName) &&
+                        row<BannerBase>(20, _namespaceAdaptersAdmob, _admobBannerClassName) &&
+                        row<BannerBase>(22, _namespaceAdaptersAudienceNetwork, _audienceNetworkBannerClassName) &&
+                        row<BannerBase>(21, _namespaceAdaptersOrvixAds, _orvixBannerClassName) &&
+                        row<NativeBase>(30, _namespaceAdaptersAdmob, _admobNativeAdClassName);
     if (!filled) return false;
     Logger::Logs::ShowLog("InitializeAdNetworks Initialized", Logger::LogType::Info);
     if (OnComplete) OnComplete();

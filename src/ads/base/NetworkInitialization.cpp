@@ -7,7 +7,8 @@
 namespace Pelmora::Base {
 
 void NetworkInitialization::wrong_contract(std::int32_t number, const char* contract) {
-    Logger::Logs::ShowLog("Ad type " + std::to_string(number) + " is skipped: its adapter does not implement " + std::string(contract), Logger::LogType::Error);
+    Logger::Logs::ShowLog("Ad type " + std::to_string(number) + " is skipped: its adapter does not implement " + std::string(contract),
+                          Logger::LogType::Error);
 }
 
 bool NetworkInitialization::initialize(std::int32_t number, const std::string& member, std::vector<std::int32_t>& initializedAds,

@@ -37,9 +37,7 @@ public:
     /// adapter of another contract.
     template <class T1, class T>
         requires(std::is_enum_v<T> || std::is_integral_v<T>)
-    [[nodiscard]] static std::shared_ptr<T1> GetAdNetwork(T networkName) {
-        return typed<T1>(static_cast<std::int32_t>(networkName));
-    }
+    [[nodiscard]] static std::shared_ptr<T1> GetAdNetwork(T networkName) { return typed<T1>(static_cast<std::int32_t>(networkName)); }
 
     /// Initialises the network of `adType` for format `uIdentifier` (0..3) once: returns false for
     /// another format id, a number already in `initializedAds` or no adapter; otherwise calls the
@@ -47,8 +45,7 @@ public:
     /// Initialized" (Rewarded, Banner; nothing for native), appends the number and returns true.
     template <class T>
         requires std::is_enum_v<T>
-    static bool InitializeAd(T adType, std::vector<std::int32_t>& initializedAds, std::int32_t uIdentifier,
-                             NetworkType::Consent consent) {
+    static bool InitializeAd(T adType, std::vector<std::int32_t>& initializedAds, std::int32_t uIdentifier, NetworkType::Consent consent) {
         return initialize(static_cast<std::int32_t>(adType), to_string(adType), initializedAds, uIdentifier, consent);
     }
 
@@ -66,11 +63,16 @@ private:
     }
     template <class T1>
     static const char* contract_name() {
-        if constexpr (std::is_same_v<T1, InterstitialBase>) return "InterstitialBase";
-        else if constexpr (std::is_same_v<T1, RewardedBase>) return "RewardedBase";
-        else if constexpr (std::is_same_v<T1, BannerBase>) return "BannerBase";
-        else if constexpr (std::is_same_v<T1, NativeBase>) return "NativeBase";
-        else return "adapter";
+        if constexpr (std::is_same_v<T1, InterstitialBase>)
+            return "InterstitialBase";
+        else if constexpr (std::is_same_v<T1, RewardedBase>)
+            return "RewardedBase";
+        else if constexpr (std::is_same_v<T1, BannerBase>)
+            return "BannerBase";
+        else if constexpr (std::is_same_v<T1, NativeBase>)
+            return "NativeBase";
+        else
+            return "adapter";
     }
     static void wrong_contract(std::int32_t number, const char* contract);
     static bool initialize(std::int32_t number, const std::string& member, std::vector<std::int32_t>& initializedAds,

@@ -11,8 +11,7 @@ std::string Validator::join(std::string_view _namespace, std::string_view _class
 }
 
 void Validator::wrong_contract(std::string_view name) {
-    Logger::Logs::ShowLog("The adapter class " + std::string(name) + " does not implement the expected contract",
-                          Logger::LogType::Error);
+    Logger::Logs::ShowLog("The adapter class " + std::string(name) + " does not implement the expected contract", Logger::LogType::Error);
 }
 
 }  // namespace Pelmora::Base

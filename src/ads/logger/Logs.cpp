@@ -12,8 +12,10 @@ void Logs::ShowLog(std::string_view message, LogType logType) {
     }
     const SO::AdSequence* config = SO::AdSequence::Instance();
     if (!config || config->logType != Base::NetworkType::LogLevel::Full) return;
-    if (logType == LogType::Warning) engine::log().warning("ads", message);
-    else if (logType == LogType::Info) engine::log().debug("ads", message);
+    if (logType == LogType::Warning)
+        engine::log().warning("ads", message);
+    else if (logType == LogType::Info)
+        engine::log().debug("ads", message);
 }
 
 }  // namespace Pelmora::Logger

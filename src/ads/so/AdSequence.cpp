@@ -60,9 +60,7 @@ std::shared_ptr<AdSequence> AdSequence::LoadFile(const std::filesystem::path& fi
     return Parse(text, file.string());
 }
 
-void AdSequence::OpenUrl(engine::World& world, const std::string& url) {
-    world.application().open_url(url);
-}
+void AdSequence::OpenUrl(engine::World& world, const std::string& url) { world.application().open_url(url); }
 
 engine::Ref<engine::GameObject> AdSequence::CreateInterstitial(engine::World& world, engine::GameObject* Parent) {
     // The resource path "Prefabs/Interstitial" is the prefab "Interstitial" of the asset folder.
@@ -101,12 +99,8 @@ bool AdSequence::validateSequence(PelmoraAdsData::InterstitialAdType interstitia
     });
 }
 
-bool AdSequence::validateIconAd() const {
-    return !sequence.empty() && sequence.front().iconAd._enable;
-}
+bool AdSequence::validateIconAd() const { return !sequence.empty() && sequence.front().iconAd._enable; }
 
-void AdSequence::GoToDoc(engine::World& world) {
-    OpenUrl(world, docUrl);
-}
+void AdSequence::GoToDoc(engine::World& world) { OpenUrl(world, docUrl); }
 
 }  // namespace Pelmora::SO

@@ -101,8 +101,7 @@ public:
     std::vector<E> enumerations(const json& j, const std::string& path, const char* type, Members<E> members) const {
         if (!j.is_array()) fail(path, "expected an array, got " + kind_of(j));
         std::vector<E> out;
-        for (std::size_t i = 0; i < j.size(); ++i)
-            out.push_back(enumeration(j[i], path + "[" + std::to_string(i) + "]", type, members));
+        for (std::size_t i = 0; i < j.size(); ++i) out.push_back(enumeration(j[i], path + "[" + std::to_string(i) + "]", type, members));
         return out;
     }
 
@@ -128,25 +127,29 @@ const Members<Data::BannerAdType> bannerTypes = {
 };
 const Members<Data::NativeAdType> nativeTypes = {{"Admob", Data::NativeAdType::Admob}};
 const Members<NT::SceneName> sceneNames = {
-    {"MainMenu", NT::SceneName::MainMenu},       {"LevelSelection", NT::SceneName::LevelSelection},
-    {"PlayerSelection", NT::SceneName::PlayerSelection}, {"Gameplay", NT::SceneName::Gameplay},
-    {"Store", NT::SceneName::Store},             {"Paused", NT::SceneName::Paused},
-    {"LevelComplete", NT::SceneName::LevelComplete}, {"LevelFail", NT::SceneName::LevelFail},
-    {"MidScene1", NT::SceneName::MidScene1},     {"MidScene2", NT::SceneName::MidScene2},
+    {"MainMenu", NT::SceneName::MainMenu},
+    {"LevelSelection", NT::SceneName::LevelSelection},
+    {"PlayerSelection", NT::SceneName::PlayerSelection},
+    {"Gameplay", NT::SceneName::Gameplay},
+    {"Store", NT::SceneName::Store},
+    {"Paused", NT::SceneName::Paused},
+    {"LevelComplete", NT::SceneName::LevelComplete},
+    {"LevelFail", NT::SceneName::LevelFail},
+    {"MidScene1", NT::SceneName::MidScene1},
+    {"MidScene2", NT::SceneName::MidScene2},
     {"MidScene3", NT::SceneName::MidScene3},
 };
 const Members<NT::Consent> consents = {
     {"Granted", NT::Consent::Granted}, {"Revoked", NT::Consent::Revoked}, {"Default", NT::Consent::Default}};
 const Members<NT::BannerPosition> positions = {
-    {"Top_Center", NT::BannerPosition::Top_Center},       {"Top_Right", NT::BannerPosition::Top_Right},
-    {"Top_Left", NT::BannerPosition::Top_Left},           {"Bottom_Center", NT::BannerPosition::Bottom_Center},
-    {"Bottom_Right", NT::BannerPosition::Bottom_Right},   {"Bottom_Left", NT::BannerPosition::Bottom_Left},
+    {"Top_Center", NT::BannerPosition::Top_Center},     {"Top_Right", NT::BannerPosition::Top_Right},
+    {"Top_Left", NT::BannerPosition::Top_Left},         {"Bottom_Center", NT::BannerPosition::Bottom_Center},
+    {"Bottom_Right", NT::BannerPosition::Bottom_Right}, {"Bottom_Left", NT::BannerPosition::Bottom_Left},
 };
 const Members<NT::BannerSize> sizes = {{"Banner", NT::BannerSize::Banner}, {"SmartBanner", NT::BannerSize::SmartBanner}};
 const Members<NT::Platforms> platforms = {{"Google", NT::Platforms::Google}, {"Apple", NT::Platforms::Apple}};
 const Members<NT::LogLevel> logLevels = {{"None", NT::LogLevel::None}, {"Full", NT::LogLevel::Full}};
-const Members<NT::InitializiationType> initTypes = {
-    {"Auto", NT::InitializiationType::Auto}, {"OnDemad", NT::InitializiationType::OnDemad}};
+const Members<NT::InitializiationType> initTypes = {{"Auto", NT::InitializiationType::Auto}, {"OnDemad", NT::InitializiationType::OnDemad}};
 
 NT::SceneSequence read_record(const Reader& r, const json& j, const std::string& path) {
     r.expect_object(j, path, {"sceneName", "interstitial", "rewarded", "banner", "nativeAd", "iconAd"});
@@ -181,7 +184,8 @@ NT::SceneSequence read_record(const Reader& r, const json& j, const std::string&
     const json& c = j["iconAd"];
     r.expect_object(c, cp, {"_enable", "_size"});
     s.iconAd._enable = r.boolean(c["_enable"], cp + "._enable");
-    if (!c["_size"].is_array() || c["_size"].size() != 2) r.fail(cp + "._size", "expected an array of 2 numbers (width, height), got " + kind_of(c["_size"]));
+    if (!c["_size"].is_array() || c["_size"].size() != 2)
+        r.fail(cp + "._size", "expected an array of 2 numbers (width, height), got " + kind_of(c["_size"]));
     s.iconAd._size[0] = r.number(c["_size"][0], cp + "._size[0]");
     s.iconAd._size[1] = r.number(c["_size"][1], cp + "._size[1]");
     return s;
@@ -219,8 +223,9 @@ PelmoraAdsData::AdIds read_ids(const Reader& r, const json& j, const std::string
 
 std::shared_ptr<AdSequence> AdSequence::FromJson(const json& j, std::string_view source) {
     const Reader r(source);
-    r.expect_object(j, "", {"consent", "hideAds", "Init", "logType", "GameName", "PackageName", "platform", "sequence",
-                            "adIds", "_icon", "_interstitial", "_url"});
+    r.expect_object(j, "",
+                    {"consent", "hideAds", "Init", "logType", "GameName", "PackageName", "platform", "sequence", "adIds", "_icon",
+                     "_interstitial", "_url"});
     auto config = std::make_shared<AdSequence>();
     config->consent = r.enumeration(j["consent"], "consent", "Consent", consents);
     config->hideAds = r.boolean(j["hideAds"], "hideAds");

@@ -27,7 +27,7 @@ public:
 /// Moves its object along its forward axis while the game runs.
 class DemoMover : public engine::Component {
 public:
-    float speed = 5;   // m/s
+    float speed = 5;  // m/s
     void update() override;
     static void reflect(engine::TypeInfo<DemoMover>& t);
 };

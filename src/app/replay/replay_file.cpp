@@ -18,10 +18,10 @@ namespace app {
 namespace {
 
 constexpr std::array<std::pair<sdk::ViewerAction, std::string_view>, 4> actions{{
-        {sdk::ViewerAction::close, "close"},
-        {sdk::ViewerAction::skip, "skip"},
-        {sdk::ViewerAction::watch_to_end, "watch_to_end"},
-        {sdk::ViewerAction::click, "click"},
+    {sdk::ViewerAction::close, "close"},
+    {sdk::ViewerAction::skip, "skip"},
+    {sdk::ViewerAction::watch_to_end, "watch_to_end"},
+    {sdk::ViewerAction::click, "click"},
 }};
 
 std::string_view action_name(sdk::ViewerAction action) {
@@ -65,7 +65,8 @@ public:
 
     [[nodiscard]] long long integer(std::size_t i, long long low, long long high) const {
         long long v = 0;
-        if (!parse_int(words_[i], v) || v < low || v > high) fail(fmt::format("'{}' is not a whole number from {} to {}", words_[i], low, high));
+        if (!parse_int(words_[i], v) || v < low || v > high)
+            fail(fmt::format("'{}' is not a whole number from {} to {}", words_[i], low, high));
         return v;
     }
 
@@ -88,7 +89,8 @@ private:
 };
 
 void read_start(Reader& r, ReplayStart& start) {
-    if (!r.next() || r.words()[0] != "trainsim-replay") throw ReplayError(r.where() + ": not a replay file (it starts with 'trainsim-replay VERSION')");
+    if (!r.next() || r.words()[0] != "trainsim-replay")
+        throw ReplayError(r.where() + ": not a replay file (it starts with 'trainsim-replay VERSION')");
     r.need(2);
     if (r.integer(1, 0, std::numeric_limits<int>::max()) != replay_version)
         r.fail(fmt::format("replay version {} is not {}, the one this program reads", r.words()[1], replay_version));

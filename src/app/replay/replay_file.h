@@ -45,17 +45,17 @@ struct ReplayEntry {
     enum class Kind { frames, command, key, press, drag, release, screen, ad };
     explicit ReplayEntry(Kind k = Kind::frames) : kind(k) {}
     Kind kind;
-    int line = 0;                       // in the file, for messages
-    float dt = 0;                       // frames: the seconds of each
-    long long count = 0;                // frames: how many
-    std::vector<std::string> words;     // command: the script command as written
-    std::string name;                   // key: its name; ad: the link a click opens
-    bool down = false;                  // key
-    int pointer = 0;                    // press, drag, release
-    engine::Vector2 at;                 // press, drag, release: screen pixels; screen: the size
-    bool to_game = true;                // press: false when the ads over the game took it
-    std::uint64_t ad = 0;               // ad
-    sdk::ViewerAction action = sdk::ViewerAction::close;   // ad
+    int line = 0;                                         // in the file, for messages
+    float dt = 0;                                         // frames: the seconds of each
+    long long count = 0;                                  // frames: how many
+    std::vector<std::string> words;                       // command: the script command as written
+    std::string name;                                     // key: its name; ad: the link a click opens
+    bool down = false;                                    // key
+    int pointer = 0;                                      // press, drag, release
+    engine::Vector2 at;                                   // press, drag, release: screen pixels; screen: the size
+    bool to_game = true;                                  // press: false when the ads over the game took it
+    std::uint64_t ad = 0;                                 // ad
+    sdk::ViewerAction action = sdk::ViewerAction::close;  // ad
 };
 
 struct Replay {

@@ -10,7 +10,6 @@
 #include "app/window_driver.h"
 #include "platform/desktop/window.h"
 #include "state/run_records.h"
-#include "state/run_records.h"
 
 namespace app {
 

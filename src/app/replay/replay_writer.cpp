@@ -42,8 +42,10 @@ void ReplayWriter::begin(const ReplayStart& start) {
     if (start.screen) out << "screen " << std::lround(start.screen->x) << " " << std::lround(start.screen->y) << "\n";
     for (const auto& [key, value] : start.prefs) {
         out << "pref " << replay_word(key) << " ";
-        if (value.type == engine::PrefValue::Type::integer) out << "int " << value.i << "\n";
-        else out << "float " << exact(value.f) << "\n";
+        if (value.type == engine::PrefValue::Type::integer)
+            out << "int " << value.i << "\n";
+        else
+            out << "float " << exact(value.f) << "\n";
     }
     out << "start";
     emit(out.str());

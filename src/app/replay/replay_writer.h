@@ -53,10 +53,10 @@ private:
     void flush_frames();
 
     std::filesystem::path file_;
-    std::ofstream out_;   // not open for a recording in memory
+    std::ofstream out_;  // not open for a recording in memory
     std::string text_;
     float dt_ = 0;
-    long long pending_ = 0;   // frames of dt_ not yet written
+    long long pending_ = 0;  // frames of dt_ not yet written
     long long frames_ = 0;
     bool finished_ = false;
 };

@@ -88,7 +88,8 @@ void full_screen(AdLayout& out, const sdk::Shown& ad, engine::Vector2 screen, do
     out.parts.push_back(progress);
     out.parts.push_back(label({bar.x, bar.y - 22 * u, bar.width, 18 * u}, fmt::format("Reward in {} s", seconds_left), 12 * u));
     out.parts.push_back(button({bar.x, h * 0.66f, 90 * u, 34 * u}, "Skip", 14 * u, button_grey, ViewerAction::skip));
-    out.parts.push_back(button({bar.x + bar.width - 150 * u, h * 0.66f, 150 * u, 34 * u}, "Watch to the end", 13 * u, action_green, ViewerAction::watch_to_end));
+    out.parts.push_back(button({bar.x + bar.width - 150 * u, h * 0.66f, 150 * u, 34 * u}, "Watch to the end", 13 * u, action_green,
+                               ViewerAction::watch_to_end));
 }
 
 void banner(AdLayout& out, const sdk::Shown& ad, engine::Vector2 screen) {
@@ -100,7 +101,8 @@ void banner(AdLayout& out, const sdk::Shown& ad, engine::Vector2 screen) {
     body.border = network_colour(ad.network);
     body.action = ViewerAction::click;
     out.parts.push_back(body);
-    out.parts.push_back(label(r, network_title(ad.network) + " test banner", std::min(14 * u, r.height * 0.4f), network_colour(ad.network)));
+    out.parts.push_back(
+        label(r, network_title(ad.network) + " test banner", std::min(14 * u, r.height * 0.4f), network_colour(ad.network)));
     out.parts.push_back(test_badge(r.x + 2 * u, r.y + 2 * u, std::min(u, r.height / 50)));
 }
 

@@ -18,12 +18,12 @@ namespace desktop {
 
 struct AdPart {
     engine::Rect rect;
-    engine::Color fill{0, 0, 0, 0};     // transparent: not filled
-    engine::Color border{0, 0, 0, 0};   // transparent: no outline
+    engine::Color fill{0, 0, 0, 0};    // transparent: not filled
+    engine::Color border{0, 0, 0, 0};  // transparent: no outline
     std::string text;
     float text_pixels = 0;
     engine::Color ink{1, 1, 1, 1};
-    std::optional<sdk::ViewerAction> action;   // what a press on it does
+    std::optional<sdk::ViewerAction> action;  // what a press on it does
 };
 
 struct AdLayout {

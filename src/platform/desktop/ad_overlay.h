@@ -61,8 +61,8 @@ private:
     engine::World& world_;
     Networks networks_;
     InputTap* tap_ = nullptr;
-    std::vector<AdLayout> drawn_;                 // banners and native ads first, full-screen ads on top
-    std::map<std::uint64_t, double> came_at_;     // unscaled time each ad was first drawn
+    std::vector<AdLayout> drawn_;              // banners and native ads first, full-screen ads on top
+    std::map<std::uint64_t, double> came_at_;  // unscaled time each ad was first drawn
     std::optional<Press> pressed_;
 };
 

@@ -39,7 +39,7 @@ private:
     unsigned device_ = 0;
     std::unique_ptr<SoundMixer> mixer_;
     std::unique_ptr<SourceMirror> mirror_;
-    std::map<std::string, PcmRef, std::less<>> clips_;   // null: a clip without a readable file
+    std::map<std::string, PcmRef, std::less<>> clips_;  // null: a clip without a readable file
 };
 
 }  // namespace desktop

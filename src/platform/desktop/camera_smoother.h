@@ -18,8 +18,8 @@ struct Pose {
 
 class CameraSmoother {
 public:
-    float settle_seconds = 0.35f;   // time to cover about 95 % of a change
-    float snap_distance = 150;      // metres
+    float settle_seconds = 0.35f;  // time to cover about 95 % of a change
+    float snap_distance = 150;     // metres
 
     /// The eye to draw this frame for the game camera at `camera`, following `frame` (null when
     /// nothing is followed), `dt` real seconds after the last call.
@@ -28,7 +28,7 @@ public:
     void reset() { last_.reset(); }
 
 private:
-    std::optional<Pose> last_;   // in the frame's space when following, else in the world
+    std::optional<Pose> last_;  // in the frame's space when following, else in the world
     bool last_in_frame_ = false;
 };
 

@@ -6,7 +6,7 @@
 namespace desktop {
 
 struct FrameSummary {
-    int frames = 0;          // frames that ended within the last second
+    int frames = 0;  // frames that ended within the last second
     double median_ms = 0;
     double worst_ms = 0;
 };

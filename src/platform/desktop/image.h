@@ -12,7 +12,7 @@ namespace desktop {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;   // width * height * 4 bytes
+    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
 };
 
 /// Writes `image` to `file` as a PNG. Returns an empty string, or what went wrong with the file.

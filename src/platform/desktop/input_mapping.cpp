@@ -24,8 +24,10 @@ void InputMapping::key(const std::string& name, bool down, engine::World& world)
     if (name.empty()) return;
     world.input().set_key(name, down, source);
     if (tap_) tap_->key(name, down);
-    if (down) held_.insert(name);
-    else held_.erase(name);
+    if (down)
+        held_.insert(name);
+    else
+        held_.erase(name);
 }
 
 void InputMapping::release_keys(engine::World& world) {
@@ -76,13 +78,13 @@ bool InputMapping::handle(const SDL_Event& event, engine::World& world) {
         case SDL_MOUSEBUTTONUP: {
             if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
             pointer_ = window_.to_pixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            if (event.type == SDL_MOUSEBUTTONDOWN) press(0, pointer_, world);
-            else release(0, pointer_, world);
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                press(0, pointer_, world);
+            else
+                release(0, pointer_, world);
             break;
         }
-        case SDL_FINGERDOWN:
-            press(fingers_.touch(event.tfinger.fingerId), finger_position(event.tfinger.x, event.tfinger.y), world);
-            break;
+        case SDL_FINGERDOWN: press(fingers_.touch(event.tfinger.fingerId), finger_position(event.tfinger.x, event.tfinger.y), world); break;
         case SDL_FINGERMOTION:
             if (auto pointer = fingers_.find(event.tfinger.fingerId)) {
                 const engine::Vector2 at = finger_position(event.tfinger.x, event.tfinger.y);
@@ -90,7 +92,8 @@ bool InputMapping::handle(const SDL_Event& event, engine::World& world) {
             }
             break;
         case SDL_FINGERUP:
-            if (auto pointer = fingers_.lift(event.tfinger.fingerId)) release(*pointer, finger_position(event.tfinger.x, event.tfinger.y), world);
+            if (auto pointer = fingers_.lift(event.tfinger.fingerId))
+                release(*pointer, finger_position(event.tfinger.x, event.tfinger.y), world);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -58,8 +58,8 @@ private:
     FingerPointers fingers_;
     InputTap* tap_ = nullptr;
     bool game_input_ = true;
-    engine::Vector2 pointer_{-1, -1};     // the mouse
-    std::set<std::string> held_;          // keys this mapping pressed, released when focus goes
+    engine::Vector2 pointer_{-1, -1};  // the mouse
+    std::set<std::string> held_;       // keys this mapping pressed, released when focus goes
 };
 
 }  // namespace desktop

@@ -41,8 +41,15 @@ WindowKey window_key(const SDL_Event& e) {
 
 bool is_input(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
-        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: case SDL_WINDOWEVENT: return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_WINDOWEVENT: return true;
         default: return false;
     }
 }
@@ -50,7 +57,8 @@ bool is_input(const SDL_Event& e) {
 /// A fingerprint of a picture from a sample of its pixels.
 std::uint64_t fingerprint(const Image& image) {
     std::uint64_t h = 1469598103934665603ULL;
-    for (std::size_t i = 0; i < image.rgba.size(); i += std::size_t{4} * 97) h = (h ^ image.rgba[i] ^ (image.rgba[i + 1] << 8) ^ (image.rgba[i + 2] << 16)) * 1099511628211ULL;
+    for (std::size_t i = 0; i < image.rgba.size(); i += std::size_t{4} * 97)
+        h = (h ^ image.rgba[i] ^ (image.rgba[i + 1] << 8) ^ (image.rgba[i + 2] << 16)) * 1099511628211ULL;
     return h;
 }
 
@@ -58,7 +66,7 @@ std::uint64_t fingerprint(const Image& image) {
 
 struct MainLoop::Parts {
     Screen screen;
-    std::optional<AdOverlay> ads;   // before the input, which holds it as its pointer capture
+    std::optional<AdOverlay> ads;  // before the input, which holds it as its pointer capture
     std::optional<InputMapping> input;
     std::optional<AudioOutput> audio;
     std::optional<FramePacer> pacer;
@@ -128,10 +136,13 @@ void MainLoop::set_world(engine::World& world) {
 void MainLoop::attach_screen() {
     Parts& p = *parts_;
     // A shown ad covers the widgets; the other layers draw over both.
-    p.screen.attach(*world_, [this](engine::World& w, Painter& painter) {
-        parts_->ads->draw(painter);
-        if (overlay_) overlay_(w, painter);
-    }, &*p.input);
+    p.screen.attach(
+        *world_,
+        [this](engine::World& w, Painter& painter) {
+            parts_->ads->draw(painter);
+            if (overlay_) overlay_(w, painter);
+        },
+        &*p.input);
 }
 
 void MainLoop::close() {
@@ -146,17 +157,19 @@ bool MainLoop::frame(std::optional<float> dt) {
 }
 
 bool MainLoop::frame_of(int steps, const std::function<float(int)>& prepare) {
-    return run_frame([&](float) {
-        if (steps <= 0) {
-            parts_->screen.redraw(*world_);
-            return;
-        }
-        // Only the last step's picture is shown, so the ones before it are not drawn.
-        parts_->screen.set_drawing(false);
-        for (int i = 0; i + 1 < steps; ++i) world_->step(prepare(i));
-        parts_->screen.set_drawing(true);
-        world_->step(prepare(steps - 1));
-    }, true);
+    return run_frame(
+        [&](float) {
+            if (steps <= 0) {
+                parts_->screen.redraw(*world_);
+                return;
+            }
+            // Only the last step's picture is shown, so the ones before it are not drawn.
+            parts_->screen.set_drawing(false);
+            for (int i = 0; i + 1 < steps; ++i) world_->step(prepare(i));
+            parts_->screen.set_drawing(true);
+            world_->step(prepare(steps - 1));
+        },
+        true);
 }
 
 bool MainLoop::run_frame(const std::function<void(float real_dt)>& step, bool fixed_clock) {

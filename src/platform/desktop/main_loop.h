@@ -77,7 +77,7 @@ public:
     void close();
 
 private:
-    struct Parts;   // window, renderers and input, kept out of this header
+    struct Parts;  // window, renderers and input, kept out of this header
 
     engine::World* world_;
     WindowOptions options_;

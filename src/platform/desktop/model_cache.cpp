@@ -18,7 +18,8 @@ ModelCache::Entry& ModelCache::entry(const engine::Shape& shape) {
     Entry e;
     if (model) {
         if (!known_model(model->mesh))
-            engine::log().error("render", "Model on '" + shape.game_object().path() + "': no mesh named '" + model->mesh + "'; it is not drawn");
+            engine::log().error("render",
+                                "Model on '" + shape.game_object().path() + "': no mesh named '" + model->mesh + "'; it is not drawn");
         e.cpu = build_model(model->mesh, shape.size, model->label);
     } else {
         MeshData m = shape_mesh(shape.kind, shape.size, {1, 1, 1, 1});

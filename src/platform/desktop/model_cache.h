@@ -31,7 +31,7 @@ public:
     void clear();
 
 private:
-    using Key = std::tuple<std::string, std::string, float, float, float>;   // name, label, size
+    using Key = std::tuple<std::string, std::string, float, float, float>;  // name, label, size
     struct Entry {
         PartList cpu;
         std::vector<GpuPart> gpu;

@@ -33,8 +33,8 @@ public:
 
 private:
     PointerCapture* capture_ = nullptr;
-    std::set<int> pressing_;                                  // pointers whose press went to the game
-    std::map<int, engine::Ref<engine::Component>> dragged_;   // by pointer: the slider it holds
+    std::set<int> pressing_;                                 // pointers whose press went to the game
+    std::map<int, engine::Ref<engine::Component>> dragged_;  // by pointer: the slider it holds
 };
 
 }  // namespace desktop

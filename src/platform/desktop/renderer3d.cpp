@@ -43,11 +43,11 @@ glm::mat4 placement(Vector3 position, engine::Quaternion rotation, Vector3 scale
 
 struct Renderer3d::Frame {
     glm::mat4 view_projection;
-    glm::mat4 view_rotation_projection;   // without the eye's position, for the sky
+    glm::mat4 view_rotation_projection;  // without the eye's position, for the sky
     Vector3 eye, forward;
     float far_clip;
-    float sight;   // beyond the far plane or the fog's wall nothing shows
-    glm::vec4 sides[4];   // the view's left, right, bottom and top planes, facing in
+    float sight;         // beyond the far plane or the fog's wall nothing shows
+    glm::vec4 sides[4];  // the view's left, right, bottom and top planes, facing in
     /// False for a sphere that cannot show: behind the eye, outside the view or out of sight.
     [[nodiscard]] bool sees(Vector3 centre, float radius) const;
     Color fog_color;
@@ -63,7 +63,8 @@ bool Renderer3d::init(std::string& error) {
     const std::string v = scene_vertex, f = scene_fragment;
     if (!plain_.build(v, f, error) || !textured_.build(std::string(textured) + v, std::string(textured) + f, error) ||
         !lamp_.build(std::string(lamp) + v, std::string(lamp) + f, error) ||
-        !mark_.build(std::string(mark) + textured + v, std::string(mark) + textured + f, error) || !sky_.build(sky_vertex, sky_fragment, error))
+        !mark_.build(std::string(mark) + textured + v, std::string(mark) + textured + f, error) ||
+        !sky_.build(sky_vertex, sky_fragment, error))
         return false;
     sky_dome_ = gl::GpuMesh(sky_dome());
     return true;
@@ -102,7 +103,7 @@ gl::Shader& Renderer3d::use_look(const Look& look, const engine::MaterialRef& ma
 
 bool Renderer3d::Frame::sees(Vector3 centre, float radius) const {
     const Vector3 to = centre - eye;
-    if (engine::dot(to, forward) < -radius) return false;   // wholly behind the eye
+    if (engine::dot(to, forward) < -radius) return false;  // wholly behind the eye
     if (to.magnitude() - radius > sight) return false;
     for (const glm::vec4& side : sides)
         if (side.x * centre.x + side.y * centre.y + side.z * centre.z + side.w < -radius) return false;
@@ -243,7 +244,8 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt, con
     f.eye = eye.position;
     f.far_clip = camera->far_clip;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const glm::mat4 projection = glm::perspective(glm::radians(camera->field_of_view), aspect, std::max(camera->near_clip, 0.01f), camera->far_clip);
+    const glm::mat4 projection =
+        glm::perspective(glm::radians(camera->field_of_view), aspect, std::max(camera->near_clip, 0.01f), camera->far_clip);
     const glm::mat4 view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(placement(eye.position, eye.rotation, Vector3::one()));
     f.view_projection = projection * view;
     f.view_rotation_projection = projection * glm::mat4(glm::mat3(view));
@@ -290,14 +292,17 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt, con
                 continue;
             }
             const float radius = shape->size.scaled(shape->transform().lossy_scale()).magnitude();
-            const float order = radius >= f.sight ? std::numeric_limits<float>::max() : engine::distance(shape->transform().position(), f.eye);
+            const float order =
+                radius >= f.sight ? std::numeric_limits<float>::max() : engine::distance(shape->transform().position(), f.eye);
             dynamic.emplace_back(order, shape.get());
         }
     }
     std::sort(dynamic.begin(), dynamic.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const auto backdrops = std::find_if(dynamic.begin(), dynamic.end(), [](const auto& d) { return d.first == std::numeric_limits<float>::max(); });
+    const auto backdrops =
+        std::find_if(dynamic.begin(), dynamic.end(), [](const auto& d) { return d.first == std::numeric_limits<float>::max(); });
     for (auto it = dynamic.begin(); it != backdrops; ++it) draw_shape(*it->second, f);
-    for (auto& [key, members] : statics) batches_.offer(*std::get<0>(key), {std::get<1>(key), std::get<2>(key)}, std::move(members), models_);
+    for (auto& [key, members] : statics)
+        batches_.offer(*std::get<0>(key), {std::get<1>(key), std::get<2>(key)}, std::move(members), models_);
     std::vector<const Batch*> batches = batches_.draw_list();
     auto nearest = [&](const Batch* b) { return engine::distance(b->centre, f.eye) - b->radius; };
     std::sort(batches.begin(), batches.end(), [&](const Batch* a, const Batch* b) { return nearest(a) < nearest(b); });

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/desktop/input_mapping.h"
 #include "platform/desktop/image.h"
+#include "platform/desktop/input_mapping.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"
@@ -54,7 +54,8 @@ void Screen::draw(engine::World& world) {
 
 void Screen::draw_stats() {
     const FrameSummary s = stats_.summary();
-    const std::string line = fmt::format("{} fps   median {:.1f} ms   worst {:.1f} ms   {} draw calls", s.frames, s.median_ms, s.worst_ms, draw_calls_);
+    const std::string line =
+        fmt::format("{} fps   median {:.1f} ms   worst {:.1f} ms   {} draw calls", s.frames, s.median_ms, s.worst_ms, draw_calls_);
     const float scale = widgets_->screen().y / engine::RectTransform::reference_height;
     const engine::Rect r{8 * scale, 8 * scale, 520 * scale, 30 * scale};
     widgets_->fill(r, {0, 0, 0, 0.65f});

@@ -25,7 +25,8 @@ MeshData sky_dome() {
         for (int i = 0; i <= segments; ++i) {
             const float around = -pi + 2 * pi * static_cast<float>(i) / segments;
             const float u = static_cast<float>(i) / segments;
-            m.vertices.push_back({{ring * std::sin(around), y, ring * std::cos(around)}, {0, -y, 0}, {u, 1 - std::clamp(y, 0.0f, 1.0f)}, {1, 1, 1, 1}});
+            m.vertices.push_back(
+                {{ring * std::sin(around), y, ring * std::cos(around)}, {0, -y, 0}, {u, 1 - std::clamp(y, 0.0f, 1.0f)}, {1, 1, 1, 1}});
         }
     }
     constexpr auto columns = static_cast<std::uint32_t>(segments + 1);

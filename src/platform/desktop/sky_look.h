@@ -9,8 +9,8 @@
 namespace desktop {
 
 struct SkyLook {
-    float fog_density = 0.0022f;   // per metre, in the squared-exponential fog
-    float haze = 14;               // larger: a thinner band of fog colour above the horizon
+    float fog_density = 0.0022f;  // per metre, in the squared-exponential fog
+    float haze = 14;              // larger: a thinner band of fog colour above the horizon
 };
 
 /// The look of the sky texture `texture` ("sky_grass", "sky_snow", "sky_desert"); the grass look

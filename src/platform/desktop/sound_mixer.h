@@ -18,7 +18,7 @@ using PcmRef = std::shared_ptr<const Pcm>;
 
 class SoundMixer {
 public:
-    using Voice = std::uint64_t;   ///< 0 is never a voice
+    using Voice = std::uint64_t;  ///< 0 is never a voice
 
     explicit SoundMixer(int output_rate) : output_rate_(output_rate) {}
 
@@ -42,7 +42,7 @@ private:
     struct Playing {
         Voice id;
         PcmRef pcm;
-        double position = 0;   // in clip samples
+        double position = 0;  // in clip samples
         float volume = 1, pitch = 1;
         bool loop = false;
     };

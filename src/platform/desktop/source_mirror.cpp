@@ -24,8 +24,10 @@ void SourceMirror::follow(engine::AudioSource& source, float listener) {
         it->voice = 0;
     }
     if (!wanted) return;
-    if (!it->voice && restarted) it->voice = mixer_.start(clip_(source.clip->name), audible(source, listener), source.pitch, source.loop);
-    else if (it->voice) mixer_.set(it->voice, audible(source, listener), source.pitch);
+    if (!it->voice && restarted)
+        it->voice = mixer_.start(clip_(source.clip->name), audible(source, listener), source.pitch, source.loop);
+    else if (it->voice)
+        mixer_.set(it->voice, audible(source, listener), source.pitch);
 }
 
 void SourceMirror::play_new_one_shots(engine::World& world, float listener) {
@@ -33,7 +35,8 @@ void SourceMirror::play_new_one_shots(engine::World& world, float listener) {
     // The engine's record may have been cleared since the last frame.
     if (plays.size() < plays_seen_) plays_seen_ = 0;
     for (std::size_t i = plays_seen_; i < plays.size(); ++i)
-        if (plays[i].one_shot && plays[i].volume > 0) mixer_.start(clip_(plays[i].clip), std::clamp(plays[i].volume, 0.0f, 1.0f) * listener, 1, false);
+        if (plays[i].one_shot && plays[i].volume > 0)
+            mixer_.start(clip_(plays[i].clip), std::clamp(plays[i].volume, 0.0f, 1.0f) * listener, 1, false);
     plays_seen_ = plays.size();
 }
 

@@ -21,7 +21,8 @@ std::pair<int, int> StaticBatches::cell(Vector3 p) {
     return {static_cast<int>(std::floor(p.x / cell_size)), static_cast<int>(std::floor(p.z / cell_size))};
 }
 
-void StaticBatches::offer(engine::GameObject& parent, std::pair<int, int> cell, std::vector<const engine::Model*>&& members, ModelCache& cache) {
+void StaticBatches::offer(engine::GameObject& parent, std::pair<int, int> cell, std::vector<const engine::Model*>&& members,
+                          ModelCache& cache) {
     const Key key{&parent, cell.first, cell.second};
     auto it = batches_.find(key);
     // A pointer can be reused by a new object; the weak handle tells the two apart.
@@ -73,7 +74,8 @@ void cut_into_tiles(const MeshData& mesh, Vector3 origin, float side, std::map<s
     std::map<std::pair<int, int>, std::unordered_map<std::uint32_t, std::uint32_t>> renumbered;
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const auto& corner = mesh.vertices[mesh.indices[t]].position;
-        const std::pair<int, int> key{static_cast<int>(std::floor((corner[0] + origin.x) / side)), static_cast<int>(std::floor((corner[2] + origin.z) / side))};
+        const std::pair<int, int> key{static_cast<int>(std::floor((corner[0] + origin.x) / side)),
+                                      static_cast<int>(std::floor((corner[2] + origin.z) / side))};
         MeshData& tile = tiles[key];
         auto& numbers = renumbered[key];
         for (std::size_t k = 0; k < 3; ++k) {

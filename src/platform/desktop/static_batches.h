@@ -34,7 +34,7 @@ struct BatchPart {
 /// A square piece of a batch's near-only parts (see Look::within), drawn while the eye is close.
 struct DetailTile {
     Look look;
-    engine::Vector3 centre;        // bounding sphere, world space
+    engine::Vector3 centre;  // bounding sphere, world space
     float radius = 0;
     gl::GpuMesh mesh;
 };
@@ -42,8 +42,8 @@ struct DetailTile {
 struct Batch {
     engine::Ref<engine::GameObject> parent;
     std::vector<const engine::Model*> members;
-    engine::Vector3 origin;        // the parts' vertices are relative to it
-    engine::Vector3 centre;        // bounding sphere, world space
+    engine::Vector3 origin;  // the parts' vertices are relative to it
+    engine::Vector3 centre;  // bounding sphere, world space
     float radius = 0;
     std::vector<BatchPart> parts;
     std::vector<DetailTile> details;

@@ -10,10 +10,10 @@ namespace desktop {
 
 class StillScreen {
 public:
-    static constexpr int idle_fps = 8;               // frames a second at the idle rate
-    static constexpr double idle_after = 0.5;        // seconds without input before it applies
-    static constexpr int look_every = 15;            // drawn frames between looks at a moving picture
-    static constexpr int still_redraw_every = 4;     // idle steps between drawings of a still picture
+    static constexpr int idle_fps = 8;            // frames a second at the idle rate
+    static constexpr double idle_after = 0.5;     // seconds without input before it applies
+    static constexpr int look_every = 15;         // drawn frames between looks at a moving picture
+    static constexpr int still_redraw_every = 4;  // idle steps between drawings of a still picture
 
     /// Starts a frame `quiet_seconds` after the last input; `paced_by_caller` (a script sets the
     /// clock) or `must_draw` (a screenshot) draw it whatever the picture does. True: draw it.

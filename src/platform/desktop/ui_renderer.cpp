@@ -47,8 +47,10 @@ void UiRenderer::begin(float width, float height) {
 void UiRenderer::fill(const Rect& r, Color c) { quads_.add(r, c); }
 
 void UiRenderer::image(const Rect& r, std::string_view sprite, Color c) {
-    if (!sprite.empty() && sprites_.has(sprite)) quads_.add(r, c, sprites_.get(sprite));
-    else fill(r, c);
+    if (!sprite.empty() && sprites_.has(sprite))
+        quads_.add(r, c, sprites_.get(sprite));
+    else
+        fill(r, c);
 }
 
 void UiRenderer::outline(const Rect& r, Color c, float thickness) {
@@ -84,7 +86,8 @@ void UiRenderer::text(const Rect& r, std::string_view text, float pixels, Color 
         TTF_Font* f = font(size);
         if (!f) return;
         // Rendered white once; the colour is the quad's tint.
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+        SDL_Surface* surface =
+            TTF_RenderUTF8_Blended_Wrapped(f, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
         if (!surface) return;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(surface);
@@ -99,8 +102,9 @@ void UiRenderer::text(const Rect& r, std::string_view text, float pixels, Color 
     }
     Rendered& t = it->second;
     t.used = true;
-    const Rect at{std::round(r.x + (r.width - static_cast<float>(t.width)) / 2), std::round(r.y + (r.height - static_cast<float>(t.height)) / 2),
-                  static_cast<float>(t.width), static_cast<float>(t.height)};
+    const Rect at{std::round(r.x + (r.width - static_cast<float>(t.width)) / 2),
+                  std::round(r.y + (r.height - static_cast<float>(t.height)) / 2), static_cast<float>(t.width),
+                  static_cast<float>(t.height)};
     quads_.add(at, c, t.texture);
 }
 
@@ -127,8 +131,10 @@ void UiRenderer::draw_object(engine::World& world, engine::GameObject& object, c
             // A partly filled image shows the left part of its sprite, not a squeezed whole one.
             const float amount = image->fill_amount();
             const Rect part{r.x, r.y, r.width * amount, r.height};
-            if (!image->sprite.empty() && sprites_.has(image->sprite.name)) quads_.add(part, image->color, sprites_.get(image->sprite.name), 0, 0, amount, 1);
-            else fill(part, image->color);
+            if (!image->sprite.empty() && sprites_.has(image->sprite.name))
+                quads_.add(part, image->color, sprites_.get(image->sprite.name), 0, 0, amount, 1);
+            else
+                fill(part, image->color);
         } else if (auto* raw = dynamic_cast<engine::RawImage*>(c)) {
             fill(r, raw->color);
         } else if (auto* label = dynamic_cast<engine::Text*>(c)) {

@@ -90,7 +90,8 @@ Image Window::read_pixels() {
     // GL counts rows from the bottom; pictures start at the top.
     p.rgba.resize(bottom_up.size());
     for (int y = 0; y < p.height; ++y)
-        std::memcpy(p.rgba.data() + static_cast<std::size_t>(y) * row, bottom_up.data() + static_cast<std::size_t>(p.height - 1 - y) * row, row);
+        std::memcpy(p.rgba.data() + static_cast<std::size_t>(y) * row, bottom_up.data() + static_cast<std::size_t>(p.height - 1 - y) * row,
+                    row);
     // The alpha left by blending says nothing about the screen, which is opaque.
     for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
     return p;

@@ -34,8 +34,10 @@ void FieldCodec<AnimatorState>::read(AnimatorState& v, const nlohmann::json& j, 
 
 void Animator::set_bool(std::string_view name, bool value) {
     auto it = bools_.find(name);
-    if (it == bools_.end()) it = bools_.emplace(std::string(name), value).first;
-    else it->second = value;
+    if (it == bools_.end())
+        it = bools_.emplace(std::string(name), value).first;
+    else
+        it->second = value;
     if (value && last_true_ != name) last_true_.assign(name);
 }
 
@@ -51,8 +53,6 @@ float Animator::current_state_length() const {
     return default_length;
 }
 
-void Animator::reflect(TypeInfo<Animator>& t) {
-    t.field("default_length", &Animator::default_length).field("states", &Animator::states);
-}
+void Animator::reflect(TypeInfo<Animator>& t) { t.field("default_length", &Animator::default_length).field("states", &Animator::states); }
 
 }  // namespace engine

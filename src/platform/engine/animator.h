@@ -13,8 +13,8 @@
 namespace engine {
 
 struct AnimatorState {
-    std::string parameter;   // the bool parameter that leads to this state
-    float length = 1;        // seconds
+    std::string parameter;  // the bool parameter that leads to this state
+    float length = 1;       // seconds
 };
 
 /// Reads {"parameter": text, "length": number}; "parameter" is required, unknown keys throw.

@@ -67,7 +67,7 @@ void Application::reap_children() {
     std::erase_if(children_, [](int pid) {
         int status = 0;
         const pid_t r = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
-        return r != 0;   // reaped, or no longer ours to wait for
+        return r != 0;  // reaped, or no longer ours to wait for
     });
 }
 

@@ -42,7 +42,7 @@ private:
     bool watch_again_ = false;
     bool watch_again_offered_ = false;
     std::vector<std::string> opened_;
-    std::vector<int> children_;   // xdg-open processes not reaped yet
+    std::vector<int> children_;  // xdg-open processes not reaped yet
 };
 
 /// One recorded call on a Java object: class, method ("<init>" for a constructor, "<static>" for

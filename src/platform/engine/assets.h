@@ -12,7 +12,7 @@ namespace engine {
 
 struct AudioClip {
     std::string name;
-    float length = 0;   // seconds
+    float length = 0;  // seconds
 };
 
 struct Material {

@@ -12,22 +12,22 @@
 namespace engine {
 
 struct AudioPlay {
-    std::string object;   // path of the source's object
+    std::string object;  // path of the source's object
     std::string clip;
     float volume = 1;
     bool one_shot = false;
     bool loop = false;
-    float t = 0;          // scaled time
+    float t = 0;  // scaled time
 };
 
 class AudioSource : public Component {
 public:
     ClipRef clip;
-    float volume = 1;     // 0..1
+    float volume = 1;  // 0..1
     bool loop = false;
     bool play_on_awake = false;
     bool mute = false;
-    float pitch = 1;      // playback rate: 1 as recorded, 2 an octave up
+    float pitch = 1;  // playback rate: 1 as recorded, 2 an octave up
 
     /// Plays `clip` from the start (recorded even when muted).
     void play();

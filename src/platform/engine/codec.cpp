@@ -91,14 +91,20 @@ void FieldCodec<Color>::read(Color& v, const nlohmann::json& j, LoadContext&) {
 void FieldCodec<Color>::write(Color v, nlohmann::json& out, SaveContext&) { out = {v.r, v.g, v.b, v.a}; }
 
 void FieldCodec<Sprite>::read(Sprite& v, const nlohmann::json& j, LoadContext&) {
-    if (j.is_null()) { v = {}; return; }
+    if (j.is_null()) {
+        v = {};
+        return;
+    }
     if (!j.is_string()) throw_expected(kind(), j);
     v.name = j.get<std::string>();
 }
 void FieldCodec<Sprite>::write(const Sprite& v, nlohmann::json& out, SaveContext&) { out = v.name; }
 
 void FieldCodec<Texture>::read(Texture& v, const nlohmann::json& j, LoadContext&) {
-    if (j.is_null()) { v = {}; return; }
+    if (j.is_null()) {
+        v = {};
+        return;
+    }
     if (!j.is_string()) throw_expected(kind(), j);
     v.name = j.get<std::string>();
 }
@@ -137,7 +143,10 @@ nlohmann::json& append_element(nlohmann::json& out) {
 }
 
 void FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& v, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_null()) { v.reset(); return; }
+    if (j.is_null()) {
+        v.reset();
+        return;
+    }
     v = ctx.resolve(j).ref();
 }
 
@@ -158,21 +167,30 @@ void FieldCodec<PrefabRef>::write(const PrefabRef& v, nlohmann::json& out, SaveC
 }
 
 void FieldCodec<ClipRef>::read(ClipRef& v, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_null()) { v.reset(); return; }
+    if (j.is_null()) {
+        v.reset();
+        return;
+    }
     if (!j.is_string()) throw_expected(kind(), j);
     v = ctx.assets().clip(j.get<std::string>());
     if (!v) throw FieldError("no audio clip named '" + j.get<std::string>() + "'");
 }
 
 void FieldCodec<MaterialRef>::read(MaterialRef& v, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_null()) { v.reset(); return; }
+    if (j.is_null()) {
+        v.reset();
+        return;
+    }
     if (!j.is_string()) throw_expected(kind(), j);
     v = ctx.assets().material(j.get<std::string>());
     if (!v) throw FieldError("no material named '" + j.get<std::string>() + "'");
 }
 
 void FieldCodec<PrefabRef>::read(PrefabRef& v, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_null()) { v.reset(); return; }
+    if (j.is_null()) {
+        v.reset();
+        return;
+    }
     if (!j.is_string()) throw_expected(kind(), j);
     try {
         v = ctx.assets().prefab(j.get<std::string>());
@@ -193,10 +211,8 @@ Value read_argument(ArgKind kind, const nlohmann::json& binding, LoadContext& ct
     if (!has) throw FieldError("the method takes " + std::string(to_string(kind)) + " argument \"arg\"");
     const auto& a = binding["arg"];
     switch (kind) {
-        case ArgKind::integer:
-            return read_int(a, "an integer argument");
-        case ArgKind::floating:
-            return read_number(a, "a number argument");
+        case ArgKind::integer: return read_int(a, "an integer argument");
+        case ArgKind::floating: return read_number(a, "a number argument");
         case ArgKind::text:
             if (!a.is_string()) throw_expected("a text argument", a);
             return a.get<std::string>();
@@ -251,10 +267,14 @@ void FieldCodec<EventList>::write(const EventList& v, nlohmann::json& out, SaveC
     for (const auto& b : v.bindings) {
         nlohmann::json target = ctx.reference(b.target.get());
         nlohmann::json item = {{"target", target.is_object() ? target["ref"] : target}, {"type", b.type}, {"method", b.method}};
-        if (auto* i = b.argument.get_if<int>()) item["arg"] = *i;
-        else if (auto* f = b.argument.get_if<float>()) item["arg"] = *f;
-        else if (auto* s = b.argument.get_if<std::string>()) item["arg"] = *s;
-        else if (auto* o = b.argument.get_if<Ref<GameObject>>()) item["arg"] = ctx.reference(o->get());
+        if (auto* i = b.argument.get_if<int>())
+            item["arg"] = *i;
+        else if (auto* f = b.argument.get_if<float>())
+            item["arg"] = *f;
+        else if (auto* s = b.argument.get_if<std::string>())
+            item["arg"] = *s;
+        else if (auto* o = b.argument.get_if<Ref<GameObject>>())
+            item["arg"] = ctx.reference(o->get());
         else if (auto* c = b.argument.get_if<Ref<Component>>()) {
             item["arg"] = ctx.reference(*c ? &(*c)->game_object() : nullptr);
             if (*c) item["arg"]["type"] = std::string((*c)->type_name());

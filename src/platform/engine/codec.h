@@ -95,12 +95,9 @@ struct FieldCodec<std::string> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* kind() { return FieldCodec<int>::kind(); }
-    static void read(E& v, const nlohmann::json& j, LoadContext&) {
-        v = static_cast<E>(read_int(j, kind()));
-    }
+    static void read(E& v, const nlohmann::json& j, LoadContext&) { v = static_cast<E>(read_int(j, kind())); }
     static void write(E v, nlohmann::json& out, SaveContext& ctx) { FieldCodec<int>::write(static_cast<int>(v), out, ctx); }
 };
-
 
 template <>
 struct FieldCodec<Vector2> {
@@ -161,8 +158,8 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         if (const long long index = reference_index(j); index >= 0) {
             const auto all = object.get_components<C>();
             if (index >= static_cast<long long>(all.size()))
-                throw FieldError("object '" + object.name + "' has " + std::to_string(all.size()) + " components of the field's type, no index " +
-                                 std::to_string(index));
+                throw FieldError("object '" + object.name + "' has " + std::to_string(all.size()) +
+                                 " components of the field's type, no index " + std::to_string(index));
             v = all[static_cast<std::size_t>(index)];
             return;
         }

@@ -21,7 +21,7 @@ bool CollisionIndex::cell_range(Vector3 min, Vector3 max, int& x0, int& z0, int&
     const double lo_z = std::floor(min.z / cell_size), hi_z = std::floor(max.z / cell_size);
     constexpr double limit = 1 << 24;
     for (double v : {lo_x, hi_x, lo_z, hi_z})
-        if (!(std::abs(v) < limit)) return false;   // also false for NaN
+        if (!(std::abs(v) < limit)) return false;  // also false for NaN
     x0 = static_cast<int>(lo_x);
     x1 = static_cast<int>(hi_x);
     z0 = static_cast<int>(lo_z);

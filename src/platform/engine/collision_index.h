@@ -21,7 +21,7 @@ class CollisionIndex {
 public:
     struct Entry {
         Collider* collider = nullptr;
-        const Rigidbody* body = nullptr;   // attached body; nullptr for scenery
+        const Rigidbody* body = nullptr;  // attached body; nullptr for scenery
         collision::Shape shape;
         Vector3 min, max;
         // Scenery only: the grid cells it was put in (or wide), and the query that last saw it.
@@ -64,7 +64,7 @@ private:
     std::vector<std::uint32_t> bodies_, scenery_, wide_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
     std::unordered_map<const Collider*, std::uint32_t> slots_;
-    std::unordered_map<const Transform*, std::vector<std::uint32_t>> below_;   // watched transform → scenery under it
+    std::unordered_map<const Transform*, std::vector<std::uint32_t>> below_;  // watched transform → scenery under it
     std::vector<const Transform*> moved_;
     std::uint32_t stamp_ = 0;
 };

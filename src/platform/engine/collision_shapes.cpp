@@ -49,7 +49,7 @@ bool overlap(const Box& a, const Box& b) {
 
 bool overlap(const Sphere& s, const Box& b) {
     const Vector3 d = s.center - b.center;
-    float outside = 0;   // squared distance from the sphere's centre to the box
+    float outside = 0;  // squared distance from the sphere's centre to the box
     for (std::size_t i = 0; i < 3; ++i) {
         const float excess = std::abs(dot(d, b.axis[i])) - b.half[i];
         if (excess > 0) outside += excess * excess;
@@ -90,8 +90,8 @@ std::optional<float> ray_sphere(const Sphere& s, Vector3 origin, Vector3 directi
     const Vector3 m = origin - s.center;
     const float b = dot(m, direction);
     const float c = m.sqr_magnitude() - s.radius * s.radius;
-    if (c < 0) return std::nullopt;   // starts inside
-    if (b > 0) return std::nullopt;   // outside and pointing away
+    if (c < 0) return std::nullopt;  // starts inside
+    if (b > 0) return std::nullopt;  // outside and pointing away
     const float disc = b * b - c;
     if (disc < 0) return std::nullopt;
     const float t = -b - std::sqrt(disc);
@@ -120,8 +120,10 @@ bool overlap(const Shape& a, const Shape& b) {
         [](const auto& x, const auto& y) {
             using X = std::decay_t<decltype(x)>;
             using Y = std::decay_t<decltype(y)>;
-            if constexpr (std::is_same_v<X, std::monostate> || std::is_same_v<Y, std::monostate>) return false;
-            else return overlap(x, y);
+            if constexpr (std::is_same_v<X, std::monostate> || std::is_same_v<Y, std::monostate>)
+                return false;
+            else
+                return overlap(x, y);
         },
         a, b);
 }

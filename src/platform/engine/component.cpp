@@ -36,8 +36,8 @@ void Component::start_routine(std::string_view name) {
         return;
     }
     if (!game_object().active_in_hierarchy()) {
-        log().error("engine", "routine '" + std::string(name) + "' could not be started because the object '" +
-                                  game_object().path() + "' is inactive");
+        log().error("engine", "routine '" + std::string(name) + "' could not be started because the object '" + game_object().path() +
+                                  "' is inactive");
         return;
     }
     world().scheduler().start(*this, info->make(*this), name);
@@ -45,8 +45,8 @@ void Component::start_routine(std::string_view name) {
 
 void Component::start_routine(Routine routine, std::string_view name) {
     if (!game_object().active_in_hierarchy()) {
-        log().error("engine", "routine '" + std::string(name) + "' could not be started because the object '" +
-                                  game_object().path() + "' is inactive");
+        log().error("engine", "routine '" + std::string(name) + "' could not be started because the object '" + game_object().path() +
+                                  "' is inactive");
         return;
     }
     world().scheduler().start(*this, std::move(routine), name);

@@ -40,7 +40,9 @@ public:
     [[nodiscard]] std::string_view type_name() const;
     [[nodiscard]] Ref<Component> ref() { return Ref<Component>(shared_from_this()); }
     template <class T>
-    [[nodiscard]] Ref<T> ref_as() { return Ref<T>(std::static_pointer_cast<T>(shared_from_this())); }
+    [[nodiscard]] Ref<T> ref_as() {
+        return Ref<T>(std::static_pointer_cast<T>(shared_from_this()));
+    }
 
     [[nodiscard]] bool enabled() const { return enabled_; }
     /// Enables or disables; on_enable / on_disable follow at once when the object is active.
@@ -92,16 +94,17 @@ private:
     friend class World;
     friend class GameObject;
     friend class SceneBuilder;
-    template <class> friend class TypeInfo;
+    template <class>
+    friend class TypeInfo;
     const ComponentType* type_ = nullptr;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool start_pending_ = false;
-    bool live_ = false;        // last notified active-and-enabled state
-    bool destroyed_ = false;   // destroy requested
-    bool removed_ = false;     // taken out of the world at the end of a frame
+    bool live_ = false;       // last notified active-and-enabled state
+    bool destroyed_ = false;  // destroy requested
+    bool removed_ = false;    // taken out of the world at the end of a frame
 };
 
 }  // namespace engine

@@ -28,8 +28,8 @@ void EventList::invoke() const {
         }
         const MethodInfo* method = component->type().method(b.method);
         if (!method) {
-            log().error("ui", "binding " + b.type + "." + b.method + ": " + std::string(component->type_name()) + " on '" +
-                                  target->path() + "' has no method '" + b.method + "'");
+            log().error("ui", "binding " + b.type + "." + b.method + ": " + std::string(component->type_name()) + " on '" + target->path() +
+                                  "' has no method '" + b.method + "'");
             continue;
         }
         target->world().guarded(component, "button " + b.method, [&] { method->call(*component, b.argument); });

@@ -15,9 +15,9 @@ class GameObject;
 
 struct Binding {
     Ref<GameObject> target;
-    std::string type;     // registered component type name
-    std::string method;   // registered method name on that type
-    Value argument;       // empty for a method without argument
+    std::string type;    // registered component type name
+    std::string method;  // registered method name on that type
+    Value argument;      // empty for a method without argument
 };
 
 class EventList {

@@ -12,8 +12,7 @@ namespace {
 std::atomic<std::uint64_t> next_object_id{1};
 }
 
-GameObject::GameObject(World& world, std::string name)
-    : name(std::move(name)), world_(world), transform_(*this), id_(next_object_id++) {}
+GameObject::GameObject(World& world, std::string name) : name(std::move(name)), world_(world), transform_(*this), id_(next_object_id++) {}
 
 GameObject::~GameObject() = default;
 
@@ -31,9 +30,7 @@ void GameObject::set_active(bool active) {
     if (in_world_ && before != active_in_hierarchy()) world_.on_active_changed(*this);
 }
 
-GameObject& GameObject::child(long long index) const {
-    return *at(children_, index, "child of '" + name + "'");
-}
+GameObject& GameObject::child(long long index) const { return *at(children_, index, "child of '" + name + "'"); }
 
 GameObject* GameObject::find_child(std::string_view path) const {
     const GameObject* at_node = this;
@@ -42,7 +39,10 @@ GameObject* GameObject::find_child(std::string_view path) const {
         const std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
         for (auto* c : at_node->children_)
-            if (c->name == part && !c->destroying_) { next = c; break; }
+            if (c->name == part && !c->destroying_) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         at_node = next;
         if (slash == std::string_view::npos) break;
@@ -51,9 +51,7 @@ GameObject* GameObject::find_child(std::string_view path) const {
     return const_cast<GameObject*>(at_node);
 }
 
-std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name : name;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
 Ref<Component> GameObject::add_component(std::string_view type_name) {
     const ComponentType* type = types().find(type_name);
@@ -87,8 +85,7 @@ void GameObject::send_message(std::string_view method, bool required) {
             world_.guarded(c.get(), method, [&] { m->call(*c, Value{}); });
         }
     }
-    if (!received && required)
-        log().error("engine", "SendMessage " + std::string(method) + " has no receiver on '" + path() + "'");
+    if (!received && required) log().error("engine", "SendMessage " + std::string(method) + " has no receiver on '" + path() + "'");
 }
 
 }  // namespace engine

@@ -92,7 +92,7 @@ private:
     Transform transform_;
     std::uint64_t id_;
     bool active_self_ = true;
-    bool in_world_ = false;       // staged objects (being built) are not in the world yet
+    bool in_world_ = false;  // staged objects (being built) are not in the world yet
     bool destroying_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

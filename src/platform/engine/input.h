@@ -25,7 +25,11 @@ public:
     void release_all();
 
 private:
-    struct Pending { std::string key; std::string source; bool down; };
+    struct Pending {
+        std::string key;
+        std::string source;
+        bool down;
+    };
     std::vector<Pending> pending_;
     std::map<std::string, std::set<std::string>, std::less<>> holders_;
     std::set<std::string, std::less<>> went_down_, went_up_;

@@ -49,7 +49,8 @@ std::vector<std::string> Log::texts(LogLevel level) const {
 }
 
 int Log::count(std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text.find(text) != std::string::npos; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text.find(text) != std::string::npos; }));
 }
 
 Log& log() {

@@ -42,12 +42,14 @@ bool receives(const GameObject& o) {
 }
 
 void notify(World& world, GameObject& receiver, Collider& other, bool enter) {
-    auto components = receiver.components();   // a copy: handlers may add or remove components
+    auto components = receiver.components();  // a copy: handlers may add or remove components
     for (const auto& c : components) {
         if (!receives(receiver)) return;
         if (c->destroyed()) continue;
-        if (enter) world.guarded(c.get(), "on_trigger_enter", [&] { c->on_trigger_enter(other); });
-        else world.guarded(c.get(), "on_trigger_exit", [&] { c->on_trigger_exit(other); });
+        if (enter)
+            world.guarded(c.get(), "on_trigger_enter", [&] { c->on_trigger_enter(other); });
+        else
+            world.guarded(c.get(), "on_trigger_exit", [&] { c->on_trigger_exit(other); });
     }
 }
 
@@ -106,7 +108,7 @@ Physics::Role Physics::role_of(const Component& c) const {
     const std::type_info* type = &typeid(c);
     auto it = roles_.find(type);
     if (it == roles_.end()) {
-        const Role role = dynamic_cast<const Collider*>(&c) ? Role::collider
+        const Role role = dynamic_cast<const Collider*>(&c)    ? Role::collider
                           : dynamic_cast<const Rigidbody*>(&c) ? Role::body
                                                                : Role::other;
         it = roles_.emplace(type, role).first;
@@ -127,7 +129,7 @@ void Physics::test_pair(std::uint32_t i, std::uint32_t j) {
     const auto& entries = index_.entries();
     const auto& a = entries[i];
     const auto& b = entries[j];
-    if (j == i || (b.body && j < i)) return;   // body-body pairs are met once, from the first
+    if (j == i || (b.body && j < i)) return;  // body-body pairs are met once, from the first
     if (!live(b)) return;
     if (&a.collider->game_object() == &b.collider->game_object() || a.body == b.body) return;
     if (!a.collider->is_trigger && !b.collider->is_trigger) return;
@@ -158,18 +160,20 @@ void Physics::step(World& world, float dt) {
     }
     std::sort(now_.begin(), now_.end(), [](const Touch& x, const Touch& y) { return key_less(x.key, y.key); });
     auto touching_now = [&](const Key& key) {
-        return std::binary_search(now_.begin(), now_.end(), Touch{key, 0, 0}, [](const Touch& x, const Touch& y) { return key_less(x.key, y.key); });
+        return std::binary_search(now_.begin(), now_.end(), Touch{key, 0, 0},
+                                  [](const Touch& x, const Touch& y) { return key_less(x.key, y.key); });
     };
 
     for (const Contact& c : touching_) {
         if (c.a.expired() || c.b.expired() || touching_now(c.key)) continue;
         const auto sa = index_.slot_of(c.key.first), sb = index_.slot_of(c.key.second);
-        if (sa < 0 || sb < 0 || !live(entries[sa]) || !live(entries[sb])) continue;   // gone from the scene: no exit
+        if (sa < 0 || sb < 0 || !live(entries[sa]) || !live(entries[sb])) continue;  // gone from the scene: no exit
         events_.push_back({static_cast<std::uint32_t>(std::min(sa, sb)), static_cast<std::uint32_t>(std::max(sa, sb)), false});
     }
     next_.clear();
     for (const Touch& t : now_) {
-        auto before = std::lower_bound(touching_.begin(), touching_.end(), t.key, [](const Contact& c, const Key& k) { return key_less(c.key, k); });
+        auto before =
+            std::lower_bound(touching_.begin(), touching_.end(), t.key, [](const Contact& c, const Key& k) { return key_less(c.key, k); });
         if (before != touching_.end() && before->key == t.key && !before->a.expired() && !before->b.expired()) {
             next_.push_back(std::move(*before));
             continue;

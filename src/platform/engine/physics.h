@@ -27,7 +27,7 @@ class Rigidbody;
 class Collider : public Component {
 public:
     bool is_trigger = false;
-    Vector3 center;   // local offset from the object's origin
+    Vector3 center;  // local offset from the object's origin
 
     /// The rigid body on this object or the nearest ancestor that has one, or nullptr.
     [[nodiscard]] Rigidbody* attached_rigidbody() const;
@@ -76,14 +76,14 @@ public:
 };
 
 struct RaycastHit {
-    Collider* collider = nullptr;   // valid for the current step only
+    Collider* collider = nullptr;  // valid for the current step only
     Vector3 point;
     float distance = 0;
 };
 
 class Physics {
 public:
-    static constexpr float gravity = -9.81f;   // m/s², along Y
+    static constexpr float gravity = -9.81f;  // m/s², along Y
 
     /// One physics step: moves non-kinematic bodies, then finds and dispatches trigger events.
     void step(World& world, float dt);
@@ -108,9 +108,9 @@ private:
         Key key;
         std::weak_ptr<Component> a, b;
     };
-    struct Touch {   // a pair found overlapping in this step
+    struct Touch {  // a pair found overlapping in this step
         Key key;
-        std::uint32_t a, b;   // slots, a before b in scene order
+        std::uint32_t a, b;  // slots, a before b in scene order
     };
     struct TriggerEvent {
         std::uint32_t a, b;
@@ -125,7 +125,7 @@ private:
     // Finding a collider's body looks at every component up its chain; a dynamic_cast per
     // component was costly, and the answer depends on the dynamic type alone.
     mutable std::unordered_map<const std::type_info*, Role> roles_;
-    std::vector<Contact> touching_;   // sorted by key
+    std::vector<Contact> touching_;  // sorted by key
     // Reused from step to step, so a step allocates nothing once they have grown.
     std::vector<Touch> now_;
     std::vector<TriggerEvent> events_;

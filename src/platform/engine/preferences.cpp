@@ -282,8 +282,7 @@ constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 // appended if that name is taken: nothing is overwritten). Returns the new name, or empty with
 // `error` set.
 std::optional<fs::path> move_aside(const fs::path& file, std::string& error) {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const fs::path base = with_suffix(file, ".corrupt-" + std::to_string(seconds));
     fs::path target = base;
     for (int n = 2;; ++n) {
@@ -309,8 +308,7 @@ std::optional<fs::path> move_aside(const fs::path& file, std::string& error) {
         fs::rename(from, to, ec);
         if (ec) {
             // Left in place, the old side file would be read as part of the fresh store.
-            error = "moved it to " + display(target) + " but cannot rename " + display(from) + " to " + display(to) +
-                    ": " + ec.message();
+            error = "moved it to " + display(target) + " but cannot rename " + display(from) + " to " + display(to) + ": " + ec.message();
             return std::nullopt;
         }
     }
@@ -350,8 +348,7 @@ struct Preferences::Db {
         KeySet unusable;
         const int rc = load_rows(connection.select_all.get(), file, stored, unusable, false);
         if (rc != SQLITE_OK) {
-            log().error("prefs", "cannot read back the values of " + display(file) + ": " +
-                                     describe(connection.db.get(), rc));
+            log().error("prefs", "cannot read back the values of " + display(file) + ": " + describe(connection.db.get(), rc));
             return;
         }
         values = std::move(stored);
@@ -367,8 +364,8 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec) {
-            log().error("prefs", "cannot create the folder " + display(folder) + " for " + display(file_) + ": " +
-                                     ec.message() + "; preferences will not be saved");
+            log().error("prefs", "cannot create the folder " + display(folder) + " for " + display(file_) + ": " + ec.message() +
+                                     "; preferences will not be saved");
             runs_.load_read_only(file_);
             return;
         }
@@ -384,8 +381,8 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
             runs_.load_read_only(file_);
             return;
         }
-        log().warning("prefs", "preferences file " + display(file_) + " is damaged (" + opened.reason +
-                                   "); moved it to " + display(*moved) + " and started a fresh store");
+        log().warning("prefs", "preferences file " + display(file_) + " is damaged (" + opened.reason + "); moved it to " +
+                                   display(*moved) + " and started a fresh store");
         opened = open_store(file_);
         if (opened.status == Opened::Status::damaged) {
             log().error("prefs", "the fresh preferences file " + display(file_) + " is damaged too (" + opened.reason +
@@ -397,8 +394,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
     values_ = std::move(opened.values);
     unreadable_ = std::move(opened.unreadable);
     if (opened.status == Opened::Status::failed) {
-        log().error("prefs", "cannot use preferences file " + display(file_) + " (" + opened.reason +
-                                 "); preferences will not be saved");
+        log().error("prefs", "cannot use preferences file " + display(file_) + " (" + opened.reason + "); preferences will not be saved");
         runs_.load_read_only(file_);
         return;
     }

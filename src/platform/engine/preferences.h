@@ -74,7 +74,7 @@ private:
     void store(std::string_view key, PrefValue value);
     std::filesystem::path file_;
     std::unique_ptr<Db> db_;
-    RunLog runs_;   // after db_: its statements are finalized before the connection closes
+    RunLog runs_;  // after db_: its statements are finalized before the connection closes
     std::map<std::string, PrefValue, std::less<>> values_;
     std::set<std::string, std::less<>> unreadable_;
     Observer observer_;

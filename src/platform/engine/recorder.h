@@ -15,7 +15,7 @@ namespace engine {
 
 // The implicit members only move strings and a JSON value; clang-tidy 14 follows the JSON library's
 // type checks into them and sees a throw that cannot happen there.
-struct Event {  // NOLINT(bugprone-exception-escape)
+struct Event {               // NOLINT(bugprone-exception-escape)
     std::string kind;        // "scene", "timescale", "pref", "ad", "audio", "link", "quit", "log", ...
     nlohmann::json details;  // kind-specific fields
     float t = 0;             // scaled time when it happened
@@ -47,7 +47,7 @@ private:
     const std::thread::id owner_;
     mutable std::mutex mutex_;
     mutable std::vector<Event> events_;
-    mutable std::vector<std::pair<std::string, nlohmann::json>> queued_;   // from other threads
+    mutable std::vector<std::pair<std::string, nlohmann::json>> queued_;  // from other threads
     std::vector<Sink> sinks_;
     float t_ = 0;
     long long frame_ = 0;

@@ -31,7 +31,10 @@ public:
     T& operator*() const { return deref(); }
 
     [[nodiscard]] const std::weak_ptr<T>& weak() const noexcept { return weak_; }
-    void reset() noexcept { weak_.reset(); raw_ = nullptr; }
+    void reset() noexcept {
+        weak_.reset();
+        raw_ = nullptr;
+    }
 
     /// Same target (two dead handles to one former target compare equal). A dead handle never
     /// equals a live one: the allocator may have given the freed address to a new object.

@@ -70,10 +70,14 @@ TypeOverride::TypeOverride(TypeRegistry& registry, std::unique_ptr<ComponentType
 TypeOverride::~TypeOverride() {
     auto named = registry_.by_name_.find(name_);
     registry_.retired_.push_back(std::move(named->second));
-    if (displaced_) named->second = std::move(displaced_);
-    else registry_.by_name_.erase(named);
-    if (displaced_by_type_) registry_.by_type_[stand_in_type_] = displaced_by_type_;
-    else registry_.by_type_.erase(stand_in_type_);
+    if (displaced_)
+        named->second = std::move(displaced_);
+    else
+        registry_.by_name_.erase(named);
+    if (displaced_by_type_)
+        registry_.by_type_[stand_in_type_] = displaced_by_type_;
+    else
+        registry_.by_type_.erase(stand_in_type_);
 }
 
 TypeRegistry& types() {
@@ -183,8 +187,7 @@ void StaticFields::set(std::string_view name, const Json& value) {
     auto it = entries_.find(name);
     if (it == entries_.end()) throw std::out_of_range("no static field " + std::string(name));
     const Json current = get(name);
-    const bool same_kind = (current.is_boolean() && value.is_boolean()) ||
-                           (current.is_number_integer() && value.is_number_integer()) ||
+    const bool same_kind = (current.is_boolean() && value.is_boolean()) || (current.is_number_integer() && value.is_number_integer()) ||
                            (current.is_number_float() && value.is_number()) || (current.is_string() && value.is_string());
     if (!same_kind) throw std::invalid_argument(std::string(name) + " expects " + it->second.kind + ", got " + value.dump());
     it->second.set(value);

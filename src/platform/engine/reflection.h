@@ -33,7 +33,7 @@ using Json = nlohmann::json;
 
 struct FieldInfo {
     std::string name;
-    std::string kind;   // what a scene file must give, for messages ("a number", "an object reference")
+    std::string kind;  // what a scene file must give, for messages ("a number", "an object reference")
     std::function<void(Component&, const Json&, LoadContext&)> read;
     /// Writes the field's value of a component into `out`.
     std::function<void(const Component&, Json& out, SaveContext&)> write_to;
@@ -60,7 +60,7 @@ public:
     std::string name;
     std::type_index type{typeid(void)};
     const ComponentType* base = nullptr;
-    std::function<std::shared_ptr<Component>()> create;   // null for abstract types
+    std::function<std::shared_ptr<Component>()> create;  // null for abstract types
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<RoutineInfo> routines;
@@ -101,7 +101,9 @@ public:
         f.name = std::move(name);
         f.kind = FieldCodec<V>::kind();
         f.read = [member](Component& c, const Json& j, LoadContext& ctx) { FieldCodec<V>::read(static_cast<T&>(c).*member, j, ctx); };
-        f.write_to = [member](const Component& c, Json& out, SaveContext& ctx) { FieldCodec<V>::write(static_cast<const T&>(c).*member, out, ctx); };
+        f.write_to = [member](const Component& c, Json& out, SaveContext& ctx) {
+            FieldCodec<V>::write(static_cast<const T&>(c).*member, out, ctx);
+        };
         if constexpr (requires(const V& v) { FieldCodec<V>::target(v); })
             f.target = [member](const Component& c) { return FieldCodec<V>::target(static_cast<const T&>(c).*member); };
         type_.fields.push_back(std::move(f));
@@ -148,17 +150,18 @@ public:
         return add_method(std::move(name), ArgKind::integer, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(arg_int(v)); });
     }
     TypeInfo& method(std::string name, void (T::*fn)(float)) {
-        return add_method(std::move(name), ArgKind::floating, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(arg_float(v)); });
+        return add_method(std::move(name), ArgKind::floating,
+                          [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(arg_float(v)); });
     }
     TypeInfo& method(std::string name, void (T::*fn)(std::string)) {
         return add_method(std::move(name), ArgKind::text, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(arg_text(v)); });
     }
     TypeInfo& method(std::string name, void (T::*fn)(Ref<GameObject>)) {
-        return add_method(std::move(name), ArgKind::object, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(arg_object(v)); });
+        return add_method(std::move(name), ArgKind::object,
+                          [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(arg_object(v)); });
     }
     template <class C>
-        requires std::is_base_of_v<Component, C>
-    TypeInfo& method(std::string name, void (T::*fn)(Ref<C>)) {
+    requires std::is_base_of_v<Component, C> TypeInfo& method(std::string name, void (T::*fn)(Ref<C>)) {
         return add_method(std::move(name), ArgKind::component,
                           [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(ref_cast<C>(arg_component(v))); });
     }
@@ -174,7 +177,6 @@ private:
     }
     ComponentType& type_;
 };
-
 
 class TypeRegistry;
 
@@ -193,8 +195,8 @@ private:
     TypeRegistry& registry_;
     std::string name_;
     std::type_index stand_in_type_;
-    std::unique_ptr<ComponentType> displaced_;   // the type that held the name, or null
-    const ComponentType* displaced_by_type_;     // what the stand-in's C++ type was registered as, or null
+    std::unique_ptr<ComponentType> displaced_;  // the type that held the name, or null
+    const ComponentType* displaced_by_type_;    // what the stand-in's C++ type was registered as, or null
 };
 
 /// Component types by exact name. Types live as long as the registry, so a component's type
@@ -250,7 +252,7 @@ private:
 
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> by_name_;
     std::map<std::type_index, const ComponentType*> by_type_;
-    std::vector<std::unique_ptr<ComponentType>> retired_;   // ended overrides, still named by their components
+    std::vector<std::unique_ptr<ComponentType>> retired_;  // ended overrides, still named by their components
 };
 
 /// The process's component types.
@@ -269,7 +271,9 @@ TypeRegistry& types();
 [[nodiscard]] std::optional<GameObject*> field_target(const Component& c, std::string_view name);
 
 template <class T>
-const ComponentType& component_type() { return types().get<T>(); }
+const ComponentType& component_type() {
+    return types().get<T>();
+}
 
 /// Process-wide static fields (session flags) readable and writable by "Class.field".
 class StaticFields {

@@ -48,9 +48,9 @@ public:
 
 class Camera : public Component {
 public:
-    float field_of_view = 60;   // degrees, vertical
+    float field_of_view = 60;  // degrees, vertical
     float near_clip = 0.3f, far_clip = 1000;
-    int depth = 0;              // the enabled camera with the highest depth draws
+    int depth = 0;  // the enabled camera with the highest depth draws
     Color background{0.4f, 0.6f, 0.9f, 1};
     static void reflect(TypeInfo<Camera>& t);
 };
@@ -62,7 +62,10 @@ public:
     bool is_stopped = false;
     float stopping_distance = 0;
     [[nodiscard]] Vector3 destination() const { return destination_; }
-    void set_destination(Vector3 d) { destination_ = d; has_destination_ = true; }
+    void set_destination(Vector3 d) {
+        destination_ = d;
+        has_destination_ = true;
+    }
     [[nodiscard]] float remaining_distance() const;
     void update() override;
     static void reflect(TypeInfo<NavAgent>& t);
@@ -70,8 +73,8 @@ public:
 private:
     Vector3 destination_;
     bool has_destination_ = false;
-    Vector3 facing_;                // the flat direction the last turn faced, unit length
-    Quaternion facing_rotation_;    // the world rotation that turn gave
+    Vector3 facing_;              // the flat direction the last turn faced, unit length
+    Quaternion facing_rotation_;  // the world rotation that turn gave
     bool facing_set_ = false;
 };
 

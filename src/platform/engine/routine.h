@@ -26,7 +26,7 @@ public:
         Wait wait = Wait::none;
         float seconds = 0;
         std::function<bool()> condition;
-        std::unique_ptr<Routine> child;   // a nested routine being awaited
+        std::unique_ptr<Routine> child;  // a nested routine being awaited
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -41,7 +41,10 @@ public:
     explicit Routine(Handle h) : handle_(h) {}
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { reset(); handle_ = std::exchange(o.handle_, {}); }
+        if (this != &o) {
+            reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
         return *this;
     }
     ~Routine() { reset(); }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
@@ -22,9 +22,8 @@ using sql::display;
 constexpr int kSchemaVersion = 1;
 
 constexpr sql::Column kRunColumns[] = {
-    {"id", "integer", true},       {"level", "integer", false}, {"started_at", "integer", false},
-    {"result", "text", false},     {"reason", "text", false},   {"seconds", "real", false},
-    {"coins", "integer", false},   {"details", "text", false},
+    {"id", "integer", true},   {"level", "integer", false}, {"started_at", "integer", false}, {"result", "text", false},
+    {"reason", "text", false}, {"seconds", "real", false},  {"coins", "integer", false},      {"details", "text", false},
 };
 
 constexpr const char* kCreateRuns =
@@ -61,8 +60,10 @@ int load(sqlite3* db, RunRows& out) {
     int rc = sql::prepare(db, kSelectRuns, stmt);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        if (auto row = read_row(stmt.get())) out.rows.push_back(std::move(*row));
-        else out.unreadable.push_back(sqlite3_column_int64(stmt.get(), 0));
+        if (auto row = read_row(stmt.get()))
+            out.rows.push_back(std::move(*row));
+        else
+            out.unreadable.push_back(sqlite3_column_int64(stmt.get(), 0));
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -100,7 +101,7 @@ void warn_unreadable(const RunRows& runs, const fs::path& file) {
 }  // namespace
 
 struct RunLog::Db {
-    sqlite3* db;   // owned by the preferences store
+    sqlite3* db;  // owned by the preferences store
     sql::Stmt insert;
 };
 
@@ -123,7 +124,8 @@ std::optional<RunRows> read_runs(const fs::path& file, std::string& error) {
     std::vector<std::string> rows;
     rc = sql::run(raw, "PRAGMA integrity_check", &rows);
     if (rc != SQLITE_OK) return fail((sql::is_corruption(rc) ? "it is damaged: " : "cannot check it: ") + sql::describe(raw, rc));
-    if (rows.empty() || rows.front() != "ok") return fail("it is damaged: integrity check failed: " + (rows.empty() ? std::string("no result") : rows.front()));
+    if (rows.empty() || rows.front() != "ok")
+        return fail("it is damaged: integrity check failed: " + (rows.empty() ? std::string("no result") : rows.front()));
     int version = 0;
     rc = user_version(raw, version);
     if (rc != SQLITE_OK) return fail("cannot read its schema: " + sql::describe(raw, rc));
@@ -134,7 +136,7 @@ std::optional<RunRows> read_runs(const fs::path& file, std::string& error) {
         rows.clear();
         rc = sql::run(raw, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE", &rows);
         if (rc != SQLITE_OK || rows.empty() || rows.front() == "0") return fail("it is not a preferences store");
-        return RunRows{};   // a store from before the run log
+        return RunRows{};  // a store from before the run log
     }
     const std::string problem = check_runs(raw, version, rc);
     if (!problem.empty()) return fail(problem);
@@ -159,7 +161,8 @@ void RunLog::attach(sqlite3* db, const fs::path& file) {
         // An older store gains the table; the version moves with it, in one transaction.
         rc = sql::run(db, "BEGIN IMMEDIATE");
         if (rc == SQLITE_OK) rc = sql::run(db, kCreateRuns);
-        if (rc == SQLITE_OK && version < kSchemaVersion) rc = sql::run(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+        if (rc == SQLITE_OK && version < kSchemaVersion)
+            rc = sql::run(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
         if (rc == SQLITE_OK) rc = sql::run(db, "COMMIT");
         if (rc != SQLITE_OK) {
             const std::string why = sql::describe(db, rc);
@@ -176,8 +179,9 @@ void RunLog::attach(sqlite3* db, const fs::path& file) {
     }
     auto stmt = std::make_unique<Db>(Db{db, {}});
     if (problem.empty()) {
-        rc = sql::prepare(db, "INSERT INTO runs (level, started_at, result, reason, seconds, coins, details) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-                          stmt->insert);
+        rc = sql::prepare(
+            db, "INSERT INTO runs (level, started_at, result, reason, seconds, coins, details) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+            stmt->insert);
         if (rc != SQLITE_OK) problem = "cannot prepare its statements: " + sql::describe(db, rc);
     }
     if (!problem.empty()) {

@@ -21,19 +21,19 @@ namespace engine {
 
 /// One finished run as the log keeps it.
 struct RunRow {
-    std::int64_t id = 0;          // given by the log when appended
+    std::int64_t id = 0;  // given by the log when appended
     int level = 0;
     std::int64_t started_at = 0;  // unix seconds
     std::string result;
     std::string reason;
-    double seconds = 0;           // running time, scaled seconds
+    double seconds = 0;  // running time, scaled seconds
     int coins = 0;
-    std::string details;          // the game's own, stored as given
+    std::string details;  // the game's own, stored as given
 };
 
 /// The rows of a store and the ids of the rows this version cannot read.
 struct RunRows {
-    std::vector<RunRow> rows;            // in the order they were appended
+    std::vector<RunRow> rows;  // in the order they were appended
     std::vector<std::int64_t> unreadable;
 };
 

@@ -56,18 +56,26 @@ struct ObjectRecord {
     const json* scale = nullptr;
     const json* components = nullptr;
     const json* prefab = nullptr;
-    const std::string* unknown = nullptr;   // the first key that is none of these
+    const std::string* unknown = nullptr;  // the first key that is none of these
 
     explicit ObjectRecord(const json& rec) {
-        static constexpr std::pair<std::string_view, const json* ObjectRecord::*> members[] = {
-            {"id", &ObjectRecord::id},           {"name", &ObjectRecord::name},         {"tag", &ObjectRecord::tag},
-            {"active", &ObjectRecord::active},   {"parent", &ObjectRecord::parent},     {"position", &ObjectRecord::position},
-            {"rotation", &ObjectRecord::rotation}, {"scale", &ObjectRecord::scale},     {"components", &ObjectRecord::components},
-            {"prefab", &ObjectRecord::prefab}};
+        static constexpr std::pair<std::string_view, const json * ObjectRecord::*> members[] = {{"id", &ObjectRecord::id},
+                                                                                                {"name", &ObjectRecord::name},
+                                                                                                {"tag", &ObjectRecord::tag},
+                                                                                                {"active", &ObjectRecord::active},
+                                                                                                {"parent", &ObjectRecord::parent},
+                                                                                                {"position", &ObjectRecord::position},
+                                                                                                {"rotation", &ObjectRecord::rotation},
+                                                                                                {"scale", &ObjectRecord::scale},
+                                                                                                {"components", &ObjectRecord::components},
+                                                                                                {"prefab", &ObjectRecord::prefab}};
         for (const auto& [key, value] : rec.get_ref<const json::object_t&>()) {
-            const auto member = std::find_if(std::begin(members), std::end(members), [&name = key](const auto& m) { return m.first == name; });
-            if (member != std::end(members)) this->*(member->second) = &value;
-            else if (!unknown) unknown = &key;
+            const auto member =
+                std::find_if(std::begin(members), std::end(members), [&name = key](const auto& m) { return m.first == name; });
+            if (member != std::end(members))
+                this->*(member->second) = &value;
+            else if (!unknown)
+                unknown = &key;
         }
     }
 };
@@ -79,15 +87,15 @@ struct SceneBuilder::Staging : LoadContext {
     const SceneData& data;
     bool strict;
     std::vector<std::string> faults;
-    std::set<std::string> reported;   // a prefab placed many times has its faults reported once
+    std::set<std::string> reported;  // a prefab placed many times has its faults reported once
     std::vector<std::shared_ptr<GameObject>> objects;
-    std::unordered_map<std::string, GameObject*> ids;   // scope + id
+    std::unordered_map<std::string, GameObject*> ids;  // scope + id
     /// The file whose data is being read: the scene's own, or a prefab's and where it is placed.
     struct Origin {
         std::string file;
-        std::string placed_by;   // empty in the scene's own data
+        std::string placed_by;  // empty in the scene's own data
     };
-    std::deque<Origin> origins;   // a deque, so that the pointers below stay valid
+    std::deque<Origin> origins;  // a deque, so that the pointers below stay valid
     struct PendingFields {
         Component* component;
         const json* fields;
@@ -96,13 +104,15 @@ struct SceneBuilder::Staging : LoadContext {
         const Origin* origin;
     };
     std::vector<PendingFields> pending;
-    std::string scope;   // of the references being resolved
+    std::string scope;  // of the references being resolved
     const Origin* origin;
-    std::vector<std::string> prefab_chain;   // prefabs being staged, outermost first
+    std::vector<std::string> prefab_chain;  // prefabs being staged, outermost first
 
     Staging(World& w, const SceneData& d, bool s) : world(w), data(d), strict(s), origins{{d.file, {}}}, origin(&origins.front()) {}
 
-    void fault(const std::string& where, const std::string& what) { fault_line(origin->file + ": " + where + ": " + what, origin->placed_by); }
+    void fault(const std::string& where, const std::string& what) {
+        fault_line(origin->file + ": " + where + ": " + what, origin->placed_by);
+    }
 
     /// A fault already naming its file; `placed_by` is where the scene places the prefab it is in.
     void fault_line(std::string line, const std::string& placed_by) {
@@ -190,7 +200,7 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
             try {
                 prefab = world_.assets().prefab(prefab_name);
             } catch (const std::exception& e) {
-                s.fault_line(e.what(), placed_by);   // the prefab file itself is malformed
+                s.fault_line(e.what(), placed_by);  // the prefab file itself is malformed
                 continue;
             }
             if (!prefab || !prefab->data.is_object() || !prefab->data.contains("objects") || !prefab->data["objects"].is_array() ||
@@ -200,7 +210,8 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
             }
             const std::size_t first = s.objects.size();
             const Staging::Origin* outer = s.origin;
-            s.origin = &s.origins.emplace_back(Staging::Origin{(world_.assets().root() / "prefabs" / (prefab_name + ".json")).string(), placed_by});
+            s.origin = &s.origins.emplace_back(
+                Staging::Origin{(world_.assets().root() / "prefabs" / (prefab_name + ".json")).string(), placed_by});
             s.prefab_chain.push_back(prefab_name);
             stage_objects(s, prefab->data["objects"], scoped_id + "/", depth + 1);
             s.prefab_chain.pop_back();
@@ -238,9 +249,12 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
                 Vector3 v;
                 FieldCodec<Vector3>::read(v, *value, s);
                 Transform& t = object->transform();
-                if (k == 0) t.local_position = v;
-                else if (k == 1) t.local_rotation = Quaternion::euler(v);
-                else t.local_scale = v;
+                if (k == 0)
+                    t.local_position = v;
+                else if (k == 1)
+                    t.local_rotation = Quaternion::euler(v);
+                else
+                    t.local_scale = v;
             } catch (const FieldError& e) {
                 s.fault(where + ": field '" + key + "'", e.what());
             }
@@ -275,10 +289,14 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
             const std::string* unknown = nullptr;
             if (crec.is_object())
                 for (const auto& [key, value] : crec.get_ref<const json::object_t&>()) {
-                    if (key == "type") type_value = &value;
-                    else if (key == "enabled") enabled = &value;
-                    else if (key == "fields") fields = &value;
-                    else if (!unknown) unknown = &key;
+                    if (key == "type")
+                        type_value = &value;
+                    else if (key == "enabled")
+                        enabled = &value;
+                    else if (key == "fields")
+                        fields = &value;
+                    else if (!unknown)
+                        unknown = &key;
                 }
             if (!type_value || !type_value->is_string()) {
                 s.fault(where, "a component needs a text \"type\"");
@@ -298,13 +316,17 @@ void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::str
             auto c = type->create();
             c->type_ = type;
             if (enabled) {
-                if (enabled->is_boolean()) c->enabled_ = enabled->get<bool>();
-                else s.fault(cwhere + ": field 'enabled'", "expected a boolean");
+                if (enabled->is_boolean())
+                    c->enabled_ = enabled->get<bool>();
+                else
+                    s.fault(cwhere + ": field 'enabled'", "expected a boolean");
             }
             object->attach(c);
             if (fields) {
-                if (!fields->is_object()) s.fault(cwhere + ": field 'fields'", "expected an object");
-                else if (!fields->empty()) s.pending.push_back({c.get(), fields, std::move(cwhere), scope, s.origin});
+                if (!fields->is_object())
+                    s.fault(cwhere + ": field 'fields'", "expected an object");
+                else if (!fields->empty())
+                    s.pending.push_back({c.get(), fields, std::move(cwhere), scope, s.origin});
             }
         }
     }
@@ -406,7 +428,10 @@ Ref<GameObject> SceneBuilder::clone(GameObject& original, GameObject* parent) {
         const Transform& t = o->transform();
         json rotation;
         FieldCodec<Quaternion>::write(t.local_rotation, rotation, ctx);
-        json rec = {{"id", ctx.local[o]}, {"name", o == &original ? o->name + "(Clone)" : o->name}, {"tag", o->tag}, {"active", o->active_self()},
+        json rec = {{"id", ctx.local[o]},
+                    {"name", o == &original ? o->name + "(Clone)" : o->name},
+                    {"tag", o->tag},
+                    {"active", o->active_self()},
                     {"position", {t.local_position.get().x, t.local_position.get().y, t.local_position.get().z}},
                     {"rotation", rotation},
                     {"scale", {t.local_scale.get().x, t.local_scale.get().y, t.local_scale.get().z}}};

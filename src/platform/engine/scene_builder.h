@@ -22,7 +22,7 @@ class World;
 /// A scene or prefab file read and parsed, not yet built. Plain data: made on any thread.
 struct SceneData {
     std::string name;
-    std::string file;         // for messages
+    std::string file;  // for messages
     nlohmann::json json;
 };
 

@@ -159,8 +159,7 @@ void Scenes::add_loaded_listener(std::function<void(const std::string&)> listene
 void Scenes::end_of_frame() {
     for (auto& bg : background_) {
         if (!bg->parsed && bg->parsing.valid() && world_.options().repeatable_loading) bg->parsing.wait();
-        if (!bg->parsed && bg->parsing.valid() &&
-            bg->parsing.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        if (!bg->parsed && bg->parsing.valid() && bg->parsing.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             try {
                 bg->parsed = bg->parsing.get();
                 bg->handle->progress_ = 0.9f;

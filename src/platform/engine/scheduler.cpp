@@ -11,8 +11,8 @@
 namespace engine {
 
 void Scheduler::invoke(Component& owner, std::string_view method, float delay, float repeat) {
-    calls_.push_back({owner.weak_from_this(), &owner, std::string(method), world_.time().precise_time() + static_cast<double>(std::max(delay, 0.0f)),
-                      repeat, next_order_++});
+    calls_.push_back({owner.weak_from_this(), &owner, std::string(method),
+                      world_.time().precise_time() + static_cast<double>(std::max(delay, 0.0f)), repeat, next_order_++});
 }
 
 void Scheduler::cancel_invoke(const Component& owner, std::string_view method) {
@@ -23,7 +23,8 @@ void Scheduler::cancel_invoke(const Component& owner, std::string_view method) {
 }
 
 bool Scheduler::is_invoking(const Component& owner, std::string_view method) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return c.key == &owner && (method.empty() || c.method == method); });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return c.key == &owner && (method.empty() || c.method == method); });
 }
 
 void Scheduler::destroy_later(GameObject& object, float delay) {
@@ -47,7 +48,8 @@ void Scheduler::start(Component& owner, Routine routine, std::string_view name) 
     Run& r = *run;
     routines_.push_back(std::move(run));
     bool pending = false;
-    world_.guarded(&owner, "routine", [&] { pending = advance(r); }, r.name);
+    world_.guarded(
+        &owner, "routine", [&] { pending = advance(r); }, r.name);
     if (!pending) r.stopped = true;
 }
 
@@ -102,7 +104,7 @@ bool Scheduler::advance_routine(Run& run, Routine& routine) {
             std::rethrow_exception(error);
         }
         if (routine.handle().done()) return false;
-        if (p.child) continue;   // a nested routine runs its first segment at once
+        if (p.child) continue;  // a nested routine runs its first segment at once
         arm(run, p);
         return true;
     }
@@ -128,7 +130,8 @@ void Scheduler::run_due() {
         firing_.push_back(std::move(c));
         return true;
     });
-    std::sort(firing_.begin(), firing_.end(), [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(firing_.begin(), firing_.end(),
+              [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (std::size_t i = 0; i < firing_.size(); ++i) {
         const Call& call = firing_[i];
         auto owner = call.owner.lock();
@@ -164,10 +167,12 @@ void Scheduler::run_due() {
             continue;
         }
         bool is_ready = false;
-        world_.guarded(run.key, "routine", [&] { is_ready = ready(run, run.routine); }, run.name);
+        world_.guarded(
+            run.key, "routine", [&] { is_ready = ready(run, run.routine); }, run.name);
         if (!is_ready) continue;
         bool pending = false;
-        world_.guarded(run.key, "routine", [&] { pending = advance(run); }, run.name);
+        world_.guarded(
+            run.key, "routine", [&] { pending = advance(run); }, run.name);
         if (!pending) run.stopped = true;
     }
     std::erase_if(routines_, [](const std::unique_ptr<Run>& r) { return r->stopped; });

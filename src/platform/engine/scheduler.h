@@ -60,8 +60,8 @@ private:
         const GameObject* object;
         std::string name;
         Routine routine;
-        double resume_at = 0;        // for second waits
-        long long armed_frame = 0;   // the frame in which the current wait began
+        double resume_at = 0;       // for second waits
+        long long armed_frame = 0;  // the frame in which the current wait began
         bool stopped = false;
     };
     /// Resumes a routine (and its nested children); false when it has finished or failed.
@@ -72,7 +72,7 @@ private:
 
     World& world_;
     std::vector<Call> calls_;
-    std::vector<Call> firing_;   // the batch of calls being fired now
+    std::vector<Call> firing_;  // the batch of calls being fired now
     std::vector<Destroy> destroys_;
     std::vector<std::unique_ptr<Run>> routines_;
     std::uint64_t next_order_ = 0;

@@ -66,7 +66,6 @@ struct Column {
 };
 /// Checks that `table` declares `expected` in this order (more columns after them only when
 /// `extra_allowed`). Empty when it does; else what differs. `rc` is SQLite's code of the reads.
-[[nodiscard]] std::string check_columns(sqlite3* db, const char* table, std::span<const Column> expected, bool extra_allowed,
-                                        int& rc);
+[[nodiscard]] std::string check_columns(sqlite3* db, const char* table, std::span<const Column> expected, bool extra_allowed, int& rc);
 
 }  // namespace engine::sql

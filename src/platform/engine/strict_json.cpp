@@ -51,8 +51,8 @@ class StrictBuilder {
 public:
     // Made from the kind, not json{}: the library's noexcept null constructor reaches a throw of its own.
     json root = json::value_t::null;
-    std::string refusal;   // empty while all is well
-    std::size_t token_back = 0;   // how far the refused token starts before the last character read
+    std::string refusal;         // empty while all is well
+    std::size_t token_back = 0;  // how far the refused token starts before the last character read
 
     bool null() { return put(nullptr); }
     bool boolean(bool v) { return put(v); }
@@ -117,8 +117,8 @@ public:
 private:
     struct Frame {
         json* value;
-        std::string key;        // objects: the key of the value being read
-        json* member = nullptr; // objects: where that value goes
+        std::string key;         // objects: the key of the value being read
+        json* member = nullptr;  // objects: where that value goes
         bool has_key = false;
         std::size_t count = 0;  // arrays: elements read so far
         std::string label;      // the object's "name" (or "id" until a name is read)
@@ -299,7 +299,7 @@ private:
                 case 'n': c = '\n'; break;
                 case 'r': c = '\r'; break;
                 case 't': c = '\t'; break;
-                default: return false;   // \u and anything else
+                default: return false;  // \u and anything else
             }
             out += c;
             at_ += 2;
@@ -316,7 +316,8 @@ private:
         if (negative) ++at_;
         if (at_ == end_ || !digit(*at_)) return false;
         const char* digits = at_;
-        if (*at_ == '0') ++at_;
+        if (*at_ == '0')
+            ++at_;
         else
             while (at_ != end_ && digit(*at_)) ++at_;
         bool integral = true;
@@ -337,8 +338,10 @@ private:
             if (at_ - digits > 18) return false;
             std::int64_t v = 0;
             for (const char* d = digits; d != at_; ++d) v = v * 10 + (*d - '0');
-            if (negative) out = -v;
-            else out = static_cast<std::uint64_t>(v);
+            if (negative)
+                out = -v;
+            else
+                out = static_cast<std::uint64_t>(v);
             return true;
         }
         double v = 0;

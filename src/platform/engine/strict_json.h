@@ -27,9 +27,9 @@ class StrictJsonError : public std::runtime_error {
 public:
     StrictJsonError(const std::string& message, std::size_t line, std::size_t column, std::string field)
         : std::runtime_error(message), line(line), column(column), field(std::move(field)) {}
-    std::size_t line;      // 1-based; 0 when the file could not be read at all
-    std::size_t column;    // 1-based
-    std::string field;     // path of the value being read, empty at the top level
+    std::size_t line;    // 1-based; 0 when the file could not be read at all
+    std::size_t column;  // 1-based
+    std::string field;   // path of the value being read, empty at the top level
 };
 
 namespace strict_json {

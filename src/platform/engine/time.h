@@ -13,14 +13,14 @@ public:
     static constexpr float max_delta = 1.0f / 3.0f;
     static constexpr float fixed_delta = 0.02f;
 
-    [[nodiscard]] float time() const { return static_cast<float>(time_); }   ///< scaled seconds since start
+    [[nodiscard]] float time() const { return static_cast<float>(time_); }  ///< scaled seconds since start
     /// The scaled clock at full precision, for due times.
     [[nodiscard]] double precise_time() const { return time_; }
     /// True when a step due at scaled time `at` has come due: the clock has reached it, give or take
     /// the rounding of float frame times and delays (which grows with the clock, not with the frames).
     [[nodiscard]] bool reached(double at) const { return time_ + due_tolerance(at) >= at; }
-    [[nodiscard]] float delta_time() const { return delta_; }       ///< scaled seconds of this frame
-    [[nodiscard]] float unscaled_time() const { return static_cast<float>(unscaled_); }   ///< real seconds (clamped frames)
+    [[nodiscard]] float delta_time() const { return delta_; }                            ///< scaled seconds of this frame
+    [[nodiscard]] float unscaled_time() const { return static_cast<float>(unscaled_); }  ///< real seconds (clamped frames)
     [[nodiscard]] float unscaled_delta_time() const { return unscaled_delta_; }
     [[nodiscard]] float time_scale() const { return scale_; }
     [[nodiscard]] long long frame_count() const { return frame_; }

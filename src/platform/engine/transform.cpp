@@ -26,9 +26,7 @@ void Transform::changed() {
     if (watched_in_ == world.hierarchy_version()) world.transform_moved(*this);
 }
 
-Transform* Transform::parent() const {
-    return owner_.parent_ ? &owner_.parent_->transform() : nullptr;
-}
+Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform() : nullptr; }
 
 void Transform::set_parent(Transform* parent, bool keep_world) {
     GameObject* new_parent = parent ? &parent->game_object() : nullptr;
@@ -73,9 +71,12 @@ Quaternion Transform::rotation() const {
     if (kept_ & kept_rotation) return world_rotation_;
     const Transform* p = parent();
     // Most placements are plain (containers at the origin, unrotated children): skip the product.
-    if (!p) world_rotation_ = local_rotation;
-    else if (local_rotation == Quaternion::identity()) world_rotation_ = p->rotation();
-    else world_rotation_ = p->rotation() * local_rotation;
+    if (!p)
+        world_rotation_ = local_rotation;
+    else if (local_rotation == Quaternion::identity())
+        world_rotation_ = p->rotation();
+    else
+        world_rotation_ = p->rotation() * local_rotation;
     keep(kept_rotation);
     return world_rotation_;
 }
@@ -119,9 +120,7 @@ Vector3 Transform::inverse_transform_point(Vector3 world) const {
     return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 
-void Transform::translate(Vector3 delta, Space space) {
-    set_position(position() + (space == Space::self ? rotation() * delta : delta));
-}
+void Transform::translate(Vector3 delta, Space space) { set_position(position() + (space == Space::self ? rotation() * delta : delta)); }
 
 void Transform::rotate(Vector3 degrees, Space space) {
     const Quaternion q = Quaternion::euler(degrees);

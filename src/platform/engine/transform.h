@@ -24,7 +24,7 @@ public:
     Tracked& operator=(const Tracked& other) { return *this = other.value_; }
     Tracked& operator=(const T& value);
 
-    operator const T&() const { return value_; }   // NOLINT: reads as the value itself
+    operator const T&() const { return value_; }  // NOLINT: reads as the value itself
     [[nodiscard]] const T& get() const { return value_; }
 
 private:
@@ -87,12 +87,13 @@ public:
     void forget_placement();
 
 private:
-    template <class> friend class Tracked;
+    template <class>
+    friend class Tracked;
     void changed();
     void keep(std::uint8_t what) const;
 
     GameObject& owner_;
-    std::uint64_t watched_in_ = 0;   // a hierarchy version; 0 when never watched
+    std::uint64_t watched_in_ = 0;  // a hierarchy version; 0 when never watched
     // The world placement, worked out by the same arithmetic as without keeping it, and kept until
     // this transform or one above it is written or re-parented: a chain is walked once a change
     // rather than at every read.
@@ -100,7 +101,7 @@ private:
     mutable Vector3 world_position_, world_scale_;
     mutable Quaternion world_rotation_;
     mutable std::uint8_t kept_ = 0;
-    mutable bool kept_below_ = false;   // this or something below keeps a value; so do all above
+    mutable bool kept_below_ = false;  // this or something below keeps a value; so do all above
 };
 
 template <class T>

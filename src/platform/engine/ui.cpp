@@ -55,9 +55,7 @@ void Image::reflect(TypeInfo<Image>& t) {
 
 void RawImage::reflect(TypeInfo<RawImage>& t) { t.field("texture", &RawImage::texture).field("color", &RawImage::color); }
 
-void Text::reflect(TypeInfo<Text>& t) {
-    t.field("text", &Text::text).field("font_size", &Text::font_size).field("color", &Text::color);
-}
+void Text::reflect(TypeInfo<Text>& t) { t.field("text", &Text::text).field("font_size", &Text::font_size).field("color", &Text::color); }
 
 // Widgets ---------------------------------------------------------------------------------------
 
@@ -90,9 +88,7 @@ void Slider::set_value(float v) {
 
 void Slider::set_value_without_notify(float v) { value_ = constrained(*this, v); }
 
-float Slider::normalized_value() const {
-    return max_value == min_value ? 0.0f : (value_ - min_value) / (max_value - min_value);
-}
+float Slider::normalized_value() const { return max_value == min_value ? 0.0f : (value_ - min_value) / (max_value - min_value); }
 
 void Slider::reflect(TypeInfo<Slider>& t) {
     // The bounds come before the value so that loading clamps against the scene's bounds.
@@ -219,8 +215,9 @@ void Ui::dispatch(World& world) {
             // Checked again: the widget may have gone away since the event was queued.
             const bool releases_held = e.kind == Kind::up && widget && widget == pressed_[e.pointer].get();
             if (!widget || (!releases_held && !usable(*widget))) {
-                log().warning("ui", widget ? "pointer event dropped: object '" + widget->game_object().path() + "' is no longer interactable"
-                                           : std::string("pointer event dropped: its widget was destroyed"));
+                log().warning("ui", widget
+                                        ? "pointer event dropped: object '" + widget->game_object().path() + "' is no longer interactable"
+                                        : std::string("pointer event dropped: its widget was destroyed"));
                 continue;
             }
         }

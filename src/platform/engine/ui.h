@@ -19,18 +19,18 @@
 namespace engine {
 
 struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;   // y grows downward from the top-left corner
+    float x = 0, y = 0, width = 0, height = 0;  // y grows downward from the top-left corner
     [[nodiscard]] bool contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 
 class RectTransform : public Component {
 public:
     static constexpr float reference_width = 1280, reference_height = 720;
-    Vector2 anchor{0.5f, 0.5f};   // 0..1 in the parent rectangle; (0,0) is the top left
-    Vector2 pivot{0.5f, 0.5f};    // 0..1 of this rectangle
-    Vector2 position;             // offset from the anchor, reference pixels
-    Vector2 size{100, 100};       // reference pixels
-    bool stretch = false;         // fills the parent's rectangle; anchor, pivot, position and size unused
+    Vector2 anchor{0.5f, 0.5f};  // 0..1 in the parent rectangle; (0,0) is the top left
+    Vector2 pivot{0.5f, 0.5f};   // 0..1 of this rectangle
+    Vector2 position;            // offset from the anchor, reference pixels
+    Vector2 size{100, 100};      // reference pixels
+    bool stretch = false;        // fills the parent's rectangle; anchor, pivot, position and size unused
     /// Rectangle in reference pixels, through the parents' rectangles; the screen is
     /// `screen_width` reference pixels wide (wider or narrower than 1280 on other aspects).
     [[nodiscard]] Rect reference_rect(float screen_width = reference_width) const;
@@ -49,6 +49,7 @@ public:
     [[nodiscard]] Vector2 size() const;
     void set_size(Vector2 s);
     static void reflect(TypeInfo<Image>& t);
+
 private:
     float fill_amount_ = 1;
 };
@@ -101,6 +102,7 @@ public:
     void set_value_without_notify(float v);
     [[nodiscard]] float normalized_value() const;
     static void reflect(TypeInfo<Slider>& t);
+
 private:
     float value_ = 0;
 };
@@ -113,6 +115,7 @@ public:
     void set_is_on(bool on);
     void click() override { set_is_on(!is_on_); }
     static void reflect(TypeInfo<Toggle>& t);
+
 private:
     // Scene loading and copies set the state without firing the event.
     void set_is_on_without_notify(bool on) { is_on_ = on; }
@@ -128,9 +131,10 @@ public:
     void release();
     void on_disable() override { release(); }
     static void reflect(TypeInfo<TouchKey>& t);
+
 private:
     bool held_ = false;
-    std::string held_key_;   // the key pressed, released even if `key` changed meanwhile
+    std::string held_key_;  // the key pressed, released even if `key` changed meanwhile
 };
 
 class Ui {
@@ -138,7 +142,10 @@ public:
     /// Screen size in pixels. Widgets scale with the screen's height (720 reference pixels), and
     /// a wider or narrower screen gives them more or less reference width to anchor in, so a
     /// layout keeps its proportions and its anchors on any aspect.
-    void set_screen(float width, float height) { screen_w_ = width; screen_h_ = height; }
+    void set_screen(float width, float height) {
+        screen_w_ = width;
+        screen_h_ = height;
+    }
     [[nodiscard]] Vector2 screen() const { return {screen_w_, screen_h_}; }
     /// Screen rectangle of an object's widget, in screen pixels.
     [[nodiscard]] Rect screen_rect(const GameObject& object) const;
@@ -165,9 +172,14 @@ private:
     std::string queue(Kind kind, GameObject& target);
     void press(World& world, Selectable& widget);
     void release(World& world, Selectable& widget);
-    struct Pending { Kind kind; std::optional<Vector2> at; Ref<Component> target; int pointer = 0; };
+    struct Pending {
+        Kind kind;
+        std::optional<Vector2> at;
+        Ref<Component> target;
+        int pointer = 0;
+    };
     std::vector<Pending> pending_;
-    std::map<int, Ref<Component>> pressed_;   // by pointer: the widget that took its last down
+    std::map<int, Ref<Component>> pressed_;  // by pointer: the widget that took its last down
     float screen_w_ = RectTransform::reference_width, screen_h_ = RectTransform::reference_height;
 };
 

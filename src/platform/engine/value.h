@@ -26,7 +26,9 @@ struct Value {
 
     [[nodiscard]] bool empty() const { return std::holds_alternative<std::monostate>(data); }
     template <class T>
-    [[nodiscard]] const T* get_if() const { return std::get_if<T>(&data); }
+    [[nodiscard]] const T* get_if() const {
+        return std::get_if<T>(&data);
+    }
     /// For messages: the value as a script would write it.
     [[nodiscard]] std::string to_string() const;
 };

@@ -40,10 +40,13 @@ World::World(WorldOptions options)
     time_.set_observer([this](float scale) { recorder_->record("timescale", {{"value", scale}}); });
     prefs_->set_observer([this](std::string_view key, const std::optional<PrefValue>& v) {
         nlohmann::json d = {{"key", key}};
-        if (!v) d["deleted"] = true;
-        else if (v->type == PrefValue::Type::integer) d["int"] = v->i;
-        else d["float"] = v->f;
-        if (prefs_->writes_lost()) d["saved"] = false;   // the store could not be opened for writing
+        if (!v)
+            d["deleted"] = true;
+        else if (v->type == PrefValue::Type::integer)
+            d["int"] = v->i;
+        else
+            d["float"] = v->f;
+        if (prefs_->writes_lost()) d["saved"] = false;  // the store could not be opened for writing
         recorder_->record("pref", d);
     });
 }
@@ -134,9 +137,7 @@ Ref<GameObject> World::create_object(std::string name, GameObject* parent) {
     return o->ref();
 }
 
-std::shared_ptr<GameObject> World::make_staged(std::string name) {
-    return std::make_shared<GameObject>(*this, std::move(name));
-}
+std::shared_ptr<GameObject> World::make_staged(std::string name) { return std::make_shared<GameObject>(*this, std::move(name)); }
 
 void World::adopt(const std::vector<std::shared_ptr<GameObject>>& staged, GameObject* parent) {
     hierarchy_changed();
@@ -272,15 +273,11 @@ void World::dont_destroy_on_load(GameObject& object) {
     if (!is_kept(*root)) kept_.push_back(root);
 }
 
-bool World::is_kept(const GameObject& object) const {
-    return std::find(kept_.begin(), kept_.end(), &object) != kept_.end();
-}
+bool World::is_kept(const GameObject& object) const { return std::find(kept_.begin(), kept_.end(), &object) != kept_.end(); }
 
 // Copies --------------------------------------------------------------------------------------
 
-Ref<GameObject> World::instantiate(GameObject& original, GameObject* parent) {
-    return SceneBuilder(*this).clone(original, parent);
-}
+Ref<GameObject> World::instantiate(GameObject& original, GameObject* parent) { return SceneBuilder(*this).clone(original, parent); }
 
 Ref<GameObject> World::instantiate(const PrefabRef& prefab, Vector3 position, Quaternion rotation, GameObject* parent) {
     if (!prefab) throw NullReferenceError("instantiate of an empty prefab");
@@ -362,8 +359,10 @@ void World::rebuild_order() const {
             stack.pop_back();
             order_.push_back(n);
             for (auto& c : n->components_) {
-                if (auto* collider = dynamic_cast<Collider*>(c.get())) colliders_.push_back(collider);
-                else if (auto* body = dynamic_cast<Rigidbody*>(c.get())) bodies_.push_back(body);
+                if (auto* collider = dynamic_cast<Collider*>(c.get()))
+                    colliders_.push_back(collider);
+                else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
+                    bodies_.push_back(body);
             }
             for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
         }
@@ -434,7 +433,7 @@ void World::step(float real_dt) {
         auto c = weak.lock();
         if (!c || c->destroyed_ || c->started_) continue;
         if (!c->live_) {
-            pending_start_.push_back(weak);   // disabled before its start: waits for the next enable
+            pending_start_.push_back(weak);  // disabled before its start: waits for the next enable
             continue;
         }
         c->started_ = true;

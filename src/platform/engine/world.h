@@ -198,9 +198,9 @@ private:
     AssetDatabase assets_;
     Time time_;
     Random random_;
-    std::unique_ptr<Recorder> recorder_;   // behind a pointer: its events hold JSON values
-    std::vector<std::shared_ptr<GameObject>> objects_;     // creation order, world objects only
-    std::vector<std::shared_ptr<Component>> components_;   // creation order
+    std::unique_ptr<Recorder> recorder_;                  // behind a pointer: its events hold JSON values
+    std::vector<std::shared_ptr<GameObject>> objects_;    // creation order, world objects only
+    std::vector<std::shared_ptr<Component>> components_;  // creation order
     std::vector<GameObject*> kept_;
     std::vector<std::weak_ptr<Component>> pending_start_;
     std::vector<Ref<GameObject>> destroy_queue_;
@@ -220,7 +220,7 @@ private:
     // casts and every physics step walk them, and a level has thousands of objects.
     mutable bool order_dirty_ = true;
     mutable std::vector<GameObject*> order_;
-    mutable std::vector<GameObject*> roots_;   // in creation order
+    mutable std::vector<GameObject*> roots_;  // in creation order
     mutable std::vector<Collider*> colliders_;
     mutable std::vector<Rigidbody*> bodies_;
     bool ticking_dirty_ = true;

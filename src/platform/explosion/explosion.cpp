@@ -49,7 +49,8 @@ void break_up(engine::World& world, engine::Shape& shape, const Options& o, std:
         auto body = piece->add_component<engine::Rigidbody>();
         body->is_kinematic = false;
         body->use_gravity = true;
-        body->velocity = away.normalized() * random.range(o.min_speed, o.max_speed) + engine::Vector3{0, random.range(o.min_lift, o.max_lift), 0};
+        body->velocity =
+            away.normalized() * random.range(o.min_speed, o.max_speed) + engine::Vector3{0, random.range(o.min_lift, o.max_lift), 0};
 
         world.destroy(*piece, random.range(o.min_lifetime, o.max_lifetime));
         out.push_back(piece);

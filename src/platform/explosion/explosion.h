@@ -16,9 +16,9 @@ namespace explosion {
 
 struct Options {
     int fragments_per_shape = 12;
-    float min_speed = 2, max_speed = 7;       // m/s, sideways
-    float min_lift = 3, max_lift = 9;         // m/s, upwards
-    float min_lifetime = 2.5f, max_lifetime = 4;   // scaled seconds before a fragment is destroyed
+    float min_speed = 2, max_speed = 7;           // m/s, sideways
+    float min_lift = 3, max_lift = 9;             // m/s, upwards
+    float min_lifetime = 2.5f, max_lifetime = 4;  // scaled seconds before a fragment is destroyed
 };
 
 /// Breaks every enabled shape on the listed objects and their active descendants (each shape

@@ -28,9 +28,7 @@ DVec operator+(DVec a, DVec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 DVec operator-(DVec a, DVec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 DVec operator*(DVec a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 double ddot(DVec a, DVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-DVec dcross(DVec a, DVec b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+DVec dcross(DVec a, DVec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double dlen(DVec a) { return std::sqrt(ddot(a, a)); }
 /// Unit vector, or zero if the length is zero.
 DVec dnorm(DVec a) {
@@ -44,17 +42,12 @@ struct DQuat {
 
 DQuat to_d(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 Quaternion to_f(const DQuat& q) {
-    return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z),
-            static_cast<float>(q.w)};
+    return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z), static_cast<float>(q.w)};
 }
-double qdot(const DQuat& a, const DQuat& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
+double qdot(const DQuat& a, const DQuat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 DQuat qmul(const DQuat& a, const DQuat& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 /// Unit quaternion; the zero quaternion (which is no rotation at all) becomes the identity.
 DQuat qnorm(const DQuat& q) {
@@ -72,9 +65,7 @@ DQuat axis_angle(DVec unit_axis, double radians) {
 
 /// Degrees to radians, reduced first (the half angle has a period of 720 degrees) so that large
 /// angle values lose no precision.
-double reduced_radians(float degrees) {
-    return std::fmod(static_cast<double>(degrees), 720.0) * kDegToRad;
-}
+double reduced_radians(float degrees) { return std::fmod(static_cast<double>(degrees), 720.0) * kDegToRad; }
 
 /// Rotation matrix m[row][col] of a quaternion of any non-zero length (v' = m v).
 struct Mat3 {
@@ -86,9 +77,7 @@ Mat3 to_matrix(const DQuat& q) {
     const double xx = q.x * q.x * s, yy = q.y * q.y * s, zz = q.z * q.z * s;
     const double xy = q.x * q.y * s, xz = q.x * q.z * s, yz = q.y * q.z * s;
     const double wx = q.w * q.x * s, wy = q.w * q.y * s, wz = q.w * q.z * s;
-    return {{{1 - (yy + zz), xy - wz, xz + wy},
-             {xy + wz, 1 - (xx + zz), yz - wx},
-             {xz - wy, yz + wx, 1 - (xx + yy)}}};
+    return {{{1 - (yy + zz), xy - wz, xz + wy}, {xy + wz, 1 - (xx + zz), yz - wx}, {xz - wy, yz + wx, 1 - (xx + yy)}}};
 }
 
 /// Quaternion of a rotation matrix whose columns are the images of right, up and forward.
@@ -196,9 +185,7 @@ Quaternion Quaternion::inverse() const {
 
 Quaternion Quaternion::normalized() const { return to_f(qnorm(to_d(*this))); }
 
-Quaternion Quaternion::operator*(const Quaternion& o) const {
-    return to_f(qmul(to_d(*this), to_d(o)));
-}
+Quaternion Quaternion::operator*(const Quaternion& o) const { return to_f(qmul(to_d(*this), to_d(o))); }
 
 Vector3 Quaternion::operator*(Vector3 v) const {
     // v' = v + s w (u x v) + s u x (u x v) with s = 2 / |q|^2, which equals q v q^-1 for a
@@ -218,8 +205,7 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 Quaternion lerp_unnormalized(const Quaternion& a, const Quaternion& b, float t) {
     t = clamp01(t);
     if (t >= 1) return b;
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-            a.w + (b.w - a.w) * t};
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
 }
 
 Quaternion lerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -227,8 +213,7 @@ Quaternion lerp(const Quaternion& a, const Quaternion& b, float t) {
     const DQuat qa = to_d(a);
     DQuat qb = to_d(b);
     if (qdot(qa, qb) < 0) qb = qneg(qb);  // shorter arc
-    return to_f(qnorm({qa.x + (qb.x - qa.x) * tt, qa.y + (qb.y - qa.y) * tt,
-                       qa.z + (qb.z - qa.z) * tt, qa.w + (qb.w - qa.w) * tt}));
+    return to_f(qnorm({qa.x + (qb.x - qa.x) * tt, qa.y + (qb.y - qa.y) * tt, qa.z + (qb.z - qa.z) * tt, qa.w + (qb.w - qa.w) * tt}));
 }
 
 Quaternion slerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -252,8 +237,7 @@ Quaternion slerp(const Quaternion& a, const Quaternion& b, float t) {
         wa = std::sin((1.0 - tt) * theta) / sin_theta;
         wb = std::sin(tt * theta) / sin_theta;
     }
-    return to_f(qnorm({qa.x * wa + qb.x * wb, qa.y * wa + qb.y * wb, qa.z * wa + qb.z * wb,
-                       qa.w * wa + qb.w * wb}));
+    return to_f(qnorm({qa.x * wa + qb.x * wb, qa.y * wa + qb.y * wb, qa.z * wa + qb.z * wb, qa.w * wa + qb.w * wb}));
 }
 
 float angle(const Quaternion& a, const Quaternion& b) {

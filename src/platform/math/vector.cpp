@@ -41,9 +41,8 @@ std::string Vector3::to_string() const {
 }
 
 float distance(Vector3 a, Vector3 b) {
-    return static_cast<float>(precise_magnitude(static_cast<double>(a.x) - b.x,
-                                                static_cast<double>(a.y) - b.y,
-                                                static_cast<double>(a.z) - b.z));
+    return static_cast<float>(
+        precise_magnitude(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y, static_cast<double>(a.z) - b.z));
 }
 
 Vector3 lerp(Vector3 a, Vector3 b, float t) {
@@ -67,8 +66,7 @@ Vector3 move_towards(Vector3 current, Vector3 target, float max_delta) {
         const double lo = std::min<double>(from, to), hi = std::max<double>(from, to);
         return static_cast<float>(std::clamp(v, lo, hi));
     };
-    return {step(current.x, target.x, dx), step(current.y, target.y, dy),
-            step(current.z, target.z, dz)};
+    return {step(current.x, target.x, dx), step(current.y, target.y, dy), step(current.z, target.z, dz)};
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@ namespace rail {
 
 class DoorsController : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> right_cabin_door;   // the door leaf; optional
-    float open_angle = 90;                              // degrees
+    engine::Ref<engine::GameObject> right_cabin_door;  // the door leaf; optional
+    float open_angle = 90;                             // degrees
 
     /// True while the right cabin door is open.
     [[nodiscard]] bool is_right_cabin_door_open() const { return right_open_; }
@@ -28,7 +28,7 @@ public:
 
 private:
     bool right_open_ = false;
-    engine::Quaternion right_closed_;   // the leaf's local rotation before it opened
+    engine::Quaternion right_closed_;  // the leaf's local rotation before it opened
 };
 
 }  // namespace rail

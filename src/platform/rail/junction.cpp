@@ -12,7 +12,9 @@ namespace rail {
 engine::Ref<TrackPiece> Junction::routed_branch() const {
     for (std::size_t i = 0; i < branches.size(); ++i) {
         const auto& branch = branches[i];
-        auto named = [&](const char* part) { return std::string(part) + " of branch " + std::to_string(i) + " of junction '" + game_object().name + "'"; };
+        auto named = [&](const char* part) {
+            return std::string(part) + " of branch " + std::to_string(i) + " of junction '" + game_object().name + "'";
+        };
         if (!required(branch.guide, [&] { return named("the guide"); }).active_in_hierarchy()) continue;
         required(branch.track, [&] { return named("the track"); });
         return branch.track;
@@ -20,9 +22,7 @@ engine::Ref<TrackPiece> Junction::routed_branch() const {
     return {};
 }
 
-void Junction::reflect(engine::TypeInfo<Junction>& t) {
-    t.field("branches", &Junction::branches);
-}
+void Junction::reflect(engine::TypeInfo<Junction>& t) { t.field("branches", &Junction::branches); }
 
 }  // namespace rail
 

@@ -24,9 +24,9 @@ class TrainController;
 class PlayerInput : public engine::Component {
 public:
     KeyBindings key_bindings;
-    float speed_step = 10;   // km/h per press
-    float top_speed = 120;   // km/h
-    engine::Ref<engine::GameObject> controls;   // optional: the on-screen driving controls
+    float speed_step = 10;                     // km/h per press
+    float top_speed = 120;                     // km/h
+    engine::Ref<engine::GameObject> controls;  // optional: the on-screen driving controls
 
     /// True while `controls` is set, alive and not active in the hierarchy.
     [[nodiscard]] bool locked() const;

@@ -12,7 +12,9 @@ void RailSensorBase::sense() {
 }
 
 void RailSensorBase::reflect(engine::TypeInfo<RailSensorBase>& t) {
-    t.field("onRails", &RailSensorBase::onRails).field("grounded", &RailSensorBase::grounded).field("ray_length", &RailSensorBase::ray_length);
+    t.field("onRails", &RailSensorBase::onRails)
+        .field("grounded", &RailSensorBase::grounded)
+        .field("ray_length", &RailSensorBase::ray_length);
 }
 
 }  // namespace rail

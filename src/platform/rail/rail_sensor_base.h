@@ -11,8 +11,8 @@ namespace rail {
 
 class RailSensorBase : public engine::Component {
 public:
-    bool onRails = false;    // the last ray hit a collider tagged "Rails"
-    bool grounded = false;   // the last ray hit any solid collider
+    bool onRails = false;   // the last ray hit a collider tagged "Rails"
+    bool grounded = false;  // the last ray hit any solid collider
     float ray_length = 0.5f;
 
     /// Casts the ray now and sets both flags.

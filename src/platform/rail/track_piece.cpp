@@ -15,7 +15,9 @@ void TrackPiece::check_shape() const {
 
 engine::Vector3 TrackPiece::waypoint(std::size_t index) const {
     const auto& w = engine::at(waypoints, static_cast<long long>(index), "waypoints");
-    return required(w, [&] { return "waypoint " + std::to_string(index) + " of track piece '" + game_object().name + "'"; }).transform().position();
+    return required(w, [&] { return "waypoint " + std::to_string(index) + " of track piece '" + game_object().name + "'"; })
+        .transform()
+        .position();
 }
 
 float TrackPiece::length() const {
@@ -47,11 +49,12 @@ TrackSample TrackPiece::sample(float distance) const {
         left -= span;
         a = b;
     }
-    return {a, direction};   // not reached: the loop returns at the last segment
+    return {a, direction};  // not reached: the loop returns at the last segment
 }
 
 engine::Ref<TrackPiece> TrackPiece::following() const {
-    if (is_set(junction)) return required(junction, [&] { return "the junction of track piece '" + game_object().name + "'"; }).routed_branch();
+    if (is_set(junction))
+        return required(junction, [&] { return "the junction of track piece '" + game_object().name + "'"; }).routed_branch();
     if (is_set(next)) required(next, [&] { return "the next piece of track piece '" + game_object().name + "'"; });
     return next;
 }

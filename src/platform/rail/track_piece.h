@@ -23,7 +23,7 @@ struct TrackSample {
 
 class TrackPiece : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::GameObject>> waypoints;   // at least two
+    std::vector<engine::Ref<engine::GameObject>> waypoints;  // at least two
     engine::Ref<TrackPiece> next;
     engine::Ref<Junction> junction;
 

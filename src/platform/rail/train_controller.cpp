@@ -73,7 +73,7 @@ engine::Ref<TrackPiece> TrainController::nearest_track(float& along) const {
         for (std::size_t i = 1; i < piece->waypoints.size(); ++i) {
             const auto& from = piece->waypoints[i - 1];
             const auto& to = piece->waypoints[i];
-            if (!from || !to) break;   // a broken piece reports itself when a train runs on it
+            if (!from || !to) break;  // a broken piece reports itself when a train runs on it
             const engine::Vector3 a = from->transform().position(), b = to->transform().position();
             const engine::Vector3 ab = b - a;
             const float length = ab.magnitude();
@@ -149,8 +149,10 @@ void TrainController::fixed_update() {
 void TrainController::run_engine_sound() {
     if (!is_set(engine_sound)) return;
     if (engine_on != engine_sound->is_playing()) {
-        if (engine_on) engine_sound->play();
-        else engine_sound->stop();
+        if (engine_on)
+            engine_sound->play();
+        else
+            engine_sound->stop();
     }
     // Idle at 0.7 of the recorded pitch, rising to 1.8 at the top speed.
     const float top = std::max(max_speed, 1.0f);

@@ -30,11 +30,11 @@ class TrainController : public engine::Component {
 public:
     // Driving values, set by the player input or the driving panel.
     bool engine_on = false;
-    float max_speed = 80;        // km/h
-    float acceleration = 0;      // throttle: -1 full reverse, 0 idle, +1 full forward
-    float brake = 0;             // 0 released .. 1 full
+    float max_speed = 80;    // km/h
+    float acceleration = 0;  // throttle: -1 full reverse, 0 idle, +1 full forward
+    float brake = 0;         // 0 released .. 1 full
     bool automatic_brakes = false;
-    float speed = 0;             // m/s along the track; negative while running backwards
+    float speed = 0;  // m/s along the track; negative while running backwards
 
     // Motion, m/s².
     float max_acceleration = 1.0f;
@@ -52,13 +52,13 @@ public:
     float attach_radius = 5;
     float start_distance = 0;
     std::vector<engine::Ref<Wagon>> wagons;
-    engine::Ref<RailSensorBase> left_sensor;    // required
-    engine::Ref<RailSensorBase> right_sensor;   // required
+    engine::Ref<RailSensorBase> left_sensor;   // required
+    engine::Ref<RailSensorBase> right_sensor;  // required
 
     LightGroup external_lights;
     LightGroup internal_lights;
-    engine::Ref<engine::AudioSource> horn;   // optional
-    engine::Ref<engine::AudioSource> bell;   // optional
+    engine::Ref<engine::AudioSource> horn;  // optional
+    engine::Ref<engine::AudioSource> bell;  // optional
     /// Optional: runs while the engine is on, its pitch rising with the speed.
     engine::Ref<engine::AudioSource> engine_sound;
     engine::Ref<DoorsController> doors_controller;

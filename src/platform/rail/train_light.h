@@ -13,8 +13,8 @@ namespace rail {
 class TrainLight : public engine::Component {
 public:
     engine::Color color{1, 0.95f, 0.8f, 1};
-    float intensity = 1;   // relative brightness, 0..
-    float range = 20;      // metres
+    float intensity = 1;  // relative brightness, 0..
+    float range = 20;     // metres
 
     static void reflect(engine::TypeInfo<TrainLight>& t);
 };

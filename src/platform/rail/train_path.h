@@ -36,7 +36,7 @@ public:
 
 private:
     struct Leg {
-        engine::Ref<TrackPiece> piece;   // empty: a straight leg on the ground
+        engine::Ref<TrackPiece> piece;  // empty: a straight leg on the ground
         engine::Vector3 origin;
         engine::Vector3 direction;
         float length = 0;
@@ -45,8 +45,8 @@ private:
     /// The leg a train enters past the end of `leg` (a track piece).
     [[nodiscard]] static Leg after(const Leg& leg);
 
-    std::vector<Leg> legs_;   // the head is always on the last leg
-    float along_ = 0;         // metres of the head along the last leg
+    std::vector<Leg> legs_;  // the head is always on the last leg
+    float along_ = 0;        // metres of the head along the last leg
 };
 
 }  // namespace rail

@@ -11,7 +11,7 @@ namespace rail {
 
 class Wagon : public engine::Component {
 public:
-    float offset = 20;   // metres along the path behind the locomotive's origin
+    float offset = 20;  // metres along the path behind the locomotive's origin
     LightGroup external_lights;
     LightGroup internal_lights;
 

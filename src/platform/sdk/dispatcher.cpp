@@ -63,7 +63,7 @@ void Dispatcher::stop() {
     std::thread joining;
     {
         std::lock_guard lock(mutex_);
-        ++generation_;   // an old thread still finishing its task exits, even if a new one starts meanwhile
+        ++generation_;  // an old thread still finishing its task exits, even if a new one starts meanwhile
         tasks_.clear();
         joining = std::move(thread_);
         wake_.notify_all();
@@ -88,7 +88,8 @@ void Dispatcher::run(std::uint64_t generation) {
             if (advanced_)
                 wake_.wait(lock);
             else
-                wake_.wait_until(lock, epoch_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(tasks_.front().due)));
+                wake_.wait_until(lock,
+                                 epoch_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(tasks_.front().due)));
             continue;
         }
         std::pop_heap(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) { return later(a, b); });
@@ -101,7 +102,7 @@ void Dispatcher::run(std::uint64_t generation) {
         } catch (...) {
             // A simulated callback that throws must not take the network down with it.
         }
-        task.work = nullptr;   // released outside the lock: it may hold the last reference to an ad
+        task.work = nullptr;  // released outside the lock: it may hold the last reference to an ad
         lock.lock();
         --running_;
         ++executed_;

@@ -45,7 +45,7 @@ public:
 
 private:
     struct Task {
-        double due;   // seconds on the dispatcher's clock
+        double due;  // seconds on the dispatcher's clock
         std::uint64_t order;
         std::function<void()> work;
     };
@@ -57,12 +57,12 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::vector<Task> tasks_;   // a heap, earliest first
+    std::vector<Task> tasks_;  // a heap, earliest first
     std::uint64_t next_order_ = 0;
     std::uint64_t executed_ = 0;
-    int running_ = 0;   // tasks being run (an old thread may still finish one after a stop)
-    int waiters_ = 0;   // calls in advance or drain; on the advanced clock tasks run only then
-    std::uint64_t generation_ = 0;   // bumped by stop
+    int running_ = 0;               // tasks being run (an old thread may still finish one after a stop)
+    int waiters_ = 0;               // calls in advance or drain; on the advanced clock tasks run only then
+    std::uint64_t generation_ = 0;  // bumped by stop
     std::thread thread_;
     const Clock::time_point epoch_ = Clock::now();
     bool advanced_ = false;

@@ -24,7 +24,7 @@ void reseed(Draws& draws, std::uint64_t seed) {
 struct Table {
     Table() { reseed(draws, 1); }
     std::mutex mutex;
-    std::map<std::string, Profile, std::less<>> profiles;   // "network/format"
+    std::map<std::string, Profile, std::less<>> profiles;  // "network/format"
     Draws draws;
 };
 

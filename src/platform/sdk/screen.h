@@ -23,8 +23,8 @@ struct BannerSpot {
     enum class Align { left, center, right, at_x };
     Edge edge = Edge::bottom;
     Align align = Align::center;
-    double x = 0;         ///< from the screen's left edge, with Align::at_x
-    double width = 320;   ///< 0: the full width
+    double x = 0;        ///< from the screen's left edge, with Align::at_x
+    double width = 320;  ///< 0: the full width
     double height = 50;
 };
 
@@ -34,13 +34,13 @@ enum class ViewerAction { close, skip, watch_to_end, click };
 
 struct Shown {
     std::uint64_t id = 0;
-    std::string network;   ///< "admob", "audiencenetwork" or "orvix"
+    std::string network;  ///< "admob", "audiencenetwork" or "orvix"
     ShownFormat format = ShownFormat::interstitial;
-    std::string unit;      ///< the unit or placement shown
-    double duration = 0;   ///< full-screen ads: seconds until the show ends by itself
-    BannerSpot banner;     ///< banners
-    std::vector<std::string> objects;   ///< native ads: paths of the scene objects showing it
-    std::string link;      ///< the page a click on the ad opens
+    std::string unit;                  ///< the unit or placement shown
+    double duration = 0;               ///< full-screen ads: seconds until the show ends by itself
+    BannerSpot banner;                 ///< banners
+    std::vector<std::string> objects;  ///< native ads: paths of the scene objects showing it
+    std::string link;                  ///< the page a click on the ad opens
 };
 
 /// What the networks show now, oldest first. Thread-safe.

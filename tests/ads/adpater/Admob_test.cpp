@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "adapter_fixture.h"
@@ -42,7 +42,7 @@ TEST_F(AdmobAdapters, InterstitialStateMachineRunsOnTheMainLoop) {
     ad.ShowAd();
     settle();
     EXPECT_FALSE(ad.isAdLoaded());
-    ad.ShowAd();   // opened and not reloaded: nothing to show
+    ad.ShowAd();  // opened and not reloaded: nothing to show
     settle();
     EXPECT_EQ(calls("admob", "show").size(), 1u);
     EXPECT_EQ(lines(), (Strings{"Admob Interstitial Ad Loaded", "Admob Interstitial Ad Shown", "User leaving application",
@@ -120,11 +120,12 @@ TEST_F(AdmobAdapters, RewardedFlowsByWhatTheViewerDoes) {
         sdk::Viewer viewer;
         Strings lines;
         int completed;
-        bool still_loaded;   // a shown ad is used up, whatever the viewer did
+        bool still_loaded;  // a shown ad is used up, whatever the viewer did
     };
     const std::vector<Case> cases = {
         {sdk::Viewer::finish,
-         {"Admob Rewarded Video Loaded", "Admob Rewarded Video opened", "Admob Rewarded Video giving reward", "Admob Rewarded Video Closed"},
+         {"Admob Rewarded Video Loaded", "Admob Rewarded Video opened", "Admob Rewarded Video giving reward",
+          "Admob Rewarded Video Closed"},
          1,
          false},
         {sdk::Viewer::skip, {"Admob Rewarded Video Loaded", "Admob Rewarded Video opened", "Admob Rewarded Video Closed"}, 0, false},
@@ -171,7 +172,7 @@ TEST_F(AdmobAdapters, BannerIsShownWhenLoadedAndAReloadTakesTheOldViewDown) {
     EXPECT_FALSE(banner.bannerView);
     EXPECT_EQ(calls("admob", "destroy").size(), 2u);
     EXPECT_EQ(lines().size(), 2u) << "hiding logs nothing";
-    banner.HideAd();   // nothing left to hide
+    banner.HideAd();  // nothing left to hide
     EXPECT_EQ(calls("admob", "hide").size(), 2u);
 }
 
@@ -179,7 +180,7 @@ TEST_F(AdmobAdapters, EventsOfAReplacedBannerViewAreDropped) {
     AdmobBanner banner;
     banner.Initialize("unit-b", "", Consent::Default);
     banner.LoadAd(NT::BannerSize::Banner, NT::BannerPosition::Top_Center);
-    ASSERT_TRUE(sdk::drain());   // the first view's loaded event waits on the main loop
+    ASSERT_TRUE(sdk::drain());  // the first view's loaded event waits on the main loop
     // The new view answers later, so only the old view's event is waiting.
     sdk::set_time_scale(1);
     profile("admob", "banner", [](sdk::Profile& p) { p.delay = 0.2; });
@@ -198,7 +199,7 @@ TEST_F(AdmobAdapters, WorkForAnAdapterThatIsGoneIsDropped) {
     ad->LoadAd();
     ASSERT_TRUE(sdk::drain());
     ad.reset();
-    engine::main_thread_queue().run_pending();   // would touch the destroyed adapter
+    engine::main_thread_queue().run_pending();  // would touch the destroyed adapter
     EXPECT_EQ(loaded_events, 0);
     EXPECT_TRUE(lines().empty());
 }
@@ -209,9 +210,12 @@ TEST_F(AdmobAdapters, BannerSizeAndPositionMapping) {
     EXPECT_EQ(banner.GetAdSizeAs<sdk::admob::AdSize>(NT::BannerSize::Banner), sdk::admob::AdSize::banner);
     EXPECT_EQ(banner.GetAdSizeAs<sdk::admob::AdSize>(NT::BannerSize::SmartBanner), sdk::admob::AdSize::smart_banner);
     const std::vector<std::pair<NT::BannerPosition, AdPosition>> positions = {
-        {NT::BannerPosition::Top_Center, AdPosition::top},         {NT::BannerPosition::Top_Right, AdPosition::top_right},
-        {NT::BannerPosition::Top_Left, AdPosition::top_left},      {NT::BannerPosition::Bottom_Center, AdPosition::bottom},
-        {NT::BannerPosition::Bottom_Right, AdPosition::bottom_right}, {NT::BannerPosition::Bottom_Left, AdPosition::bottom_left},
+        {NT::BannerPosition::Top_Center, AdPosition::top},
+        {NT::BannerPosition::Top_Right, AdPosition::top_right},
+        {NT::BannerPosition::Top_Left, AdPosition::top_left},
+        {NT::BannerPosition::Bottom_Center, AdPosition::bottom},
+        {NT::BannerPosition::Bottom_Right, AdPosition::bottom_right},
+        {NT::BannerPosition::Bottom_Left, AdPosition::bottom_left},
     };
     for (auto [from, to] : positions) EXPECT_EQ(banner.GetAdPositionAs<AdPosition>(from), to);
 }
@@ -238,9 +242,11 @@ TEST_F(AdmobAdapters, NativeAdFillsTheWidgetsRegistersThemAndShowsThePanel) {
     EXPECT_EQ(headline->text, native.nativeAd->get_headline_text());
     EXPECT_EQ(action->text, "Install");
     Strings registered;
-    for (const auto& r : calls("admob", "register")) registered.push_back(r["role"].get<std::string>() + " " + r["object"].get<std::string>());
+    for (const auto& r : calls("admob", "register"))
+        registered.push_back(r["role"].get<std::string>() + " " + r["object"].get<std::string>());
     EXPECT_EQ(registered, (Strings{"icon Icon", "ad_choices Choices", "headline Headline", "call_to_action Action"}));
-    EXPECT_EQ(lines(), (Strings{"Loading Admob Native Ad", "Admob Native Ad Loaded", "Showing Admob Native Ad", "Admob Native Ad Impression"}));
+    EXPECT_EQ(lines(),
+              (Strings{"Loading Admob Native Ad", "Admob Native Ad Loaded", "Showing Admob Native Ad", "Admob Native Ad Impression"}));
 
     // A second ad while the panel is up refills it and keeps it up.
     native.LoadAd(panel, icon, choices, headline, action);
@@ -312,7 +318,8 @@ TEST_F(AdmobAdapters, NativeAdHiddenBeforeItsFillOrWhosePanelWentStaysHidden) {
     sdk::set_time_scale(0);
     EXPECT_EQ(engine::log().texts(engine::LogLevel::error), Strings{});
     const auto said = lines();
-    EXPECT_NE(std::find(said.begin(), said.end(), "Admob Native Ad dropped: its panel is gone"), said.end()) << testing::PrintToString(said);
+    EXPECT_NE(std::find(said.begin(), said.end(), "Admob Native Ad dropped: its panel is gone"), said.end())
+        << testing::PrintToString(said);
 }
 
 }  // namespace

@@ -53,13 +53,13 @@ TEST_F(AudienceNetworkAdapters, FailedLoadsRetryThroughTheMainLoopWithABackoff) 
     AudienceNetworkInterstitial ad;
     ad.Initialize(placement, "", Consent::Default);
     ad.LoadAd();
-    ad.LoadAd();   // a scene load on top: its failure must not start a second retry chain
+    ad.LoadAd();  // a scene load on top: its failure must not start a second retry chain
     round();
     EXPECT_EQ(engine::log().count("Interstitial ad failed to load with error:No fill"), 2) << "no space after the colon";
     EXPECT_TRUE(ad.retry.waiting());
     EXPECT_EQ(ad.retry.next_wait(), 2);
     EXPECT_EQ(calls("audiencenetwork", "load").size(), 2u) << "no reload before the wait";
-    round();   // the wait ends and hands the reload to the main loop
+    round();  // the wait ends and hands the reload to the main loop
     EXPECT_EQ(calls("audiencenetwork", "load").size(), 3u);
     for (int i = 0; i < 12; ++i) {
         round();
@@ -157,9 +157,9 @@ TEST_F(AudienceNetworkBannerTest, OffsetsFollowHalfTheScreenWidth) {
         double x;
     };
     const std::vector<Case> cases = {
-        {NT::BannerPosition::Top_Center, AdPosition::top, 160},       {NT::BannerPosition::Top_Right, AdPosition::top, 320},
-        {NT::BannerPosition::Top_Left, AdPosition::top, 0},           {NT::BannerPosition::Bottom_Center, AdPosition::bottom, 160},
-        {NT::BannerPosition::Bottom_Right, AdPosition::bottom, 320},  {NT::BannerPosition::Bottom_Left, AdPosition::bottom, 0},
+        {NT::BannerPosition::Top_Center, AdPosition::top, 160},      {NT::BannerPosition::Top_Right, AdPosition::top, 320},
+        {NT::BannerPosition::Top_Left, AdPosition::top, 0},          {NT::BannerPosition::Bottom_Center, AdPosition::bottom, 160},
+        {NT::BannerPosition::Bottom_Right, AdPosition::bottom, 320}, {NT::BannerPosition::Bottom_Left, AdPosition::bottom, 0},
     };
     AudienceNetworkBanner banner;
     banner.Initialize(placement, "", Consent::Default);

@@ -35,7 +35,7 @@ TEST_F(OrvixAdapters, FirstAdapterStartsTheNetworkAndSendsConsentOnce) {
         OrvixRewarded rewarded;
         OrvixBanner banner;
         interstitial.Initialize("", "1234567", c.consent);
-        rewarded.Initialize("", "1234567", Consent::Granted);   // too late: only the first one's answer counts
+        rewarded.Initialize("", "1234567", Consent::Granted);  // too late: only the first one's answer counts
         banner.Initialize("", "1234567", Consent::Revoked);
         EXPECT_EQ(Advertisement::initialize_count(), 1);
         EXPECT_EQ(Advertisement::meta_data_count(), c.sent) << static_cast<int>(c.consent);
@@ -174,12 +174,12 @@ TEST_F(OrvixAdapters, BannerErrorAndAHideBeforeItLoaded) {
         p.error = "no fill";
         p.delay = 0.2;
     });
-    sdk::set_time_scale(1);   // the error must come after the hide
+    sdk::set_time_scale(1);  // the error must come after the hide
     OrvixBanner banner;
     banner.Initialize("", "1234567", Consent::Default);
-    banner.HideAd();   // nothing loaded at all
+    banner.HideAd();  // nothing loaded at all
     banner.LoadAd(NT::BannerSize::Banner, NT::BannerPosition::Bottom_Center);
-    banner.HideAd();   // no show options yet: only the error callback goes
+    banner.HideAd();  // no show options yet: only the error callback goes
     settle();
     EXPECT_EQ(calls("orvix", "banner_hide").size(), 2u);
     EXPECT_TRUE(lines().empty()) << "the error callback was removed before the error came";
@@ -193,7 +193,7 @@ TEST_F(OrvixAdapters, BannerErrorAndAHideBeforeItLoaded) {
 
 TEST_F(OrvixAdapters, BannerHiddenBeforeItsLateLoadStaysHidden) {
     profile("orvix", "banner", [](sdk::Profile& p) { p.delay = 0.2; });
-    sdk::set_time_scale(1);   // the load must answer after the hide
+    sdk::set_time_scale(1);  // the load must answer after the hide
     OrvixBanner banner;
     banner.Initialize("", "1234567", Consent::Default);
     banner.LoadAd(NT::BannerSize::Banner, NT::BannerPosition::Bottom_Center);
@@ -212,9 +212,12 @@ TEST_F(OrvixAdapters, BannerPositionMapping) {
     using sdk::orvix::BannerPosition;
     OrvixBanner banner;
     const std::vector<std::pair<NT::BannerPosition, BannerPosition>> positions = {
-        {NT::BannerPosition::Top_Center, BannerPosition::top_center},       {NT::BannerPosition::Top_Right, BannerPosition::top_right},
-        {NT::BannerPosition::Top_Left, BannerPosition::top_left},           {NT::BannerPosition::Bottom_Center, BannerPosition::bottom_center},
-        {NT::BannerPosition::Bottom_Right, BannerPosition::bottom_right}, {NT::BannerPosition::Bottom_Left, BannerPosition::bottom_left},
+        {NT::BannerPosition::Top_Center, BannerPosition::top_center},
+        {NT::BannerPosition::Top_Right, BannerPosition::top_right},
+        {NT::BannerPosition::Top_Left, BannerPosition::top_left},
+        {NT::BannerPosition::Bottom_Center, BannerPosition::bottom_center},
+        {NT::BannerPosition::Bottom_Right, BannerPosition::bottom_right},
+        {NT::BannerPosition::Bottom_Left, BannerPosition::bottom_left},
     };
     for (auto [from, to] : positions) EXPECT_EQ(banner.GetAdPositionAs<BannerPosition>(from), to);
     EXPECT_EQ(banner.GetAdSizeAs<std::string>(NT::BannerSize::SmartBanner), "");

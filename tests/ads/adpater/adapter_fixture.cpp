@@ -32,7 +32,7 @@ void AdapterTest::SetUp() {
 
 void AdapterTest::TearDown() {
     sdk::shutdown();
-    engine::main_thread_queue().run_pending();   // work for adapters already gone is dropped
+    engine::main_thread_queue().run_pending();  // work for adapters already gone is dropped
     sdk::set_event_sink({});
     RewardedBase::OnAdLoaded.clear();
     RewardedBase::OnAdCompleted.clear();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "../ads_fixture.h"
 #include "ads/base/AdapterClasses.h"
 #include "ads/base/NetworkInitialization.h"
 #include "ads/base/Validator.h"
-#include "../ads_fixture.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -23,8 +23,8 @@ TEST_F(Registry, ClassNamesAreExactlyTheTenAdapters) {
     EXPECT_TRUE(Validator::validateScript("Pelmora.Adpater.Admob", "AdmobNativeAd"));
     EXPECT_TRUE(Validator::validateScript("Pelmora.Adpater.OrvixAds", "OrvixBanner"));
     EXPECT_FALSE(Validator::validateScript("Pelmora.Adpater.Admob", "AdmobNative"));
-    EXPECT_FALSE(AdapterClasses::add("Pelmora.Adpater.PelmoraAds.PelmoraInterstitial",
-                                     [] { return std::make_shared<fakes::Interstitial>(3); }));
+    EXPECT_FALSE(
+        AdapterClasses::add("Pelmora.Adpater.PelmoraAds.PelmoraInterstitial", [] { return std::make_shared<fakes::Interstitial>(3); }));
     EXPECT_TRUE(engine::log().contains("No adapter class is called Pelmora.Adpater.PelmoraAds.PelmoraInterstitial"));
     EXPECT_FALSE(Validator::validateScript("Pelmora.Adpater.PelmoraAds", "PelmoraInterstitial"));
 
@@ -45,11 +45,16 @@ TEST_F(Registry, InitializeAdNetworksFillsElevenRowsInOrderOnce) {
     EXPECT_TRUE(PelmoraAdsData::InitializeAdNetworks([&] { ++completions; }));
     EXPECT_EQ(completions, 1);
     const std::vector<std::string> order = {
-        "Pelmora.Adpater.Admob.AdmobInterstitial",       "Pelmora.Adpater.OrvixAds.OrvixInterstitial",
-        "Pelmora.Adpater.AudienceNetwork.AudienceNetworkInterstitial", "Pelmora.Adpater.Admob.AdmobRewarded",
-        "Pelmora.Adpater.AudienceNetwork.AudienceNetworkRewarded", "Pelmora.Adpater.OrvixAds.OrvixRewarded",
-        "Pelmora.Adpater.Admob.AdmobBanner",             "Pelmora.Adpater.AudienceNetwork.AudienceNetworkBanner",
-        "Pelmora.Adpater.OrvixAds.OrvixBanner",          "Pelmora.Adpater.Admob.AdmobNativeAd",
+        "Pelmora.Adpater.Admob.AdmobInterstitial",
+        "Pelmora.Adpater.OrvixAds.OrvixInterstitial",
+        "Pelmora.Adpater.AudienceNetwork.AudienceNetworkInterstitial",
+        "Pelmora.Adpater.Admob.AdmobRewarded",
+        "Pelmora.Adpater.AudienceNetwork.AudienceNetworkRewarded",
+        "Pelmora.Adpater.OrvixAds.OrvixRewarded",
+        "Pelmora.Adpater.Admob.AdmobBanner",
+        "Pelmora.Adpater.AudienceNetwork.AudienceNetworkBanner",
+        "Pelmora.Adpater.OrvixAds.OrvixBanner",
+        "Pelmora.Adpater.Admob.AdmobNativeAd",
     };
     EXPECT_EQ(fakes::created(), order);
     auto& registry = NetworkInitialization::dictionaryNetworks;
@@ -68,7 +73,7 @@ TEST_F(Registry, InitializeAdNetworksFillsElevenRowsInOrderOnce) {
 }
 
 TEST_F(Registry, AbsentAdapterClassGivesAnEmptyEntry) {
-    AdapterClasses::clear();   // a build with one adapter only
+    AdapterClasses::clear();  // a build with one adapter only
     AdapterClasses::add("Pelmora.Adpater.Admob.AdmobInterstitial", [] { return std::make_shared<fakes::Interstitial>(0); });
     ASSERT_TRUE(PelmoraAdsData::InitializeAdNetworks());
     EXPECT_EQ(NetworkInitialization::dictionaryNetworks.at(1), nullptr);
@@ -91,8 +96,10 @@ protected:
 };
 
 TEST_F(InitializeAd, InitialisesOnceWithIdsConsentAndItsLogLine) {
-    EXPECT_TRUE(NetworkInitialization::InitializeAd(IT::AudienceNetwork, list, NetworkInitialization::interstitialID, NT::Consent::Revoked));
-    EXPECT_FALSE(NetworkInitialization::InitializeAd(IT::AudienceNetwork, list, NetworkInitialization::interstitialID, NT::Consent::Granted));
+    EXPECT_TRUE(
+        NetworkInitialization::InitializeAd(IT::AudienceNetwork, list, NetworkInitialization::interstitialID, NT::Consent::Revoked));
+    EXPECT_FALSE(
+        NetworkInitialization::InitializeAd(IT::AudienceNetwork, list, NetworkInitialization::interstitialID, NT::Consent::Granted));
     EXPECT_EQ(list, std::vector<std::int32_t>{2});
     const fakes::State* an = fakes::state(2);
     EXPECT_EQ(an->initializations, 1);
@@ -111,7 +118,8 @@ TEST_F(InitializeAd, OrvixGetsTheGameIdAndNoUnitId) {
         EXPECT_EQ(fakes::state(number)->id, "") << number;
         EXPECT_EQ(fakes::state(number)->appId, "1234567") << number;
     }
-    EXPECT_EQ(lines(), (std::vector<std::string>{"Orvix Interstitial Initialized", "Orvix Rewarded Initialized", "Orvix Banner Initialized"}));
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"Orvix Interstitial Initialized", "Orvix Rewarded Initialized", "Orvix Banner Initialized"}));
 }
 
 TEST_F(InitializeAd, NativeNetworksLogNothing) {
@@ -129,10 +137,12 @@ TEST_F(InitializeAd, RefusesTheHouseAdAnUnknownFormatAndAWrongContract) {
     EXPECT_EQ(fakes::state(0)->initializations, 0);
 
     // A banner number handed to the interstitial format.
-    EXPECT_FALSE(NetworkInitialization::InitializeAd(static_cast<IT>(20), list, NetworkInitialization::interstitialID, NT::Consent::Default));
+    EXPECT_FALSE(
+        NetworkInitialization::InitializeAd(static_cast<IT>(20), list, NetworkInitialization::interstitialID, NT::Consent::Default));
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(fakes::state(20)->initializations, 0);
-    EXPECT_EQ(lines(engine::LogLevel::error), std::vector<std::string>{"Ad type 20 is skipped: its adapter does not implement InterstitialBase"});
+    EXPECT_EQ(lines(engine::LogLevel::error),
+              std::vector<std::string>{"Ad type 20 is skipped: its adapter does not implement InterstitialBase"});
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(ShippedAdConfiguration, HasAMenuAndALevelRecordOverAllThreeNetworks) {
 struct Fault {
     const char* name;
     std::function<void(json&)> change;
-    const char* message;   // part of the refusal
+    const char* message;  // part of the refusal
 };
 
 TEST(AdConfigurationLoading, RefusesEveryFaultNamingTheField) {
@@ -130,8 +130,10 @@ TEST(AdConfigurationLoading, UnloadableResourceLeavesThePackageUninitialised) {
         EXPECT_EQ(PelmoraAdsData::getId(0), "");
     }
 
-    if (before) setenv("TRAINSIM_ASSETS", saved.c_str(), 1);
-    else unsetenv("TRAINSIM_ASSETS");
+    if (before)
+        setenv("TRAINSIM_ASSETS", saved.c_str(), 1);
+    else
+        unsetenv("TRAINSIM_ASSETS");
     AdSequence::SetInstance(nullptr);
     std::filesystem::remove_all(dir);
 }
@@ -182,7 +184,7 @@ TEST_F(EditorOperations, CreateInterstitialCopiesTheTemplateUnderTheParent) {
     EXPECT_EQ(copy->parent(), parent.get());
     EXPECT_EQ(copy->name, "House Ad");
 
-    EXPECT_FALSE(config->CreateInterstitial(*world, nullptr));   // the shipped assets have no template
+    EXPECT_FALSE(config->CreateInterstitial(*world, nullptr));  // the shipped assets have no template
     EXPECT_TRUE(engine::log().contains("Prefabs/Interstitial"));
     std::filesystem::remove_all(dir);
 }

@@ -31,10 +31,19 @@ struct IdCase {
 
 TEST_F(IdLookup, EveryAdTypeNumberGivesItsIdAndAppId) {
     const IdCase cases[] = {
-        {0, "am-inter", ""},   {1, "", "7654321"},  {2, "an-inter", ""},   {3, "", ""},
-        {10, "am-rewarded", ""}, {11, "", "7654321"}, {12, "an-rewarded", ""},
-        {20, "am-banner", ""}, {21, "", "7654321"}, {22, "an-banner", ""}, {30, "am-native", ""},
-        {4, "", ""},           {-1, "", ""},
+        {0, "am-inter", ""},
+        {1, "", "7654321"},
+        {2, "an-inter", ""},
+        {3, "", ""},
+        {10, "am-rewarded", ""},
+        {11, "", "7654321"},
+        {12, "an-rewarded", ""},
+        {20, "am-banner", ""},
+        {21, "", "7654321"},
+        {22, "an-banner", ""},
+        {30, "am-native", ""},
+        {4, "", ""},
+        {-1, "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PelmoraAdsData::getId(c.number), c.id) << c.number;

@@ -35,10 +35,12 @@ public:
 
 class AdOverlayTest : public ::testing::Test {
 protected:
-    AdOverlayTest() : overlay(world, {[this] { return shown; }, [this](std::uint64_t id, ViewerAction a) {
-                                          acted.push_back({id, a});
-                                          return accept;
-                                      }}) {
+    AdOverlayTest()
+        : overlay(world, {[this] { return shown; },
+                          [this](std::uint64_t id, ViewerAction a) {
+                              acted.push_back({id, a});
+                              return accept;
+                          }}) {
         world.ui().set_screen(1280, 720);
     }
     sdk::Shown ad(std::uint64_t id, const char* network, ShownFormat format, double duration = 5) {
@@ -65,7 +67,8 @@ protected:
     }
     /// The centre of the drawn part of `ad` whose press does `action`.
     Vector2 button(std::uint64_t id, ViewerAction action) {
-        const auto layout = desktop::lay_out(*std::find_if(shown.begin(), shown.end(), [&](auto& s) { return s.id == id; }), {1280, 720}, 0, world);
+        const auto layout =
+            desktop::lay_out(*std::find_if(shown.begin(), shown.end(), [&](auto& s) { return s.id == id; }), {1280, 720}, 0, world);
         for (auto it = layout.parts.rbegin(); it != layout.parts.rend(); ++it)
             if (it->action == action) return {it->rect.x + it->rect.width / 2, it->rect.y + it->rect.height / 2};
         ADD_FAILURE() << "no such button";
@@ -139,7 +142,7 @@ TEST(BannerRect, BannersSitAtTheirEdgeAndAlignmentInsideTheScreen) {
         Spot spot;
         Rect expected;
     };
-    const Vector2 screen{1280, 720};   // two pixels a unit
+    const Vector2 screen{1280, 720};  // two pixels a unit
     for (const auto& c : {
              Case{{Spot::Edge::bottom, Spot::Align::center, 0, 320, 50}, {320, 620, 640, 100}},
              Case{{Spot::Edge::top, Spot::Align::right, 0, 320, 50}, {640, 0, 640, 100}},

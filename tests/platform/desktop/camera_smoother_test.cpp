@@ -30,7 +30,7 @@ TEST(CameraSmoother, AViewChangeGlidesAndSettles) {
     const Pose first = s.update(outer, train, 1 / 60.0f);
     EXPECT_GT(engine::distance(first.position, outer.position), 30) << "no jump on the first frame";
     Pose eye = first;
-    for (int i = 0; i < 21; ++i) eye = s.update(outer, train, 1 / 60.0f);   // settle_seconds
+    for (int i = 0; i < 21; ++i) eye = s.update(outer, train, 1 / 60.0f);  // settle_seconds
     const float left = engine::distance(eye.position, outer.position) / engine::distance(Vector3{0, 3, 8}, outer.position);
     EXPECT_LT(left, 0.06f);
     EXPECT_GT(left, 0.0f);

@@ -11,7 +11,7 @@ namespace {
 TEST(FrameStats, MedianAndWorstOfTheLastSecond) {
     desktop::FrameStats stats;
     EXPECT_EQ(stats.summary().frames, 0);
-    stats.record(0.5, 0.100);   // older than a second by the end
+    stats.record(0.5, 0.100);  // older than a second by the end
     double now = 1.0;
     for (double ms : {10.0, 30.0, 20.0, 12.0}) stats.record(now += 0.2, ms / 1000);
     const auto s = stats.summary();
@@ -23,12 +23,13 @@ TEST(FrameStats, MedianAndWorstOfTheLastSecond) {
 TEST(FramePacer, CapsWhereVsyncDoesNotPace) {
     struct Case {
         int cap;
-        double vsync;          // 0: presenting does not wait
-        double frame;          // seconds the frame took, swap included
+        double vsync;  // 0: presenting does not wait
+        double frame;  // seconds the frame took, swap included
         bool waits;
     };
-    for (const Case c : {Case{60, 0, 0.004, true}, Case{0, 0, 0.004, false}, Case{60, 1 / 60.0, 1 / 60.0, false},
-                         Case{60, 1 / 60.0, 0.002, true} /* a driver that claims vsync and returns at once */, Case{30, 1 / 60.0, 1 / 60.0, true}}) {
+    for (const Case c :
+         {Case{60, 0, 0.004, true}, Case{0, 0, 0.004, false}, Case{60, 1 / 60.0, 1 / 60.0, false},
+          Case{60, 1 / 60.0, 0.002, true} /* a driver that claims vsync and returns at once */, Case{30, 1 / 60.0, 1 / 60.0, true}}) {
         desktop::FramePacer pacer(c.cap, c.vsync);
         double start = 10, waited = 0;
         for (int i = 0; i < 5; ++i) {

@@ -25,7 +25,7 @@ void expect_outward(const MeshData& m, const char* what) {
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         const Vector3 a = at(m, m.indices[t]), b = at(m, m.indices[t + 1]), c = at(m, m.indices[t + 2]);
         const Vector3 n = engine::cross(b - a, c - a);
-        if (n.sqr_magnitude() < 1e-10f) continue;   // the poles of a sphere
+        if (n.sqr_magnitude() < 1e-10f) continue;  // the poles of a sphere
         EXPECT_GT(engine::dot(n, a + b + c), 0) << what << ": triangle " << t / 3 << " faces inward";
     }
 }
@@ -56,8 +56,8 @@ TEST(Meshes, AppendMovesTurnsAndScales) {
 }
 
 TEST(Models, EveryNamedModelBuildsValidParts) {
-    for (const char* name : {"locomotive", "wagon", "headlamp", "cabin_lamp", "fragment", "track", "points", "platform", "stop_marker", "signal",
-                             "speed_board", "tree", "drift", "building", "road", "car", "pedestrian"}) {
+    for (const char* name : {"locomotive", "wagon", "headlamp", "cabin_lamp", "fragment", "track", "points", "platform", "stop_marker",
+                             "signal", "speed_board", "tree", "drift", "building", "road", "car", "pedestrian"}) {
         ASSERT_TRUE(desktop::known_model(name)) << name;
         const auto parts = desktop::build_model(name, {3, 3.5f, 20}, "30");
         ASSERT_FALSE(parts.parts().empty()) << name;
@@ -118,7 +118,7 @@ TEST(Models, TrackSleepersAreSolidNearTheEyeAndATextureBeyond) {
 }
 
 TEST(Batching, TilesTakeEveryTriangleOnceAndKeepSharedCorners) {
-    MeshData strip;   // quads 5 m long along z from z = 0 to 60, relative to an origin at z = 100
+    MeshData strip;  // quads 5 m long along z from z = 0 to 60, relative to an origin at z = 100
     for (int i = 0; i < 12; ++i) {
         const float z = 5.0f * static_cast<float>(i);
         desktop::build::quad(strip, {-1, 0, z}, {-1, 0, z + 5}, {1, 0, z + 5}, {1, 0, z}, {1, 1, 1, 1});
@@ -153,12 +153,12 @@ TEST(Sky, TheDomeWrapsTheTextureRoundTheHorizonDownFromTheZenith) {
 }
 
 TEST(Widgets, OnlyLargeOpaquePlainRectanglesHideTheSceneUnderThem) {
-    desktop::gl::QuadBatch quads;   // gathering needs no GL context; only flush() draws
+    desktop::gl::QuadBatch quads;  // gathering needs no GL context; only flush() draws
     quads.begin(1000, 500);
-    quads.add({0, 0, 1000, 60}, {1, 1, 1, 1});         // a banner
-    quads.add({0, 100, 400, 100}, {0, 0, 0, 0.6f});    // a translucent panel
-    quads.add({10, 10, 20, 20}, {1, 0, 0, 1});         // a small dot
-    quads.add({0, 300, 400, 100}, {1, 1, 1, 1}, 7);    // a picture, which may have holes
+    quads.add({0, 0, 1000, 60}, {1, 1, 1, 1});       // a banner
+    quads.add({0, 100, 400, 100}, {0, 0, 0, 0.6f});  // a translucent panel
+    quads.add({10, 10, 20, 20}, {1, 0, 0, 1});       // a small dot
+    quads.add({0, 300, 400, 100}, {1, 1, 1, 1}, 7);  // a picture, which may have holes
     ASSERT_EQ(quads.opaque_rects().size(), 1u);
     EXPECT_FLOAT_EQ(quads.opaque_rects().front().height, 60);
     quads.begin(1000, 500);

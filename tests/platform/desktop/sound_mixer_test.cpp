@@ -36,7 +36,7 @@ TEST(SoundMixer, AddsVoicesAtTheirVolumeClipsTheSumAndFillsEveryChannel) {
     EXPECT_NEAR(stereo[0], 0.15f, 1e-5);
     EXPECT_NEAR(stereo[1], 0.15f, 1e-5);
     EXPECT_NEAR(stereo[4], 0.45f, 1e-5);
-    EXPECT_FLOAT_EQ(stereo[6], 0.6f);   // 0.4 + 0.2
+    EXPECT_FLOAT_EQ(stereo[6], 0.6f);  // 0.4 + 0.2
 
     SoundMixer loud(100);
     for (int i = 0; i < 5; ++i) loud.start(ramp(4), 1, 1, false);
@@ -47,7 +47,7 @@ TEST(SoundMixer, PitchIsThePlaybackRateAndAClipOfAnotherRateIsResampled) {
     SoundMixer mixer(100);
     const auto fast = mixer.start(ramp(8), 1, 2, false);
     auto out = mono(mixer, 4);
-    EXPECT_NEAR(out[1], 0.3f, 1e-5);   // every other sample
+    EXPECT_NEAR(out[1], 0.3f, 1e-5);  // every other sample
     EXPECT_NEAR(out[3], 0.7f, 1e-5);
     EXPECT_FALSE(mixer.playing(fast)) << "eight samples at double speed last four frames";
 

@@ -76,7 +76,7 @@ TEST_F(SourceMirrorTest, PitchFollowsTheSourceAndAPlayAgainStartsTheClipOver) {
     clips["tone"] = std::make_shared<Pcm>(Pcm{{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f}, 100});
     source->loop = false;
     source->play();
-    EXPECT_NEAR(frame(), 0.1f, 1e-5);   // plays 4 samples a frame
+    EXPECT_NEAR(frame(), 0.1f, 1e-5);  // plays 4 samples a frame
     EXPECT_NEAR(frame(), 0.5f, 1e-5);
     source->pitch = 2;
     source->play();

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/scenes.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/engine/scenes.h"
 #include "probe.h"
 
 namespace {
@@ -115,7 +115,7 @@ TEST_F(Finding, FindWithTagReturnsTheFirstActiveObjectThenAllOfThem) {
 TEST_F(Finding, TheFirstTaggedObjectIsTheFirstOfAllInSceneOrder) {
     auto holder = world.create_object("Holder");
     auto loose = tagged("Loose", "Zone");
-    auto inner = tagged("Inner", "Zone", holder.get());   // created later, but earlier in the hierarchy
+    auto inner = tagged("Inner", "Zone", holder.get());  // created later, but earlier in the hierarchy
     const auto all = world.find_all_with_tag("Zone");
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0], inner);
@@ -272,7 +272,8 @@ TEST_F(Finding, KeptObjectsSurviveASceneLoadAndTheRestGoes) {
     EXPECT_TRUE(kept);
     EXPECT_TRUE(kept_child);
     EXPECT_FALSE(scene_object);
-    EXPECT_EQ(lines_of("SceneObject."), (Lines{"SceneObject.awake", "SceneObject.on_enable", "SceneObject.on_disable", "SceneObject.on_destroy"}));
+    EXPECT_EQ(lines_of("SceneObject."),
+              (Lines{"SceneObject.awake", "SceneObject.on_enable", "SceneObject.on_disable", "SceneObject.on_destroy"}));
     EXPECT_EQ(lines_of("Kept."), (Lines{"Kept.awake", "Kept.on_enable"}));
     const auto roots = world.roots();
     ASSERT_EQ(roots.size(), 2u);

@@ -92,8 +92,8 @@ TEST_F(Handles, CheckedIndexThrowsTheIndexError) {
 // the frame goes on: the next component still updates and the failing one still gets late_update.
 struct StepCase {
     const char* name;
-    std::function<void(Probe& user)> arm;   // makes the user reach its dead reference in one step
-    const char* logged;                     // what the log line starts with
+    std::function<void(Probe& user)> arm;  // makes the user reach its dead reference in one step
+    const char* logged;                    // what the log line starts with
     const char* error;
 };
 
@@ -145,8 +145,8 @@ TEST_F(Handles, AFailingHookDoesNotStopTheSameHookOnOtherComponents) {
     frames(3);
     EXPECT_EQ(second->updates, 3);
     EXPECT_EQ(first->late_updates, 3);
-    EXPECT_EQ(errors(), (Lines{"update in Probe on 'First': broken", "update in Probe on 'First': broken",
-                               "update in Probe on 'First': broken"}));
+    EXPECT_EQ(errors(),
+              (Lines{"update in Probe on 'First': broken", "update in Probe on 'First': broken", "update in Probe on 'First': broken"}));
 }
 
 TEST_F(Handles, EvenAnExceptionOfNoStandardTypeEndsOnlyItsStep) {

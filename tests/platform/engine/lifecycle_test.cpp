@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/scenes.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
 #include "probe.h"
 
@@ -39,9 +39,9 @@ TEST_F(Lifecycle, SceneLoadWakesEveryActiveObjectBeforeAnyStart) {
     EXPECT_EQ(journal(), (Lines{"A.awake", "A.on_enable", "B.awake", "B.on_enable", "C.awake", "C.on_enable"}));
 
     journal().clear();
-    world.step(1.0f / 60);   // too short for a fixed step
-    EXPECT_EQ(journal(), (Lines{"A.start", "B.start", "C.start", "A.update", "B.update", "C.update", "A.late_update",
-                                "B.late_update", "C.late_update"}));
+    world.step(1.0f / 60);  // too short for a fixed step
+    EXPECT_EQ(journal(), (Lines{"A.start", "B.start", "C.start", "A.update", "B.update", "C.update", "A.late_update", "B.late_update",
+                                "C.late_update"}));
 }
 
 TEST_F(Lifecycle, LateActivationWakesTheSubtreeAtOnceAndStartsBeforeItsFirstUpdate) {
@@ -196,7 +196,7 @@ TEST_F(Lifecycle, OneFrameRunsStartFixedUpdateUpdateDelayedCallsRoutinesThenLate
     ASSERT_EQ(journal(), (Lines{"P.awake", "P.on_enable", "P.seq.begin"}));
     journal().clear();
 
-    world.step(engine::Time::fixed_delta);   // exactly one fixed step
+    world.step(engine::Time::fixed_delta);  // exactly one fixed step
     EXPECT_EQ(journal(), (Lines{"P.start", "P.fixed_update", "P.update", "P.ping", "P.seq.end", "P.late_update"}));
 }
 
@@ -205,9 +205,9 @@ struct FrameCase {
     float dt;
     float scale;
     int frames;
-    int fixed_steps;         // in total
-    int most_in_one_frame;   // fixed steps
-    float delta_time;        // of every frame
+    int fixed_steps;        // in total
+    int most_in_one_frame;  // fixed steps
+    float delta_time;       // of every frame
 };
 
 class FrameTiming : public CoreTest, public ::testing::WithParamInterface<FrameCase> {};
@@ -234,13 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FrameCase{"SixtiethFirstFrame", 1.0f / 60, 1, 1, 0, 0, 1.0f / 60},
                       FrameCase{"SixtiethTwoFrames", 1.0f / 60, 1, 2, 1, 1, 1.0f / 60},
                       FrameCase{"SixtiethOneSecond", 1.0f / 60, 1, 60, 50, 1, 1.0f / 60},
-                      FrameCase{"SixtiethTenSeconds", 1.0f / 60, 1, 600, 500, 1, 1.0f / 60},
-                      FrameCase{"Tenth", 0.1f, 1, 1, 5, 5, 0.1f},
-                      FrameCase{"TenthHalfSpeed", 0.1f, 0.5f, 4, 10, 3, 0.05f},
-                      FrameCase{"TenthDoubleSpeed", 0.1f, 2, 1, 10, 10, 0.2f},
+                      FrameCase{"SixtiethTenSeconds", 1.0f / 60, 1, 600, 500, 1, 1.0f / 60}, FrameCase{"Tenth", 0.1f, 1, 1, 5, 5, 0.1f},
+                      FrameCase{"TenthHalfSpeed", 0.1f, 0.5f, 4, 10, 3, 0.05f}, FrameCase{"TenthDoubleSpeed", 0.1f, 2, 1, 10, 10, 0.2f},
                       FrameCase{"StallClampedToAThird", 2.0f, 1, 1, 16, 16, 1.0f / 3},
-                      FrameCase{"StallClampedThenScaled", 2.0f, 0.5f, 1, 8, 8, 1.0f / 6},
-                      FrameCase{"Paused", 0.1f, 0, 10, 0, 0, 0}),
+                      FrameCase{"StallClampedThenScaled", 2.0f, 0.5f, 1, 8, 8, 1.0f / 6}, FrameCase{"Paused", 0.1f, 0, 10, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lifecycle, UnscaledTimeIgnoresTheTimeScaleButKeepsTheClamp) {

@@ -59,8 +59,10 @@ protected:
     /// A unit box or a sphere of radius 0.5 (unless resized by the caller).
     static Ref<Collider> add_shape(GameObject& o, Kind kind, bool trigger = false) {
         Ref<Collider> c;
-        if (kind == Kind::box) c = o.add_component<BoxCollider>();
-        else c = o.add_component<SphereCollider>();
+        if (kind == Kind::box)
+            c = o.add_component<BoxCollider>();
+        else
+            c = o.add_component<SphereCollider>();
         c->is_trigger = trigger;
         return c;
     }
@@ -86,8 +88,8 @@ TEST_F(PhysicsTest, BodyPassingThroughZoneEntersAndExitsOnceOnBothSides) {
     struct Case {
         const char* label;
         Kind body_shape, zone_shape;
-        bool by_velocity;       // a dynamic body moved by the engine, else a kinematic one moved by code
-        bool collider_on_child; // the body's collider sits on a child of the rigid body's object
+        bool by_velocity;        // a dynamic body moved by the engine, else a kinematic one moved by code
+        bool collider_on_child;  // the body's collider sits on a child of the rigid body's object
     };
     const Case cases[] = {
         {"box by velocity into box", Kind::box, Kind::box, true, false},
@@ -130,7 +132,7 @@ TEST_F(PhysicsTest, PairsWithoutATriggerOrADistinctBodyGetNothing) {
     struct Case {
         const char* label;
         bool first_trigger, second_trigger, first_body, second_body;
-        bool second_under_first;   // the second object is a child of the first
+        bool second_under_first;  // the second object is a child of the first
     };
     const Case cases[] = {
         {"trigger and collider without any body", true, false, false, false, false},
@@ -179,7 +181,7 @@ TEST_F(PhysicsTest, DeactivatedColliderIsForgottenWithoutExitAndEntersAgain) {
     struct Case {
         const char* label;
         Off what;
-        bool step_while_off;   // false: switched off and on again between two steps
+        bool step_while_off;  // false: switched off and on again between two steps
     };
     const Case cases[] = {
         {"body object deactivated", Off::body_object, true},
@@ -226,7 +228,7 @@ TEST_F(PhysicsTest, DestroyedBodyInsideZoneGetsNoExit) {
     auto b = body("train", {});
     physics_step();
     world.destroy(b->game_object());
-    world.step(1.0f / 60);   // removed at the end of the frame
+    world.step(1.0f / 60);  // removed at the end of the frame
     physics_step();
     EXPECT_FALSE(b);
     EXPECT_EQ(z->heard, (std::vector<std::string>{"enter:train"}));
@@ -307,7 +309,7 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHit) {
         Vector3 origin, direction;
         float max_distance;
         bool triggers;
-        const char* hit;   // nullptr: no hit
+        const char* hit;  // nullptr: no hit
         float distance;
     };
     const Case cases[] = {
@@ -340,8 +342,8 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHit) {
 // Scenery shapes are kept between steps; moving the scenery or anything above it must be seen.
 struct SceneryMove {
     const char* label;
-    bool move_parent;   // else the zone itself
-    bool by_field;      // write local_position, else set_position
+    bool move_parent;  // else the zone itself
+    bool by_field;     // write local_position, else set_position
 };
 
 class SceneryMoves : public PhysicsTest, public ::testing::WithParamInterface<SceneryMove> {};
@@ -351,14 +353,16 @@ TEST_P(SceneryMoves, AreFoundAtTheirNewPlaceByRaysAndTriggers) {
     auto rig = object("rig", {0, 0, 0});
     auto z = zone("zone", {0, 0, 0});
     z->transform().set_parent(&rig->transform());
-    auto b = body("train", {100, 0, 0.8f});   // beside the ray down at x 100, overlapping the zone once it is there
+    auto b = body("train", {100, 0, 0.8f});  // beside the ray down at x 100, overlapping the zone once it is there
     physics_step();
     ASSERT_TRUE(world.physics().raycast(world, {0, 5, 0}, {0, -1, 0}, 10, true));
     EXPECT_EQ(z->enters, 0);
 
     engine::Transform& moved = m.move_parent ? rig->transform() : z->transform();
-    if (m.by_field) moved.local_position = Vector3{100, 0, 0};
-    else moved.set_position({100, 0, 0});
+    if (m.by_field)
+        moved.local_position = Vector3{100, 0, 0};
+    else
+        moved.set_position({100, 0, 0});
 
     EXPECT_FALSE(world.physics().raycast(world, {0, 5, 0}, {0, -1, 0}, 10, true)) << "no longer at the old place";
     auto hit = world.physics().raycast(world, {100, 5, 0}, {0, -1, 0}, 10, true);
@@ -381,7 +385,7 @@ TEST_F(PhysicsTest, ShapesOverlapWithTheirPlacement) {
         Quaternion rotation{};
         Vector3 scale = Vector3::one();
         Vector3 center{};
-        Vector3 parent_scale = Vector3::one();   // the scale of a parent the collider's object sits under
+        Vector3 parent_scale = Vector3::one();  // the scale of a parent the collider's object sits under
     };
     const Quaternion yaw45 = Quaternion::angle_axis(45, Vector3::up());
     const Quaternion pitch45 = Quaternion::angle_axis(45, Vector3::right());

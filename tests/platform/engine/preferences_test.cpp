@@ -54,8 +54,7 @@ std::string garbage(std::size_t size, unsigned seed) {
 }
 
 long long unix_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // Runs one query on the file with a connection of its own and returns the first column of the first
@@ -307,8 +306,7 @@ TEST_F(PreferencesTest, ObserverSeesEveryWriteAndDelete) {
     prefs.delete_key("b");
     prefs.set_int("c", 3);
     prefs.delete_all();
-    EXPECT_EQ(seen, (std::vector<std::string>{"a = 1", "b = 0.500000f", "a = 2", "b deleted", "c = 3", "a deleted",
-                                              "c deleted"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a = 1", "b = 0.500000f", "a = 2", "b deleted", "c = 3", "a deleted", "c deleted"}));
 }
 
 TEST_F(PreferencesTest, DeletingByAViewOnTheStoredKeyIsSafe) {
@@ -357,7 +355,7 @@ TEST_F(PreferencesTest, DefaultStoreWritesNowhere) {
 // The child sets values one by one and reports each index through a pipe once its setter has
 // returned; it is killed with SIGKILL while it is still writing. Every reported value must be there.
 TEST_F(PreferencesTest, EveryReturnedWriteSurvivesSigkill) {
-    constexpr int kValues = 5000;   // far more than the child gets through before the kill
+    constexpr int kValues = 5000;    // far more than the child gets through before the kill
     constexpr int kKillAfter = 200;  // indices received before the parent kills
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -435,8 +433,7 @@ TEST_F(PreferencesTest, EveryReturnedWriteSurvivesSigkill) {
     }
     EXPECT_TRUE(moved_aside().empty());
     EXPECT_EQ(log_lines(engine::LogLevel::warning) + log_lines(engine::LogLevel::error), 0);
-    std::cout << "[          ] killed after " << count << " of " << kValues << " returned writes, " << stored
-              << " stored\n";
+    std::cout << "[          ] killed after " << count << " of " << kValues << " returned writes, " << stored << " stored\n";
 }
 
 TEST_F(PreferencesTest, GarbageFileIsMovedAsideAndAFreshStoreStarts) {
@@ -520,8 +517,9 @@ TEST_F(PreferencesTest, FileFailingTheIntegrityCheckIsMovedAside) {
 
 TEST_F(PreferencesTest, TableOfTheWrongShapeIsMovedAside) {
     fs::create_directories(file().parent_path());
-    ASSERT_TRUE(exec(file(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT);"
-                             "INSERT INTO prefs VALUES ('volume', 'loud');"));
+    ASSERT_TRUE(exec(file(),
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT);"
+                     "INSERT INTO prefs VALUES ('volume', 'loud');"));
     const std::string old_bytes = read_bytes(file());
 
     Preferences prefs(file());
@@ -626,8 +624,9 @@ TEST_F(PreferencesTest, RowsThisVersionCannotReadAreIgnoredNotLost) {
         Preferences prefs(file());
         prefs.set_int("good", 1);
     }
-    ASSERT_TRUE(exec(file(), "INSERT INTO prefs VALUES ('from.the.future', 7, NULL, NULL);"
-                             "INSERT INTO prefs VALUES ('too.big', 0, 9999999999, NULL);"));
+    ASSERT_TRUE(exec(file(),
+                     "INSERT INTO prefs VALUES ('from.the.future', 7, NULL, NULL);"
+                     "INSERT INTO prefs VALUES ('too.big', 0, 9999999999, NULL);"));
     Preferences prefs(file());
     EXPECT_EQ(prefs.all().size(), 1u);
     EXPECT_EQ(prefs.get_int("good"), 1);
@@ -670,7 +669,7 @@ TEST_F(PreferencesTest, WritesToAStoreThatCannotBeOpenedAreMarkedInTheTranscript
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].details.value("saved", true), false) << events[0].details.dump();
 
-    engine::World in_memory;   // keeping preferences in memory is a choice, not a lost write
+    engine::World in_memory;  // keeping preferences in memory is a choice, not a lost write
     EXPECT_FALSE(in_memory.prefs().writes_lost());
     in_memory.prefs().set_int("coins", 60);
     EXPECT_FALSE(in_memory.recorder().events("pref").at(0).details.contains("saved"));
@@ -721,8 +720,9 @@ TEST_F(PreferencesTest, RunsAreKeptInTheirOwnTableAndReadBackAfterARestart) {
 
 TEST_F(PreferencesTest, AStoreFromBeforeTheRunLogGainsTheTableAndKeepsItsValues) {
     fs::create_directories(file().parent_path());
-    ASSERT_TRUE(exec(file(), "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, fvalue REAL);"
-                             "INSERT INTO prefs VALUES ('coins', 0, 110, NULL)"));
+    ASSERT_TRUE(exec(file(),
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, fvalue REAL);"
+                     "INSERT INTO prefs VALUES ('coins', 0, 110, NULL)"));
     std::string error;
     const auto before = engine::read_runs(file(), error);
     ASSERT_TRUE(before) << error;
@@ -746,8 +746,9 @@ TEST_F(PreferencesTest, UnreadableRunsAreLeftAloneAndReported) {
         prefs.runs().append(run(1, "win", 90));
     }
     // A text where a number belongs, and a level out of the int range.
-    ASSERT_TRUE(exec(file(), "INSERT INTO runs VALUES (7, 'one', 0, 'win', '', 1, 0, '{}');"
-                             "INSERT INTO runs VALUES (8, 99999999999, 0, 'win', '', 1, 0, '{}')"));
+    ASSERT_TRUE(exec(file(),
+                     "INSERT INTO runs VALUES (7, 'one', 0, 'win', '', 1, 0, '{}');"
+                     "INSERT INTO runs VALUES (8, 99999999999, 0, 'win', '', 1, 0, '{}')"));
     engine::log().clear();
     {
         Preferences prefs(file());
@@ -763,7 +764,7 @@ TEST_F(PreferencesTest, UnreadableRunsAreLeftAloneAndReported) {
 TEST_F(PreferencesTest, RunsOfAStoreThatCannotBeWrittenAreKeptForThisRunOnly) {
     struct Case {
         const char* name;
-        std::string schema;   // made before the store opens; empty: the store's folder is a file
+        std::string schema;  // made before the store opens; empty: the store's folder is a file
     };
     for (const Case& c : {Case{"folder is a file", ""},
                           Case{"runs table of another shape",
@@ -837,16 +838,16 @@ TEST_F(PreferencesTest, EveryReturnedRunSurvivesSigkill) {
     };
     std::int64_t last = 0;
     {
-    Reap child{pid};
-    for (int got = 0; got < 100;) {
-        std::int64_t id = 0;
-        const ssize_t n = read(fds[0], &id, sizeof id);
-        if (n < 0 && errno == EINTR) continue;
-        ASSERT_EQ(n, static_cast<ssize_t>(sizeof id)) << "the child stopped after " << got << " runs";
-        last = id;
-        ++got;
-    }
-    }   // the child is killed here, while it is still appending
+        Reap child{pid};
+        for (int got = 0; got < 100;) {
+            std::int64_t id = 0;
+            const ssize_t n = read(fds[0], &id, sizeof id);
+            if (n < 0 && errno == EINTR) continue;
+            ASSERT_EQ(n, static_cast<ssize_t>(sizeof id)) << "the child stopped after " << got << " runs";
+            last = id;
+            ++got;
+        }
+    }  // the child is killed here, while it is still appending
     std::int64_t id = 0;
     while (read(fds[0], &id, sizeof id) == static_cast<ssize_t>(sizeof id)) last = id;
     close(fds[0]);

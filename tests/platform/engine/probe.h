@@ -32,8 +32,8 @@ public:
     int count = 0;
     float speed = 0;
     bool flag = false;
-    std::string label;                      // journal name; the object's name when empty
-    bool trace_frames = false;              // also journal update and late_update
+    std::string label;          // journal name; the object's name when empty
+    bool trace_frames = false;  // also journal update and late_update
     engine::Ref<engine::GameObject> other;
     engine::Ref<Probe> peer;
     std::vector<int> items;

@@ -96,8 +96,8 @@ json faulty_base() {
 
 struct FaultCase {
     const char* name;
-    std::function<void(json& box)> spoil;   // given the "Box" object record
-    std::vector<std::string> named;         // every one appears in the one error line
+    std::function<void(json& box)> spoil;  // given the "Box" object record
+    std::vector<std::string> named;        // every one appears in the one error line
 };
 
 class SceneFault : public CoreTest, public ::testing::WithParamInterface<FaultCase> {};
@@ -121,7 +121,8 @@ TEST_P(SceneFault, FailsWithOneMessageAndLeavesTheCurrentSceneAsItWas) {
     const Lines errs = errors();
     ASSERT_EQ(errs.size(), 1u);
     EXPECT_NE(errs[0].find("scenes/bad.json"), std::string::npos) << errs[0];
-    for (const auto& part : GetParam().named) EXPECT_NE(errs[0].find(part), std::string::npos) << "missing '" << part << "' in: " << errs[0];
+    for (const auto& part : GetParam().named)
+        EXPECT_NE(errs[0].find(part), std::string::npos) << "missing '" << part << "' in: " << errs[0];
 
     frames(1);
     EXPECT_EQ(lines_of("Keeper."), Lines{}) << "the old scene runs on";
@@ -133,23 +134,48 @@ json& fields(json& box) { return box["components"][0]["fields"]; }
 INSTANTIATE_TEST_SUITE_P(
     Faults, SceneFault,
     ::testing::Values(
-        FaultCase{"UnknownComponentType", [](json& b) { b["components"].push_back({{"type", "Nope"}}); },
+        FaultCase{"UnknownComponentType",
+                  [](json& b) {
+                      b["components"].push_back({{"type", "Nope"}});
+                  },
                   {"object 'Box'", "Nope", "unknown component type"}},
         FaultCase{"UnknownField", [](json& b) { fields(b)["nope"] = 1; }, {"object 'Box'", "Probe", "field 'nope'", "unknown field"}},
-        FaultCase{"TextForAnInteger", [](json& b) { fields(b)["count"] = "three"; },
+        FaultCase{"TextForAnInteger",
+                  [](json& b) { fields(b)["count"] = "three"; },
                   {"object 'Box'", "field 'count'", "expected an integer", "\"three\""}},
-        FaultCase{"FractionForAnInteger", [](json& b) { fields(b)["count"] = 1.5; }, {"object 'Box'", "field 'count'", "expected an integer"}},
+        FaultCase{
+            "FractionForAnInteger", [](json& b) { fields(b)["count"] = 1.5; }, {"object 'Box'", "field 'count'", "expected an integer"}},
         FaultCase{"NumberForABoolean", [](json& b) { fields(b)["flag"] = 1; }, {"object 'Box'", "field 'flag'", "expected a boolean"}},
-        FaultCase{"BadArrayElement", [](json& b) { fields(b)["items"] = {1, "x"}; }, {"object 'Box'", "field 'items'", "element 1"}},
-        FaultCase{"ShortPosition", [](json& b) { b["position"] = {1, 2}; }, {"object 'Box'", "field 'position'", "3 numbers"}},
+        FaultCase{"BadArrayElement",
+                  [](json& b) {
+                      fields(b)["items"] = {1, "x"};
+                  },
+                  {"object 'Box'", "field 'items'", "element 1"}},
+        FaultCase{"ShortPosition",
+                  [](json& b) {
+                      b["position"] = {1, 2};
+                  },
+                  {"object 'Box'", "field 'position'", "3 numbers"}},
         FaultCase{"TextForAReference", [](json& b) { fields(b)["other"] = "first"; }, {"object 'Box'", "field 'other'", "reference"}},
-        FaultCase{"DanglingReference", [](json& b) { fields(b)["other"] = {{"ref", "ghost"}}; },
+        FaultCase{"DanglingReference",
+                  [](json& b) {
+                      fields(b)["other"] = {{"ref", "ghost"}};
+                  },
                   {"object 'Box'", "field 'other'", "dangling", "ghost"}},
-        FaultCase{"ReferenceToAnObjectWithoutTheComponent", [](json& b) { fields(b)["peer"] = {{"ref", "plain"}}; },
+        FaultCase{"ReferenceToAnObjectWithoutTheComponent",
+                  [](json& b) {
+                      fields(b)["peer"] = {{"ref", "plain"}};
+                  },
                   {"object 'Box'", "field 'peer'", "Bare"}},
-        FaultCase{"ComponentIndexOutOfRange", [](json& b) { fields(b)["peer"] = {{"ref", "box"}, {"index", 1}}; },
+        FaultCase{"ComponentIndexOutOfRange",
+                  [](json& b) {
+                      fields(b)["peer"] = {{"ref", "box"}, {"index", 1}};
+                  },
                   {"object 'Box'", "field 'peer'", "no index 1"}},
-        FaultCase{"NegativeComponentIndex", [](json& b) { fields(b)["peer"] = {{"ref", "box"}, {"index", -1}}; },
+        FaultCase{"NegativeComponentIndex",
+                  [](json& b) {
+                      fields(b)["peer"] = {{"ref", "box"}, {"index", -1}};
+                  },
                   {"object 'Box'", "field 'peer'", "index"}},
         FaultCase{"DanglingParent", [](json& b) { b["parent"] = "ghost"; }, {"object 'Box'", "field 'parent'", "ghost"}},
         FaultCase{"UnknownObjectKey", [](json& b) { b["colour"] = "red"; }, {"object 'Box'", "colour"}},
@@ -207,7 +233,7 @@ protected:
 
     TempAssets assets;
     engine::World world{assets.options()};
-    Lines loaded;   // names the scene-loaded listener heard
+    Lines loaded;  // names the scene-loaded listener heard
 };
 
 TEST_F(SceneFiles, TheBuildListOrdersTheScenes) {
@@ -226,8 +252,8 @@ TEST_F(SceneFiles, ALoadRequestedDuringAFrameReplacesTheSceneAtItsEnd) {
     EXPECT_FALSE(gate);
     EXPECT_EQ(world.scenes().active_name(), "Level");
     EXPECT_EQ(world.scenes().active_index(), 1);
-    EXPECT_EQ(journal(), (Lines{"intro.start", "intro.update", "intro.late_update", "intro.on_disable", "intro.on_destroy",
-                                "level.awake", "level.on_enable", "crate.awake", "crate.on_enable"}));
+    EXPECT_EQ(journal(), (Lines{"intro.start", "intro.update", "intro.late_update", "intro.on_disable", "intro.on_destroy", "level.awake",
+                                "level.on_enable", "crate.awake", "crate.on_enable"}));
     EXPECT_EQ(loaded, (Lines{"Intro", "Level"}));
 }
 

@@ -20,15 +20,22 @@ using nlohmann::json;
 class Scenery : public CoreTest {
 protected:
     engine::GameObject& load(const json& scenery_fields, bool active = true) {
-        const json scene = {{"objects",
-                             {{{"id", "town"}, {"name", "Town"}, {"active", active}, {"position", {100, 0, 50}},
-                               {"components", {{{"type", "Scenery"}, {"fields", scenery_fields}}}}},
-                              // The same building as a record of its own, for comparison.
-                              {{"id", "one"}, {"name", "Building"}, {"parent", "town"}, {"position", {4.5, 3.25, -7.125}},
-                               {"rotation", {0, 200.5, 0}},
-                               {"components",
-                                {{{"type", "Model"},
-                                  {"fields", {{"mesh", "building"}, {"size", {9.5, 6, 12.25}}, {"color", {0.85, 0.78, 0.65}}, {"is_static", true}}}}}}}}}};
+        const json scene = {
+            {"objects",
+             {{{"id", "town"},
+               {"name", "Town"},
+               {"active", active},
+               {"position", {100, 0, 50}},
+               {"components", {{{"type", "Scenery"}, {"fields", scenery_fields}}}}},
+              // The same building as a record of its own, for comparison.
+              {{"id", "one"},
+               {"name", "Building"},
+               {"parent", "town"},
+               {"position", {4.5, 3.25, -7.125}},
+               {"rotation", {0, 200.5, 0}},
+               {"components",
+                {{{"type", "Model"},
+                  {"fields", {{"mesh", "building"}, {"size", {9.5, 6, 12.25}}, {"color", {0.85, 0.78, 0.65}}, {"is_static", true}}}}}}}}}};
         EXPECT_TRUE(world.scenes().load_data({"Town", "town.json", scene}));
         return *world.find_path("Town");
     }

@@ -45,7 +45,7 @@ TEST_F(DelayedCalls, FireInTheFrameTheirScaledDelayEnds) {
 TEST_F(DelayedCalls, StandStillWhileTheTimeScaleIsZero) {
     auto p = probe("P");
     p->invoke("ping", 0.1f);
-    frames(3);   // 0.05 s gone
+    frames(3);  // 0.05 s gone
     world.time().set_time_scale(0);
     frames(120);
     EXPECT_EQ(p->pings, 0);
@@ -75,7 +75,7 @@ TEST_F(DelayedCalls, ACallThatCancelsStopsTheRestOfItsBatchAndTheRepeats) {
     p->invoke("cancel_all", 0.1f);
     p->invoke("ping", 0.1f);
     journal().clear();
-    world.step(0.25f);   // all three due in one frame
+    world.step(0.25f);  // all three due in one frame
     frames(30);
     EXPECT_EQ(journal(), (Lines{"P.start", "P.pong", "P.cancel_all"}));
     EXPECT_FALSE(p->is_invoking());
@@ -85,7 +85,7 @@ TEST_F(DelayedCalls, CallsDueInOneFrameFireInDueTimeOrder) {
     auto p = probe("P");
     p->invoke("pong", 0.2f);
     p->invoke("ping", 0.1f);
-    p->invoke("ping", 0.2f);   // due with pong: the earlier request goes first
+    p->invoke("ping", 0.2f);  // due with pong: the earlier request goes first
     journal().clear();
     world.step(0.25f);
     EXPECT_EQ(journal(), (Lines{"P.start", "P.ping", "P.pong", "P.ping"}));
@@ -195,7 +195,7 @@ TEST_F(Routines, WaitSecondsCountsScaledTime) {
     auto p = probe("P");
     world.time().set_time_scale(0.5f);
     p->start_routine("timed");
-    frames(59);   // 0.49 scaled seconds
+    frames(59);  // 0.49 scaled seconds
     EXPECT_EQ(lines_of("P.timed"), (Lines{"P.timed.begin"}));
     frames(1);
     EXPECT_EQ(lines_of("P.timed"), (Lines{"P.timed.begin", "P.timed.end"}));
@@ -251,20 +251,20 @@ TEST_P(RoutineStop, StopsAndStaysStopped) {
     EXPECT_EQ(world.scheduler().routine_count(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stops, RoutineStop,
-    ::testing::Values(StopCase{"ObjectDeactivated", [](engine::World&, Probe& p) { p.game_object().set_active(false); }},
-                      StopCase{"ParentDeactivated",
-                               [](engine::World& w, Probe& p) {
-                                   auto parent = w.create_object("Parent");
-                                   p.transform().set_parent(&parent->transform());
-                                   parent->set_active(false);
-                               }},
-                      StopCase{"ObjectDestroyed", [](engine::World& w, Probe& p) { w.destroy(p.game_object()); }},
-                      StopCase{"ComponentDestroyed", [](engine::World& w, Probe& p) { w.destroy(p); }},
-                      StopCase{"StoppedByName", [](engine::World&, Probe& p) { p.stop_routine("forever"); }},
-                      StopCase{"AllStopped", [](engine::World&, Probe& p) { p.stop_all_routines(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stops, RoutineStop,
+                         ::testing::Values(StopCase{"ObjectDeactivated",
+                                                    [](engine::World&, Probe& p) { p.game_object().set_active(false); }},
+                                           StopCase{"ParentDeactivated",
+                                                    [](engine::World& w, Probe& p) {
+                                                        auto parent = w.create_object("Parent");
+                                                        p.transform().set_parent(&parent->transform());
+                                                        parent->set_active(false);
+                                                    }},
+                                           StopCase{"ObjectDestroyed", [](engine::World& w, Probe& p) { w.destroy(p.game_object()); }},
+                                           StopCase{"ComponentDestroyed", [](engine::World& w, Probe& p) { w.destroy(p); }},
+                                           StopCase{"StoppedByName", [](engine::World&, Probe& p) { p.stop_routine("forever"); }},
+                                           StopCase{"AllStopped", [](engine::World&, Probe& p) { p.stop_all_routines(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, StopByNameLeavesTheOtherRoutines) {
     auto p = probe("P");
@@ -341,7 +341,7 @@ TEST_P(TimedStepsAtAFrameRate, KeepTheirPeriodToTheFrame) {
     engine::types().add<Metronome>("Metronome");
     const int fps = GetParam();
     auto m = world.create_object("Station")->add_component<Metronome>();
-    frames(fps * 600, 1.0f / static_cast<float>(fps));   // ten minutes: long enough for a float clock to drift
+    frames(fps * 600, 1.0f / static_cast<float>(fps));  // ten minutes: long enough for a float clock to drift
 
     EXPECT_EQ(gaps(m->blinks), (std::set<long long>{fps / 2}));
     EXPECT_EQ(gaps(m->beeps), (std::set<long long>{fps}));

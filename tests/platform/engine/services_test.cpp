@@ -65,8 +65,10 @@ public:
         ::setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -222,7 +224,7 @@ TEST(ServicesAnimator, StateLengthFollowsTheLastParameterSetTrue) {
     EXPECT_EQ(animator->current_state_length(), 1);
     animator->set_bool("open", true);
     EXPECT_EQ(animator->current_state_length(), 2);
-    animator->set_bool("wave", true);   // no state listed for it
+    animator->set_bool("wave", true);  // no state listed for it
     EXPECT_EQ(animator->current_state_length(), 1);
     EXPECT_FALSE(animator->get_bool("never_set"));
 }
@@ -354,8 +356,8 @@ TEST(ServicesApplication, DesktopHandsTheLinkToXdgOpenAsOneArgument) {
     quiet_log();
     const auto bin = fresh_dir("xdg");
     const auto out = bin / "opened.txt";
-    write_file(bin / "xdg-open",
-               "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + out.string() + ".tmp' && mv '" + out.string() + ".tmp' '" + out.string() + "'\n");
+    write_file(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + out.string() + ".tmp' && mv '" + out.string() + ".tmp' '" +
+                                     out.string() + "'\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const char* old_path = std::getenv("PATH");
     ScopedEnv path("PATH", bin.string() + ":" + (old_path ? old_path : "/usr/bin:/bin"));
@@ -407,7 +409,7 @@ TEST(ServicesRecorder, EventsFromAnotherThreadReachTheSinksOnTheOwningThreadAtTh
     const auto events = recorder.events("ad");
     ASSERT_EQ(events.size(), 100u);
     EXPECT_EQ(events.back().details["i"], 99);
-    EXPECT_EQ(events.back().frame, 90);   // stamped with the frame in which they were recorded
+    EXPECT_EQ(events.back().frame, 90);  // stamped with the frame in which they were recorded
     recorder.record("quit", {});
     EXPECT_EQ(kinds.back(), "quit");
 }
@@ -506,7 +508,7 @@ TEST(ServicesRecorder, StampsTheClockAndCallsSinksOutsideTheLock) {
     engine::Recorder recorder;
     std::vector<std::size_t> seen_sizes;
     recorder.add_sink([&](const engine::Event& e) {
-        seen_sizes.push_back(recorder.events().size());   // would deadlock under the lock
+        seen_sizes.push_back(recorder.events().size());  // would deadlock under the lock
         if (e.kind == "ad") recorder.record("log", {{"text", "from a sink"}});
     });
     recorder.set_clock(1.5f, 90);
@@ -530,7 +532,7 @@ TEST(ServicesRecorder, StampsTheClockAndCallsSinksOutsideTheLock) {
 TEST(ServicesMainThreadQueue, RunsWorkFromManyThreadsInPostingOrder) {
     engine::MainThreadQueue queue;
     constexpr int threads = 4, per_thread = 500;
-    std::vector<std::pair<int, int>> ran;   // touched only by run_pending on this thread
+    std::vector<std::pair<int, int>> ran;  // touched only by run_pending on this thread
     std::vector<std::thread> posters;
     posters.reserve(threads);
     for (int t = 0; t < threads; ++t)

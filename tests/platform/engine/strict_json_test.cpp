@@ -37,17 +37,17 @@ TEST_P(StrictJsonRefuses, WithTheSourceTheFieldAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StrictJsonRefuses,
-    testing::Values(
-        Refusal{R"({"objects": [{"id": "a", "position": [0, 1e999, 0]}]})", "at objects[0] 'a'.position[1]: the number 1e999 does not fit"},
-        Refusal{R"({"scale": -1e999})", "1:11: at scale: the number -1e999 does not fit"},
-        Refusal{"{\"a\": 1,\n \"b\": 2,\n \"a\": 3}", "3:4: at a: the key 'a' appears twice in one object"},
-        Refusal{R"({"objects": [{"name": "Cam", "fields": {"depth": 1, "depth": 2}}]})", "at objects[0] 'Cam'.fields.depth: the key 'depth' appears twice"},
-        Refusal{std::string(129, '[') + std::string(129, ']'), "nesting deeper than 128 levels"},
-        Refusal{std::string(100000, '['), "nesting deeper than 128 levels"},
-        Refusal{R"({"a": tru})", "1:10: at a: malformed JSON: syntax error"},
-        Refusal{"", "unexpected end of input"},
-        Refusal{"{\"name\": \"\xff\"}", "at name: malformed JSON: syntax error"},
-        Refusal{R"([1, 2] 3)", "expected end of input"}));
+    testing::Values(Refusal{R"({"objects": [{"id": "a", "position": [0, 1e999, 0]}]})",
+                            "at objects[0] 'a'.position[1]: the number 1e999 does not fit"},
+                    Refusal{R"({"scale": -1e999})", "1:11: at scale: the number -1e999 does not fit"},
+                    Refusal{"{\"a\": 1,\n \"b\": 2,\n \"a\": 3}", "3:4: at a: the key 'a' appears twice in one object"},
+                    Refusal{R"({"objects": [{"name": "Cam", "fields": {"depth": 1, "depth": 2}}]})",
+                            "at objects[0] 'Cam'.fields.depth: the key 'depth' appears twice"},
+                    Refusal{std::string(129, '[') + std::string(129, ']'), "nesting deeper than 128 levels"},
+                    Refusal{std::string(100000, '['), "nesting deeper than 128 levels"},
+                    Refusal{R"({"a": tru})", "1:10: at a: malformed JSON: syntax error"}, Refusal{"", "unexpected end of input"},
+                    Refusal{"{\"name\": \"\xff\"}", "at name: malformed JSON: syntax error"},
+                    Refusal{R"([1, 2] 3)", "expected end of input"}));
 
 TEST(StrictJson, AcceptsNestingUpToTheLimitAndKeepsEveryValue) {
     const std::string deep = std::string(strict_json::max_depth, '[') + std::string(strict_json::max_depth, ']');
@@ -64,8 +64,8 @@ TEST(StrictJson, AcceptsNestingUpToTheLimitAndKeepsEveryValue) {
 // kind of number included (an unsigned, a signed and a floating value compare equal but are not).
 TEST(StrictJson, ReadsEveryAcceptedValueAsTheLibraryDoes) {
     // Escapes beside raw UTF-8 bytes in one text.
-    const std::string escapes = std::string(R"({"s": "tab\there \"quoted\" \\ \/ \b\f\n\r", "u": "\u00e9 \ud83d\ude80", "raw": ")") +
-                                "\xc3\xa9" + R"("})";
+    const std::string escapes =
+        std::string(R"({"s": "tab\there \"quoted\" \\ \/ \b\f\n\r", "u": "\u00e9 \ud83d\ude80", "raw": ")") + "\xc3\xa9" + R"("})";
     for (const std::string& text : std::vector<std::string>{
              R"({"objects": [{"id": "a", "position": [0, -0, 1.5e2, -3.25, 0.800000011920929], "n": 18446744073709551615}]})",
              escapes,

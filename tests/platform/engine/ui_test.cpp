@@ -28,7 +28,9 @@ public:
     void hit() { ++n; }
     void set(int v) { n = v; }
     void fail() { throw std::runtime_error("boom"); }
-    static void reflect(engine::TypeInfo<Clicks>& t) { t.method("hit", &Clicks::hit).method("set", &Clicks::set).method("fail", &Clicks::fail); }
+    static void reflect(engine::TypeInfo<Clicks>& t) {
+        t.method("hit", &Clicks::hit).method("set", &Clicks::set).method("fail", &Clicks::fail);
+    }
 };
 
 engine::Binding call_on(const Ref<GameObject>& target, std::string method, engine::Value arg = {}) {
@@ -88,8 +90,8 @@ TEST_F(UiTest, FailingBindingsAreLoggedAndTheRestStillRun) {
     ASSERT_FALSE(dead);
 
     engine::EventList list;
-    list.bindings = {call_on(target, "fail"),   call_on(target, "nope"), call_on(dead, "hit"),
-                     call_on(plain, "hit"),     call_on(target, "set"),  call_on(target, "hit")};
+    list.bindings = {call_on(target, "fail"), call_on(target, "nope"), call_on(dead, "hit"),
+                     call_on(plain, "hit"),   call_on(target, "set"),  call_on(target, "hit")};
     int listener_calls = 0;
     list.add_listener([] { throw std::runtime_error("listener boom"); });
     list.add_listener([&] { ++listener_calls; });
@@ -112,7 +114,7 @@ TEST_F(UiTest, RectanglesNestInParentsAndScaleToTheScreen) {
     auto panel = button("Panel", {100, 50}, {200, 100});
     auto child = world.create_object("Close", &panel->game_object());
     auto rect = child->add_component<engine::RectTransform>();
-    rect->anchor = {1, 1};   // bottom right of the panel
+    rect->anchor = {1, 1};  // bottom right of the panel
     rect->pivot = {1, 1};
     rect->position = {-10, 0};
     rect->size = {50, 40};
@@ -150,13 +152,13 @@ TEST_F(UiTest, AStretchedRectangleFillsItsParentOnEveryAspect) {
     auto canvas = world.create_object("Canvas");
     auto canvas_rect = canvas->add_component<engine::RectTransform>();
     canvas_rect->stretch = true;
-    canvas_rect->size = {1280, 720};   // unused once stretched
+    canvas_rect->size = {1280, 720};  // unused once stretched
     auto panel = world.create_object("Panel", canvas.get());
     panel->add_component<engine::RectTransform>()->stretch = true;
     auto button = world.create_object("Button", panel.get());
     button->add_component<engine::RectTransform>()->size = {200, 100};
 
-    world.ui().set_screen(800, 360);   // 1600 reference pixels wide
+    world.ui().set_screen(800, 360);  // 1600 reference pixels wide
     const engine::Rect p = world.ui().screen_rect(*panel);
     EXPECT_FLOAT_EQ(p.x, 0);
     EXPECT_FLOAT_EQ(p.width, 800);
@@ -169,8 +171,8 @@ TEST_F(UiTest, AStretchedRectangleFillsItsParentOnEveryAspect) {
 TEST_F(UiTest, HitFindsTopmostUsableWidget) {
     struct Case {
         const char* name;
-        void (*spoil)(Button& top);   // applied to the topmost widget
-        const char* expected;         // name of the widget hit
+        void (*spoil)(Button& top);  // applied to the topmost widget
+        const char* expected;        // name of the widget hit
     };
     const Case cases[] = {
         {"all usable", [](Button&) {}, "Top"},
@@ -287,7 +289,7 @@ TEST_F(UiTest, SliderClampsAndNotifiesOnlyOnChange) {
 
     slider->set_value(15);
     EXPECT_FLOAT_EQ(slider->value(), 10);
-    slider->set_value(12);   // clamps to the same value
+    slider->set_value(12);  // clamps to the same value
     EXPECT_EQ(changes, 1);
     slider->set_value(-3);
     EXPECT_FLOAT_EQ(slider->value(), 0);
@@ -469,7 +471,7 @@ TEST(InputTest, EdgesLastOneFrame) {
     input.begin_frame();
     EXPECT_TRUE(input.get_key("w"));
     EXPECT_FALSE(input.get_key_down("w"));
-    input.set_key("w", true);   // a repeat is no new edge
+    input.set_key("w", true);  // a repeat is no new edge
     input.begin_frame();
     EXPECT_FALSE(input.get_key_down("w"));
     input.set_key("w", false);
@@ -500,7 +502,7 @@ TEST(InputTest, TapBetweenFramesReadsAsHeldForOneFrame) {
     engine::Input input;
     input.set_key("h", true);
     input.set_key("h", false);
-    input.set_key("x", true);   // other keys are not held back
+    input.set_key("x", true);  // other keys are not held back
     input.begin_frame();
     EXPECT_TRUE(input.get_key_down("h"));
     EXPECT_TRUE(input.get_key("h"));

@@ -23,34 +23,26 @@ const Vector3 kUp = Vector3::up();
 const Vector3 kForward = Vector3::forward();
 
 ::testing::AssertionResult near(Vector3 actual, Vector3 expected, float eps = kEps) {
-    if (std::isfinite(actual.x) && std::isfinite(actual.y) && std::isfinite(actual.z) &&
-        std::abs(actual.x - expected.x) <= eps && std::abs(actual.y - expected.y) <= eps &&
-        std::abs(actual.z - expected.z) <= eps) {
+    if (std::isfinite(actual.x) && std::isfinite(actual.y) && std::isfinite(actual.z) && std::abs(actual.x - expected.x) <= eps &&
+        std::abs(actual.y - expected.y) <= eps && std::abs(actual.z - expected.z) <= eps) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure()
-           << "got " << actual.x << ", " << actual.y << ", " << actual.z << " expected "
-           << expected.x << ", " << expected.y << ", " << expected.z << " (eps " << eps << ")";
+    return ::testing::AssertionFailure() << "got " << actual.x << ", " << actual.y << ", " << actual.z << " expected " << expected.x << ", "
+                                         << expected.y << ", " << expected.z << " (eps " << eps << ")";
 }
 
-bool finite(const Quaternion& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
+bool finite(const Quaternion& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
-float norm(const Quaternion& q) {
-    return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-}
+float norm(const Quaternion& q) { return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w); }
 
 /// Same rotation: both turn the three basis vectors (and so every vector) alike. q and -q pass.
-::testing::AssertionResult same_rotation(const Quaternion& a, const Quaternion& b,
-                                         float eps = 1e-4f) {
+::testing::AssertionResult same_rotation(const Quaternion& a, const Quaternion& b, float eps = 1e-4f) {
     if (!finite(a) || !finite(b)) return ::testing::AssertionFailure() << "non-finite quaternion";
     for (Vector3 v : {kRight, kUp, kForward}) {
         auto r = near(a * v, b * v, eps);
         if (!r) {
-            return r << " rotating (" << v.x << ", " << v.y << ", " << v.z << "); a = (" << a.x
-                     << ", " << a.y << ", " << a.z << ", " << a.w << "), b = (" << b.x << ", "
-                     << b.y << ", " << b.z << ", " << b.w << ")";
+            return r << " rotating (" << v.x << ", " << v.y << ", " << v.z << "); a = (" << a.x << ", " << a.y << ", " << a.z << ", " << a.w
+                     << "), b = (" << b.x << ", " << b.y << ", " << b.z << ", " << b.w << ")";
         }
     }
     return ::testing::AssertionSuccess();
@@ -100,9 +92,7 @@ TEST(Vector3Test, NormalizedHasUnitLengthAndSameDirection) {
     EXPECT_TRUE(near(Vector3(0, 0, 5).normalized(), kForward));
 }
 
-TEST(Vector3Test, NormalizedZeroStaysZero) {
-    EXPECT_EQ(Vector3::zero().normalized(), Vector3::zero());
-}
+TEST(Vector3Test, NormalizedZeroStaysZero) { EXPECT_EQ(Vector3::zero().normalized(), Vector3::zero()); }
 
 TEST(Vector3Test, NormalizedWorksForExtremeMagnitudes) {
     // Squaring these components would overflow or underflow a float.
@@ -172,9 +162,8 @@ TEST(Vector3Test, MoveTowardsNeverOvershoots) {
         for (int k = 0; k < 400 && cur != target; ++k) {
             cur = move_towards(cur, target, step(rng));
             // Every component stays between where it started and the target.
-            for (auto [c, s, t] : {std::tuple{cur.x, start.x, target.x},
-                                   std::tuple{cur.y, start.y, target.y},
-                                   std::tuple{cur.z, start.z, target.z}}) {
+            for (auto [c, s, t] :
+                 {std::tuple{cur.x, start.x, target.x}, std::tuple{cur.y, start.y, target.y}, std::tuple{cur.z, start.z, target.z}}) {
                 ASSERT_GE(c, std::min(s, t));
                 ASSERT_LE(c, std::max(s, t));
             }
@@ -230,9 +219,8 @@ TEST(QuaternionTest, EulerVectorAndScalarOverloadsAgree) {
 
 TEST(QuaternionTest, EulerAppliesZThenXThenY) {
     for (Vector3 e : random_angles(300, 1)) {
-        const Quaternion composed = Quaternion::angle_axis(e.y, kUp) *
-                                    Quaternion::angle_axis(e.x, kRight) *
-                                    Quaternion::angle_axis(e.z, kForward);
+        const Quaternion composed =
+            Quaternion::angle_axis(e.y, kUp) * Quaternion::angle_axis(e.x, kRight) * Quaternion::angle_axis(e.z, kForward);
         EXPECT_TRUE(same_rotation(Quaternion::euler(e), composed)) << e.to_string();
     }
     // Explicit order on a concrete vector: roll 90 (right -> up), then pitch 90 (up -> forward),
@@ -262,8 +250,7 @@ TEST(QuaternionTest, ProductAppliesRightOperandFirst) {
 
 TEST(QuaternionTest, AngleAxisNormalisesAxisAndHandlesZeroAxis) {
     EXPECT_TRUE(same_rotation(Quaternion::angle_axis(90, {0, 5, 0}), Quaternion::euler(0, 90, 0)));
-    EXPECT_TRUE(same_rotation(Quaternion::angle_axis(-30, {0, 0, 0.01f}),
-                              Quaternion::euler(0, 0, -30)));
+    EXPECT_TRUE(same_rotation(Quaternion::angle_axis(-30, {0, 0, 0.01f}), Quaternion::euler(0, 0, -30)));
     EXPECT_EQ(Quaternion::angle_axis(45, Vector3::zero()), Quaternion::identity());
     const Quaternion q = Quaternion::angle_axis(123, {1, 2, 3});
     EXPECT_NEAR(norm(q), 1.0f, kEps);
@@ -362,9 +349,8 @@ TEST(QuaternionTest, EulerAnglesGimbalLock) {
     }
     // Built another way, so the quaternion is only approximately at the gimbal pole.
     for (Vector3 e : random_angles(300, 9)) {
-        const Quaternion q =
-            Quaternion::angle_axis(e.y, kUp) * Quaternion::angle_axis(30, kRight) *
-            Quaternion::angle_axis(60, kRight) * Quaternion::angle_axis(e.z, kForward);
+        const Quaternion q = Quaternion::angle_axis(e.y, kUp) * Quaternion::angle_axis(30, kRight) * Quaternion::angle_axis(60, kRight) *
+                             Quaternion::angle_axis(e.z, kForward);
         expect_round_trip(q, "composed gimbal");
         const Vector3 heading = Quaternion::euler(0, e.y, 0) * kForward;
         const Quaternion down = Quaternion::look_rotation(-kUp, heading);
@@ -405,8 +391,8 @@ TEST(QuaternionTest, LookRotationPointsForwardAndKeepsUp) {
     expect_look({1, 1, 1}, kUp);
     expect_look({0.2f, -3, 5}, {0.1f, 1, 0.3f});
     expect_look({-1, 0, -1}, {0, 2, 0});  // up need not be unit length
-    expect_look(-kForward, kUp);           // the 180-degree case
-    expect_look(kForward, -kUp);           // upside down
+    expect_look(-kForward, kUp);          // the 180-degree case
+    expect_look(kForward, -kUp);          // upside down
     std::mt19937 rng(11);
     std::normal_distribution<float> d(0, 1);
     for (int i = 0; i < 1000; ++i) {
@@ -421,8 +407,7 @@ TEST(QuaternionTest, LookRotationMatchesEuler) {
     EXPECT_TRUE(same_rotation(Quaternion::look_rotation(kRight), Quaternion::euler(0, 90, 0)));
     EXPECT_TRUE(same_rotation(Quaternion::look_rotation(-kForward), Quaternion::euler(0, 180, 0)));
     EXPECT_TRUE(same_rotation(Quaternion::look_rotation({0, -1, 1}), Quaternion::euler(45, 0, 0)));
-    EXPECT_TRUE(same_rotation(Quaternion::look_rotation(kForward, kRight),
-                              Quaternion::euler(0, 0, -90)));
+    EXPECT_TRUE(same_rotation(Quaternion::look_rotation(kForward, kRight), Quaternion::euler(0, 0, -90)));
     for (Vector3 e : random_angles(300, 12)) {
         const Quaternion q = Quaternion::euler(e);
         EXPECT_TRUE(same_rotation(Quaternion::look_rotation(q * kForward, q * kUp), q));
@@ -459,10 +444,8 @@ TEST(QuaternionTest, LookRotationForwardParallelToUpGivesNoNan) {
 
 TEST(QuaternionTest, LookRotationFallsBackToWorldUp) {
     // An unusable up (zero or parallel to forward) is replaced by the world up when possible.
-    EXPECT_TRUE(same_rotation(Quaternion::look_rotation(kRight, kRight),
-                              Quaternion::euler(0, 90, 0)));
-    EXPECT_TRUE(same_rotation(Quaternion::look_rotation(kForward, Vector3::zero()),
-                              Quaternion::identity()));
+    EXPECT_TRUE(same_rotation(Quaternion::look_rotation(kRight, kRight), Quaternion::euler(0, 90, 0)));
+    EXPECT_TRUE(same_rotation(Quaternion::look_rotation(kForward, Vector3::zero()), Quaternion::identity()));
 }
 
 TEST(QuaternionTest, LookRotationStraightUpOrDownActsLikePitch) {

@@ -119,7 +119,7 @@ TEST_F(Controls, WhileTheOnScreenControlsAreDownTheKeysCannotDriveButStillBrake)
     ASSERT_TRUE(c.engine_on);
     ASSERT_EQ(c.acceleration, 1);
 
-    controls->set_active(false);   // a stop zone locks the controls and cuts the engine
+    controls->set_active(false);  // a stop zone locks the controls and cuts the engine
     c.engine_on = false;
     world.step(1.0f / 60);
     EXPECT_EQ(c.acceleration, 0) << "the held forward key no longer pulls";

@@ -43,7 +43,7 @@ TEST_P(ConfigurationFault, EndsTheStepWithALoggedErrorAndTheTrainStays) {
     run(0.5f);
     ASSERT_TRUE(errors().empty());
     GetParam().spoil(*this);
-    run(1.5f);   // far enough to reach the junction at 50 m
+    run(1.5f);  // far enough to reach the junction at 50 m
     auto wagon_at = [&] {
         auto* w = t.controller->wagons[0].get();
         return w ? w->transform().position() : Vector3{};
@@ -63,15 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
     Rail, ConfigurationFault,
     ::testing::Values(
         FaultCase{"DestroyedWaypoint", [](Faults& f) { f.world.destroy(*f.a->waypoints[1]); }, "waypoint 1 of track piece 'A' is missing"},
-        FaultCase{"DestroyedWagon", [](Faults& f) { f.world.destroy(f.t.controller->wagons[0]->game_object()); }, "wagon 0 of train 'Loco' is missing"},
+        FaultCase{"DestroyedWagon", [](Faults& f) { f.world.destroy(f.t.controller->wagons[0]->game_object()); },
+                  "wagon 0 of train 'Loco' is missing"},
         FaultCase{"MissingSensor", [](Faults& f) { f.t.controller->left_sensor.reset(); }, "the left sensor of train 'Loco' is missing"},
-        FaultCase{"DestroyedGuide", [](Faults& f) { f.world.destroy(*f.guide); }, "the guide of branch 0 of junction 'Junction' is missing"},
-        FaultCase{"DestroyedJunction", [](Faults& f) { f.world.destroy(f.junction->game_object()); }, "the junction of track piece 'A' is missing"},
-        FaultCase{"OneWaypointPiece",
-                  [](Faults& f) {
-                      f.branch->waypoints.resize(1);
-                  },
-                  "'Branch' needs at least 2 waypoints"}),
+        FaultCase{"DestroyedGuide", [](Faults& f) { f.world.destroy(*f.guide); },
+                  "the guide of branch 0 of junction 'Junction' is missing"},
+        FaultCase{"DestroyedJunction", [](Faults& f) { f.world.destroy(f.junction->game_object()); },
+                  "the junction of track piece 'A' is missing"},
+        FaultCase{"OneWaypointPiece", [](Faults& f) { f.branch->waypoints.resize(1); }, "'Branch' needs at least 2 waypoints"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Faults, PlayerInputWithoutATrainLogsAndDoesNothing) {

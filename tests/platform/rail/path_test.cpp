@@ -22,7 +22,7 @@ TEST_F(RailTest, LapsOfARingKeepEnoughPathBehindTheHead) {
         return ring[static_cast<int>(s / 100)]->sample(std::fmod(s, 100.0f)).point;
     };
     float travelled = 0;
-    for (int step = 0; step < 1000; ++step) {   // ten laps in steps of 4 m
+    for (int step = 0; step < 1000; ++step) {  // ten laps in steps of 4 m
         path.advance(4);
         travelled += 4;
         path.forget_behind(60);

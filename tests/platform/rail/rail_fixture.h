@@ -116,7 +116,7 @@ public:
     }
 
     engine::World world;
-    bool expect_clean_log = true;   // tests of faults clear it
+    bool expect_clean_log = true;  // tests of faults clear it
 };
 
 }  // namespace rail_test

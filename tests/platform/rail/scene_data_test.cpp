@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/scenes.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/engine/scenes.h"
 #include "platform/rail/doors_controller.h"
 #include "platform/rail/player_input.h"
 #include "rail_fixture.h"
@@ -70,9 +70,9 @@ TEST_F(RailTest, ACopiedTrainKeepsItsBindingsAndBranches) {
 struct DataFault {
     const char* name;
     const char* object;
-    const char* type;     // the component of that object whose fields are replaced
+    const char* type;  // the component of that object whose fields are replaced
     json fields;
-    const char* named;    // appears in the load error
+    const char* named;  // appears in the load error
 };
 
 class SceneDataFault : public RailTest, public ::testing::WithParamInterface<DataFault> {};

@@ -50,7 +50,7 @@ TEST_F(Track, RunsFromOnePieceOntoTheNext) {
 struct JunctionCase {
     const char* name;
     bool left_guide, right_guide;
-    int expected;   // 0 left branch, 1 right branch, -1 off the rails
+    int expected;  // 0 left branch, 1 right branch, -1 off the rails
 };
 
 class JunctionRouting : public Track, public ::testing::WithParamInterface<JunctionCase> {};
@@ -161,8 +161,8 @@ TEST_F(RailTest, TrainWithoutStartPieceAttachesToTheNearestActivePiece) {
         const char* name;
         Vector3 at;
         bool second_active;
-        const char* expected;   // nullptr: on the ground
-        float along;            // metres from the piece's start
+        const char* expected;  // nullptr: on the ground
+        float along;           // metres from the piece's start
     };
     const Case cases[] = {
         {"at the start of the first", {0.5f, 0, 0}, true, "First", 0},

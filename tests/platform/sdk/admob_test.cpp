@@ -39,7 +39,7 @@ TEST_F(AdmobSim, InterstitialLoadsShowsOnceAndIsInertAfterDestroy) {
     EXPECT_TRUE(ad.is_loaded());
     ad.show();
     EXPECT_FALSE(ad.is_loaded()) << "a shown interstitial is used up";
-    ad.show();   // ignored
+    ad.show();  // ignored
     settle();
     EXPECT_EQ(trace(), (Strings{"loaded", "opening", "closed"}));
     EXPECT_TRUE(all_off_main_thread());

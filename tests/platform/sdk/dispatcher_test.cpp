@@ -54,7 +54,7 @@ TEST(Dispatcher, StopDropsPendingTasksAndALaterScheduleStartsAgain) {
     sdk::Dispatcher d;
     Trace trace;
     d.schedule(30, [&] { trace.add(1); });
-    d.stop();   // must not wait the 30 s
+    d.stop();  // must not wait the 30 s
     d.schedule(0, [&] { trace.add(2); });
     ASSERT_TRUE(d.drain(5s));
     EXPECT_EQ(trace.order, (std::vector<int>{2}));
@@ -87,8 +87,8 @@ TEST(Dispatcher, AdvancedClockRunsWhatFallsDueWithinEachAdvanceBeforeItReturns) 
     Trace trace;
     d.schedule(0.5, [&] {
         trace.add(1);
-        d.schedule(0, [&] { trace.add(2); });      // due at once: still within this advance
-        d.schedule(0.25, [&] { trace.add(3); });   // due later on the same clock
+        d.schedule(0, [&] { trace.add(2); });     // due at once: still within this advance
+        d.schedule(0.25, [&] { trace.add(3); });  // due later on the same clock
     });
     d.schedule(1.0, [&] { trace.add(4); });
     const std::vector<int> none;

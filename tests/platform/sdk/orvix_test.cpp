@@ -60,10 +60,10 @@ TEST_F(OrvixSim, ListenersHearEveryPlacementAndShowUsesTheReadyAd) {
     settle();
     Advertisement::show("rewardedVideo");
     EXPECT_FALSE(Advertisement::is_ready("rewardedVideo"));
-    Advertisement::show("rewardedVideo");   // not ready: nothing
+    Advertisement::show("rewardedVideo");  // not ready: nothing
     settle();
-    EXPECT_EQ(heard->lines(), (Strings{"ready video", "ready rewardedVideo", "start video", "finish video 2",
-                                       "start rewardedVideo", "finish rewardedVideo 1"}));
+    EXPECT_EQ(heard->lines(), (Strings{"ready video", "ready rewardedVideo", "start video", "finish video 2", "start rewardedVideo",
+                                       "finish rewardedVideo 1"}));
     EXPECT_EQ(ops("show").back()["ignored"], "not ready");
 }
 
@@ -134,7 +134,7 @@ TEST_F(OrvixSim, BannerCallbacksRemovedBeforeTheyFireAreNotCalled) {
     EXPECT_FALSE(Advertisement::Banner::is_visible());
     EXPECT_EQ(trace(), (Strings{"loaded", "shown", "hidden"}));
     EXPECT_EQ(ops("banner_show")[0]["position"], "top_right");
-    Advertisement::Banner::show("banner", shown);   // destroyed: must be loaded again
+    Advertisement::Banner::show("banner", shown);  // destroyed: must be loaded again
     EXPECT_EQ(ops("banner_show").back()["ignored"], "not loaded");
 }
 

@@ -108,7 +108,9 @@ TEST_F(Screen, AnOrvixVideoClosedEarlyIsSkippedAndItsInterstitialClosedIsFinishe
         void on_ready(const std::string&) override {}
         void on_error(const std::string&) override {}
         void on_start(const std::string&) override {}
-        void on_finish(const std::string& p, sdk::orvix::ShowResult r) override { results.push_back(p + " " + std::to_string(static_cast<int>(r))); }
+        void on_finish(const std::string& p, sdk::orvix::ShowResult r) override {
+            results.push_back(p + " " + std::to_string(static_cast<int>(r)));
+        }
         std::vector<std::string> results;
     };
     auto heard = std::make_shared<Heard>();

@@ -41,7 +41,7 @@ void AdmobBanner::LoadAd(BannerSize bannerSize, BannerPosition bannerPosition) {
 }
 
 void AdmobBanner::HideAd() {
-    if (!bannerView) return;   // nothing loaded yet
+    if (!bannerView) return;  // nothing loaded yet
     bannerView->hide();
     bannerView->destroy();
     bannerView->on_ad_loaded().unsubscribe(handlers_[0]);

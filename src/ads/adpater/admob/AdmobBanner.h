@@ -37,7 +37,7 @@ private:
     void HandleOnAdLeavingApplication();
 
     int handlers_[5] = {};
-    int view_ = 0;   // counts the views created
+    int view_ = 0;  // counts the views created
     Handoff handoff_;
 };
 

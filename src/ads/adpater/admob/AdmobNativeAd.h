@@ -34,7 +34,7 @@ private:
     void AdmobNativeAdClicked();
     void AdmobNativeAdImpression();
 
-    bool hidden_ = false;   // hidden since the last load request: a late fill shows nothing
+    bool hidden_ = false;  // hidden since the last load request: a late fill shows nothing
     Handoff handoff_;
 };
 

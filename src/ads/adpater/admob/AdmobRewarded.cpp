@@ -14,10 +14,13 @@ void AdmobRewarded::Initialize(const std::string& id, const std::string&, Base::
     rewardedAd = std::make_unique<sdk::admob::RewardedAd>(id);
     Adconsent = consent;
     rewardedAd->on_ad_loaded().subscribe(handoff_.bind<>([this] { HandleRewardedAdLoaded(); }));
-    rewardedAd->on_ad_failed_to_load().subscribe(handoff_.bind<std::string>([this](const std::string& m) { HandleRewardedAdFailedToLoad(m); }));
+    rewardedAd->on_ad_failed_to_load().subscribe(
+        handoff_.bind<std::string>([this](const std::string& m) { HandleRewardedAdFailedToLoad(m); }));
     rewardedAd->on_ad_opening().subscribe(handoff_.bind<>([this] { HandleRewardedAdOpening(); }));
-    rewardedAd->on_ad_failed_to_show().subscribe(handoff_.bind<std::string>([this](const std::string& m) { HandleRewardedAdFailedToShow(m); }));
-    rewardedAd->on_user_earned_reward().subscribe(handoff_.bind<sdk::admob::Reward>([this](const sdk::admob::Reward& r) { HandleUserEarnedReward(r); }));
+    rewardedAd->on_ad_failed_to_show().subscribe(
+        handoff_.bind<std::string>([this](const std::string& m) { HandleRewardedAdFailedToShow(m); }));
+    rewardedAd->on_user_earned_reward().subscribe(
+        handoff_.bind<sdk::admob::Reward>([this](const sdk::admob::Reward& r) { HandleUserEarnedReward(r); }));
     rewardedAd->on_ad_closed().subscribe(handoff_.bind<>([this] { HandleRewardedAdClosed(); }));
 }
 

@@ -39,7 +39,7 @@ void AudienceNetworkBanner::LoadAd(BannerSize bannerSize_, BannerPosition banner
 }
 
 void AudienceNetworkBanner::HideAd() {
-    if (!adView) return;   // nothing loaded yet
+    if (!adView) return;  // nothing loaded yet
     adView->did_load().clear();
     adView->did_fail_with_error().clear();
     adView->will_log_impression().clear();
@@ -72,7 +72,7 @@ std::any AudienceNetworkBanner::GetAdSize(BannerSize size) {
 
 float AudienceNetworkBanner::ScreenWidth() {
     if (auto* service = PelmoraAdsMediation::Instance.get()) return service->world().ui().screen().x;
-    return engine::RectTransform::reference_width;   // the engine's screen before any is set
+    return engine::RectTransform::reference_width;  // the engine's screen before any is set
 }
 
 std::any AudienceNetworkBanner::GetAdPosition(BannerPosition position) {

@@ -17,7 +17,7 @@ public:
     struct AdValue {
         sdk::audiencenetwork::AdPosition pos = sdk::audiencenetwork::AdPosition::custom;
         double width = 0;
-        double xposition = 0;   ///< horizontal offset
+        double xposition = 0;  ///< horizontal offset
     };
 
     /// The consent is not passed to this network.
@@ -46,7 +46,7 @@ private:
     /// The screen width in pixels as the engine reports it.
     [[nodiscard]] static float ScreenWidth();
 
-    int view_ = 0;   // counts the views created
+    int view_ = 0;  // counts the views created
     Handoff handoff_;
 };
 

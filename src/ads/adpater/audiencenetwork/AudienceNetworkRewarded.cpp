@@ -22,13 +22,15 @@ void AudienceNetworkRewarded::Initialize(const std::string& id, const std::strin
         retry.schedule(handoff_, [this] { LoadAd(); });
         Logs::ShowLog("Audience Network Rewarded Video fail to load with error: " + error, LogType::Info);
     }));
-    rewardedVideoAd->will_log_impression().set(handoff_.bind<>([] { Logs::ShowLog("Audience Network Rewarded Video log impression", LogType::Info); }));
+    rewardedVideoAd->will_log_impression().set(
+        handoff_.bind<>([] { Logs::ShowLog("Audience Network Rewarded Video log impression", LogType::Info); }));
     rewardedVideoAd->did_click().set(handoff_.bind<>([] { Logs::ShowLog("Audience Network Rewarded Video ad clicked", LogType::Info); }));
     rewardedVideoAd->did_succeed().set(handoff_.bind<>([this] {
         watched_ = true;
         Logs::ShowLog("Audience Network Rewarded Video Succeed S2S", LogType::Info);
     }));
-    rewardedVideoAd->did_fail().set(handoff_.bind<>([] { Logs::ShowLog("Audience Network Rewarded Video ad failed to finish S2S", LogType::Info); }));
+    rewardedVideoAd->did_fail().set(
+        handoff_.bind<>([] { Logs::ShowLog("Audience Network Rewarded Video ad failed to finish S2S", LogType::Info); }));
     rewardedVideoAd->did_close().set(handoff_.bind<>([this] {
         _isAdLoaded = false;
         // A reward means the video was watched to its end, which only the server's confirmation tells.

@@ -26,7 +26,7 @@ public:
     RetryBackoff retry;
 
 private:
-    bool watched_ = false;   // the server confirmed the shown video as watched
+    bool watched_ = false;  // the server confirmed the shown video as watched
     Handoff handoff_;
 };
 

@@ -25,7 +25,8 @@ void OrvixBanner::SetConsent(Base::NetworkType::Consent consent) { SendConsent(c
 void OrvixBanner::LoadAd(BannerSize, BannerPosition bannerPosition) {
     hidden_ = false;
     bannerLoadOptions = std::make_shared<sdk::orvix::BannerLoadOptions>();
-    errorHandler_ = bannerLoadOptions->error_callback.subscribe(handoff_.bind<std::string>([this](const std::string& m) { BannerLoadErrorCallBack(m); }));
+    errorHandler_ = bannerLoadOptions->error_callback.subscribe(
+        handoff_.bind<std::string>([this](const std::string& m) { BannerLoadErrorCallBack(m); }));
     bannerLoadOptions->load_callback.set(handoff_.bind<>([this] { LoadSucceeded(); }));
     Advertisement::Banner::set_position(std::any_cast<sdk::orvix::BannerPosition>(GetAdPosition(bannerPosition)));
     Advertisement::Banner::load(placementID, bannerLoadOptions);

@@ -37,7 +37,7 @@ private:
 
     int errorHandler_ = 0;
     int showHandler_ = 0, hideHandler_ = 0, clickHandler_ = 0;
-    bool hidden_ = false;   // hidden since the last load request: a late load shows nothing
+    bool hidden_ = false;  // hidden since the last load request: a late load shows nothing
     Handoff handoff_;
 };
 

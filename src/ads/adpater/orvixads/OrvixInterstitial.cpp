@@ -24,7 +24,8 @@ void OrvixInterstitial::SetConsent(Base::NetworkType::Consent consent) { SendCon
 void OrvixInterstitial::LoadAd() { Advertisement::load(placementID); }
 
 bool OrvixInterstitial::isAdLoaded() {
-    Logs::ShowLog(Advertisement::is_ready(placementID) ? "Orvix Ads Interstitial Loaded" : "Orvix Ads Interstitial not Loaded", LogType::Info);
+    Logs::ShowLog(Advertisement::is_ready(placementID) ? "Orvix Ads Interstitial Loaded" : "Orvix Ads Interstitial not Loaded",
+                  LogType::Info);
     return Advertisement::is_ready(placementID);
 }
 

@@ -72,12 +72,8 @@ void OrvixRewarded::OnFinish(const std::string& placement, ShowResult result) {
     // A shown ad is used up whatever came of it, so the next request goes on to the next network.
     if (placement == placementID) _isAdLoaded = false;
     switch (result) {
-        case ShowResult::failed:
-            Logs::ShowLog("OrvixAds Rewarded Ad Failed to Complete", LogType::Info);
-            break;
-        case ShowResult::skipped:
-            Logs::ShowLog("OrvixAds Rewarded Ad Skipped", LogType::Info);
-            break;
+        case ShowResult::failed: Logs::ShowLog("OrvixAds Rewarded Ad Failed to Complete", LogType::Info); break;
+        case ShowResult::skipped: Logs::ShowLog("OrvixAds Rewarded Ad Skipped", LogType::Info); break;
         case ShowResult::finished:
             if (placement != placementID) break;
             _isAdLoaded = false;

@@ -83,7 +83,8 @@ void QuadBatch::add(const engine::Rect& r, engine::Color c, GLuint texture, floa
     runs_.back().count += 6;
     if (!blended && r.width * r.height >= occluder_share * width_ * height_) opaque_.push_back(r);
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+    const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
+                                 {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
     for (const auto& k : corners) vertices_.insert(vertices_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
 }
 
@@ -109,8 +110,10 @@ void QuadBatch::flush() {
             in_use = &shader;
         }
         if (&shader == &shader_) glBindTexture(GL_TEXTURE_2D, run.texture);
-        if (run.blended) glEnable(GL_BLEND);
-        else glDisable(GL_BLEND);
+        if (run.blended)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++draw_calls_;
     }

@@ -39,9 +39,9 @@ private:
     struct Run {
         GLuint texture;
         bool blended;
-        std::size_t first, count;   // vertices
+        std::size_t first, count;  // vertices
     };
-    Shader shader_, plain_;   // textured, and for plain rectangles
+    Shader shader_, plain_;  // textured, and for plain rectangles
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     std::vector<float> vertices_;
     std::vector<Run> runs_;

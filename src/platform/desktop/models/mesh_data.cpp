@@ -38,7 +38,8 @@ Vector3 face_normal(Vector3 a, Vector3 b, Vector3 c) {
 
 bool Look::operator<(const Look& o) const {
     auto key = [](const Look& l) {
-        return std::tuple(l.texture, static_cast<int>(l.kind), l.lamp_on.r, l.lamp_on.g, l.lamp_on.b, l.lamp_off.r, l.lamp_off.g, l.lamp_off.b, l.lit_when_off, l.within);
+        return std::tuple(l.texture, static_cast<int>(l.kind), l.lamp_on.r, l.lamp_on.g, l.lamp_on.b, l.lamp_off.r, l.lamp_off.g,
+                          l.lamp_off.b, l.lit_when_off, l.within);
     };
     return key(*this) < key(o);
 }
@@ -79,7 +80,7 @@ void box(MeshData& m, Vector3 centre, Vector3 size, Color c, float uv_metres) {
     // Each face as four corners counter-clockwise seen from outside (cross of the first edges points out).
     const Vector3 o = centre;
     auto p = [&](float x, float y, float z) { return o + Vector3{x * h.x, y * h.y, z * h.z}; };
-    quad(m, p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), c, size.x * s, size.y * s);     // front +z
+    quad(m, p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), c, size.x * s, size.y * s);      // front +z
     quad(m, p(1, -1, -1), p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), c, size.x * s, size.y * s);  // back -z
     quad(m, p(1, -1, 1), p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), c, size.z * s, size.y * s);      // right +x
     quad(m, p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), c, size.z * s, size.y * s);  // left -x
@@ -101,7 +102,8 @@ void cylinder(MeshData& m, Vector3 centre, float radius, float length, int axis,
         const float a0 = 2 * pi * static_cast<float>(i) / static_cast<float>(segments);
         const float a1 = 2 * pi * static_cast<float>(i + 1) / static_cast<float>(segments);
         const Vector3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
-        const float u0 = static_cast<float>(i) / static_cast<float>(segments), u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+        const float u0 = static_cast<float>(i) / static_cast<float>(segments),
+                    u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
         const auto b0 = add_vertex(local, n0 * radius + Vector3{0, -h, 0}, n0, u0, 0, c);
         const auto b1 = add_vertex(local, n1 * radius + Vector3{0, -h, 0}, n1, u1, 0, c);
         const auto t1 = add_vertex(local, n1 * radius + Vector3{0, h, 0}, n1, u1, 1, c);
@@ -150,7 +152,8 @@ void sphere(MeshData& m, Vector3 centre, Vector3 size, Color c, int rings, int s
         for (int seg = 0; seg <= segments; ++seg) {
             const float lon = 2 * pi * static_cast<float>(seg) / static_cast<float>(segments);
             const Vector3 unit{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
-            const Vector3 n = Vector3{unit.x / std::max(r.x, 1e-4f), unit.y / std::max(r.y, 1e-4f), unit.z / std::max(r.z, 1e-4f)}.normalized();
+            const Vector3 n =
+                Vector3{unit.x / std::max(r.x, 1e-4f), unit.y / std::max(r.y, 1e-4f), unit.z / std::max(r.z, 1e-4f)}.normalized();
             add_vertex(m, centre + unit.scaled(r), n, static_cast<float>(seg) / static_cast<float>(segments),
                        static_cast<float>(ring) / static_cast<float>(rings), c);
         }
@@ -180,14 +183,16 @@ void plane(MeshData& m, Vector3 size, Color c, float tile) {
 
 MeshData shape_mesh(const std::string& kind, Vector3 size, Color c) {
     MeshData m;
-    if (kind == "box") build::box(m, {}, size, c);
+    if (kind == "box")
+        build::box(m, {}, size, c);
     else if (kind == "cylinder") {
         MeshData unit;
         build::cylinder(unit, {}, 0.5f, 1, 1, c);
         m.append(unit, {}, {}, size);
-    }
-    else if (kind == "sphere") build::sphere(m, {}, size, c);
-    else if (kind == "plane") build::plane(m, size, c, 8);
+    } else if (kind == "sphere")
+        build::sphere(m, {}, size, c);
+    else if (kind == "plane")
+        build::plane(m, size, c, 8);
     return m;
 }
 

@@ -25,7 +25,8 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
     [[nodiscard]] bool empty() const { return indices.empty(); }
     /// Appends `other` moved by `rotation` then `offset` (positions and normals).
-    void append(const MeshData& other, engine::Quaternion rotation = {}, engine::Vector3 offset = {}, engine::Vector3 scale = engine::Vector3::one());
+    void append(const MeshData& other, engine::Quaternion rotation = {}, engine::Vector3 offset = {},
+                engine::Vector3 scale = engine::Vector3::one());
 };
 
 /// What a part of a model looks like: its texture ("" = plain colour), whether it is a lamp, and
@@ -37,7 +38,7 @@ struct Look {
     /// glow: it brightens what is under it while the model's lamps shine (a lamp's light).
     enum class Kind { lit, painted, lamp, darken, glow } kind = Kind::lit;
     engine::Color lamp_on{1, 1, 1, 1}, lamp_off{0.1f, 0.1f, 0.1f, 1};
-    bool lit_when_off = false;   // a lamp that shows lamp_on while the model's switch is off
+    bool lit_when_off = false;  // a lamp that shows lamp_on while the model's switch is off
     /// When above 0, the part is drawn only while the eye is nearer than this many metres: fine
     /// detail that farther off would only flicker between pixels.
     float within = 0;
@@ -63,7 +64,9 @@ public:
     MeshData& part(const Look& look);
     MeshData& part(const std::string& texture = {}) { return part(Look{texture}); }
     MeshData& painted(const std::string& texture = {}) { return part(Look{texture, Look::Kind::painted}); }
-    MeshData& lamp(engine::Color on, engine::Color off, bool lit_when_off = false) { return part(Look{{}, Look::Kind::lamp, on, off, lit_when_off}); }
+    MeshData& lamp(engine::Color on, engine::Color off, bool lit_when_off = false) {
+        return part(Look{{}, Look::Kind::lamp, on, off, lit_when_off});
+    }
     [[nodiscard]] const std::deque<MeshPart>& parts() const { return parts_; }
 
 private:
@@ -83,10 +86,12 @@ void cone(MeshData& m, engine::Vector3 base, float radius, float height, engine:
 /// An ellipsoid of `size` around `centre`.
 void sphere(MeshData& m, engine::Vector3 centre, engine::Vector3 size, engine::Color c, int rings = 8, int segments = 16);
 /// A flat rectangle facing up (y = centre.y), or facing `normal` when given; double-sided when asked.
-void quad(MeshData& m, engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d, engine::Color col, float u = 1, float v = 1);
+void quad(MeshData& m, engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d, engine::Color col, float u = 1,
+          float v = 1);
 /// A rectangle `width` along `across` by `height`, centred on `centre`, facing `normal` (unit
 /// vectors, at right angles); its texture spans it `u` by `v` times.
-void panel(MeshData& m, engine::Vector3 centre, engine::Vector3 normal, engine::Vector3 across, float width, float height, engine::Color c, float u = 1, float v = 1);
+void panel(MeshData& m, engine::Vector3 centre, engine::Vector3 normal, engine::Vector3 across, float width, float height, engine::Color c,
+           float u = 1, float v = 1);
 /// The plane `size.x` by `size.z` in y = 0, tiled `tile` metres per texture repeat.
 void plane(MeshData& m, engine::Vector3 size, engine::Color c, float tile);
 }  // namespace build

@@ -21,7 +21,8 @@ void tree(PartList& out, Vector3 size, const std::string&) {
     const Color needles[] = {{0.12f, 0.34f, 0.14f, 1}, {0.14f, 0.4f, 0.16f, 1}, {0.17f, 0.46f, 0.18f, 1}};
     for (int i = 0; i < 3; ++i) {
         const float t = static_cast<float>(i);
-        build::cone(out.part("foliage"), {0, base + size.y * (0.22f + 0.22f * t), 0}, r * (1 - 0.25f * t), size.y * (0.45f - 0.05f * t), needles[i], 10);
+        build::cone(out.part("foliage"), {0, base + size.y * (0.22f + 0.22f * t), 0}, r * (1 - 0.25f * t), size.y * (0.45f - 0.05f * t),
+                    needles[i], 10);
     }
 }
 
@@ -70,7 +71,8 @@ void car(PartList& out, Vector3 size, const std::string&) {
     build::panel(m, {0, cabin_mid, -hz * 0.1f + size.z * 0.25f + 0.01f}, {0, 0, 1}, {1, 0, 0}, size.x * 0.78f, cabin_h, glass);
     build::panel(m, {0, cabin_mid, -hz * 0.1f - size.z * 0.25f - 0.01f}, {0, 0, -1}, {-1, 0, 0}, size.x * 0.78f, cabin_h, glass);
     for (float side : {-1.0f, 1.0f}) {
-        for (float z : {-hz * 0.65f, hz * 0.65f}) build::cylinder(m, {side * (hx - 0.1f), ground + wheel_r, z}, wheel_r, 0.22f, 0, palette::rubber, 12);
+        for (float z : {-hz * 0.65f, hz * 0.65f})
+            build::cylinder(m, {side * (hx - 0.1f), ground + wheel_r, z}, wheel_r, 0.22f, 0, palette::rubber, 12);
         build::panel(m, {side * hx * 0.65f, (sill + belt) / 2, hz + 0.01f}, {0, 0, 1}, {1, 0, 0}, 0.35f, 0.15f, {1, 0.97f, 0.85f, 1});
         build::panel(m, {side * hx * 0.65f, (sill + belt) / 2, -hz - 0.01f}, {0, 0, -1}, {-1, 0, 0}, 0.35f, 0.15f, {0.8f, 0.05f, 0.05f, 1});
     }

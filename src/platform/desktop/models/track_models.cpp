@@ -53,7 +53,8 @@ void track(PartList& out, Vector3 size, const std::string&) {
     for (int i = 0; i < sleepers; ++i) {
         const float z = -hz + step * (static_cast<float>(i) + 0.5f);
         build::panel(near, {0, sleeper_top, z}, {0, 1, 0}, {1, 0, 0}, 2.5f, 0.24f, sleeper_wood);
-        for (float side : {-1.0f, 1.0f}) build::panel(near, {0, mid_y, z + side * 0.12f}, {0, 0, side}, {side, 0, 0}, 2.5f, height, scaled(sleeper_wood, 0.8f));
+        for (float side : {-1.0f, 1.0f})
+            build::panel(near, {0, mid_y, z + side * 0.12f}, {0, 0, side}, {side, 0, 0}, 2.5f, height, scaled(sleeper_wood, 0.8f));
     }
     build::panel(out.part(Look{"sleepers", Look::Kind::darken}), {0, sleeper_top - 0.005f, 0}, {0, 1, 0}, {1, 0, 0}, 2.5f, length, white, 1,
                  static_cast<float>(sleepers));
@@ -65,7 +66,8 @@ void points(PartList& out, Vector3, const std::string&) {
     // and a lever with a white target.
     MeshData& m = out.part();
     for (float side : {-1.0f, 1.0f}) {
-        build::box(m, {side * (gauge / 2 - 0.09f), rail_top - 0.04f, 4}, {0.06f, 0.1f, 8}, engine::Quaternion::angle_axis(side * -0.6f, Vector3::up()), rail_head);
+        build::box(m, {side * (gauge / 2 - 0.09f), rail_top - 0.04f, 4}, {0.06f, 0.1f, 8},
+                   engine::Quaternion::angle_axis(side * -0.6f, Vector3::up()), rail_head);
     }
     build::box(m, {2.1f, 0.35f, 1.5f}, {0.7f, 0.5f, 1.2f}, {0.25f, 0.3f, 0.25f, 1});
     build::box(m, {1.45f, 0.25f, 1.5f}, {0.6f, 0.08f, 0.12f}, steel);
@@ -128,7 +130,8 @@ void signal(PartList& out, Vector3 size, const std::string&) {
     constexpr float lamp_radius = 0.42f;
     // Short hoods, which do not hide the lamps from a driver looking up at them.
     for (float y : {head + 0.5f, head - 0.5f}) build::box(m, {0, y + lamp_radius + 0.05f, -0.28f}, {0.95f, 0.05f, 0.2f}, dark);
-    build::cylinder(out.lamp({1, 0.1f, 0.05f, 1}, {0.25f, 0.05f, 0.05f, 1}, true), {0, head + 0.5f, -0.2f}, lamp_radius, 0.06f, 2, white, 16);
+    build::cylinder(out.lamp({1, 0.1f, 0.05f, 1}, {0.25f, 0.05f, 0.05f, 1}, true), {0, head + 0.5f, -0.2f}, lamp_radius, 0.06f, 2, white,
+                    16);
     build::cylinder(out.lamp({0.1f, 1, 0.35f, 1}, {0.04f, 0.2f, 0.08f, 1}), {0, head - 0.5f, -0.2f}, lamp_radius, 0.06f, 2, white, 16);
 }
 

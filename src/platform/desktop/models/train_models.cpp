@@ -62,8 +62,8 @@ void side_windows(MeshData& m, const Body& b, float z0, float z1, float width, f
 void doors(MeshData& m, const Body& b, std::initializer_list<float> at) {
     for (float z : at)
         for (float side : {-1.0f, 1.0f}) {
-            build::panel(m, {side * (b.hx + 0.01f), (b.bottom + b.top - 0.15f) / 2, z}, {side, 0, 0}, {0, 0, side}, 1.3f, b.top - b.bottom - 0.25f,
-                         {0.2f, 0.2f, 0.22f, 1});
+            build::panel(m, {side * (b.hx + 0.01f), (b.bottom + b.top - 0.15f) / 2, z}, {side, 0, 0}, {0, 0, side}, 1.3f,
+                         b.top - b.bottom - 0.25f, {0.2f, 0.2f, 0.22f, 1});
             build::panel(m, {side * (b.hx + 0.02f), b.bottom + 1.45f, z}, {side, 0, 0}, {0, 0, side}, 0.9f, 0.9f, glass);
         }
 }
@@ -79,11 +79,13 @@ void cab_inside_view(PartList& out, const Body& b, float wind_bottom, float wind
     build::panel(m, {0, (b.bottom + wind_bottom) / 2, front}, {0, 0, -1}, {-1, 0, 0}, 2 * x, wind_bottom - b.bottom, cab_inside);
     build::panel(m, {0, (wind_top + ceiling) / 2, front}, {0, 0, -1}, {-1, 0, 0}, 2 * x, ceiling - wind_top, cab_inside);
     for (float side : {-1.0f, 1.0f})
-        build::panel(m, {side * (x + 1.25f) / 2, (wind_bottom + wind_top) / 2, front}, {0, 0, -1}, {-1, 0, 0}, x - 1.25f, wind_top - wind_bottom, frame);
+        build::panel(m, {side * (x + 1.25f) / 2, (wind_bottom + wind_top) / 2, front}, {0, 0, -1}, {-1, 0, 0}, x - 1.25f,
+                     wind_top - wind_bottom, frame);
     // Side walls below and above the side windows, the ceiling, the back wall and the floor.
     const float win_bottom = b.bottom + 1.0f, win_top = b.top - 0.3f;
     for (float side : {-1.0f, 1.0f}) {
-        build::panel(m, {side * x, (b.bottom + win_bottom) / 2, mid_z}, {-side, 0, 0}, {0, 0, -side}, depth, win_bottom - b.bottom, cab_inside);
+        build::panel(m, {side * x, (b.bottom + win_bottom) / 2, mid_z}, {-side, 0, 0}, {0, 0, -side}, depth, win_bottom - b.bottom,
+                     cab_inside);
         build::panel(m, {side * x, (win_top + ceiling) / 2, mid_z}, {-side, 0, 0}, {0, 0, -side}, depth, ceiling - win_top, cab_inside);
     }
     build::panel(m, {0, ceiling, mid_z}, {0, -1, 0}, {1, 0, 0}, 2 * x, depth, {0.7f, 0.7f, 0.72f, 1});
@@ -99,7 +101,7 @@ void cab_inside_view(PartList& out, const Body& b, float wind_bottom, float wind
 void locomotive(PartList& out, Vector3 size, const std::string&) {
     const Body b(size);
     MeshData& paint = out.painted();
-    const float cab = b.hz - 2.9f;   // where the engine room ends and the cab begins
+    const float cab = b.hz - 2.9f;  // where the engine room ends and the cab begins
     build::box(paint, {0, (b.bottom + b.top) / 2, 0}, {size.x, b.top - b.bottom, size.z}, white);
     running_gear(out, b);
     roof(out, b);
@@ -110,7 +112,8 @@ void locomotive(PartList& out, Vector3 size, const std::string&) {
     // The front: windscreen, a yellow warning panel below it and a number board.
     const float ceiling = b.top + 0.38f, wind_bottom = b.bottom + 1.3f, wind_top = ceiling - 0.05f;
     build::panel(fixed, {0, (wind_bottom + wind_top) / 2, b.hz + 0.02f}, {0, 0, 1}, {1, 0, 0}, 2.5f, wind_top - wind_bottom, glass);
-    build::panel(fixed, {0, (b.bottom + wind_bottom - 0.1f) / 2, b.hz + 0.02f}, {0, 0, 1}, {1, 0, 0}, size.x - 0.1f, wind_bottom - 0.1f - b.bottom, warning_yellow);
+    build::panel(fixed, {0, (b.bottom + wind_bottom - 0.1f) / 2, b.hz + 0.02f}, {0, 0, 1}, {1, 0, 0}, size.x - 0.1f,
+                 wind_bottom - 0.1f - b.bottom, warning_yellow);
     build::panel(fixed, {0, (b.bottom + b.top) / 2, -b.hz - 0.02f}, {0, 0, -1}, {-1, 0, 0}, 1.1f, b.top - b.bottom - 0.3f, frame);
     cab_inside_view(out, b, wind_bottom, wind_top, ceiling);
 }
@@ -127,7 +130,8 @@ void wagon(PartList& out, Vector3 size, const std::string&) {
     doors(fixed, b, {-b.hz + 1.5f, -4.0f, 4.0f, b.hz - 1.5f});
     // Gangway doors at both ends.
     for (float end : {-1.0f, 1.0f})
-        build::panel(fixed, {0, (b.bottom + b.top) / 2, end * (b.hz + 0.02f)}, {0, 0, end}, {end, 0, 0}, 1.1f, b.top - b.bottom - 0.3f, frame);
+        build::panel(fixed, {0, (b.bottom + b.top) / 2, end * (b.hz + 0.02f)}, {0, 0, end}, {end, 0, 0}, 1.1f, b.top - b.bottom - 0.3f,
+                     frame);
 }
 
 void headlamp(PartList& out, Vector3, const std::string&) {
@@ -137,8 +141,8 @@ void headlamp(PartList& out, Vector3, const std::string&) {
     MeshData& lamps = out.lamp({1, 0.97f, 0.8f, 1}, {0.3f, 0.3f, 0.28f, 1});
     for (float side : {-0.95f, 0.95f}) build::cylinder(lamps, {side, -0.85f, 0.12f}, 0.2f, 0.1f, 2, white, 14);
     constexpr float on_track = -1.75f, reach = 60;
-    build::quad(out.part(Look{"headlamp_beam", Look::Kind::glow}), {-1.4f, on_track, 0.3f}, {-3.0f, on_track, reach}, {3.0f, on_track, reach},
-                {1.4f, on_track, 0.3f}, white, 1, 1);
+    build::quad(out.part(Look{"headlamp_beam", Look::Kind::glow}), {-1.4f, on_track, 0.3f}, {-3.0f, on_track, reach},
+                {3.0f, on_track, reach}, {1.4f, on_track, 0.3f}, white, 1, 1);
 }
 
 void cabin_lamp(PartList& out, Vector3, const std::string&) {
@@ -150,7 +154,7 @@ void fragment(PartList& out, Vector3 size, const std::string&) {
     // A broken chunk: a box with two corners knocked in, painted like what it broke from.
     MeshData& m = out.painted();
     const Vector3 h = size * 0.5f;
-    const Vector3 p[] = {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x * 0.3f, h.y, -h.z * 0.6f}, {-h.x, h.y * 0.5f, -h.z},
+    const Vector3 p[] = {{-h.x, -h.y, -h.z},       {h.x, -h.y, -h.z},       {h.x * 0.3f, h.y, -h.z * 0.6f},       {-h.x, h.y * 0.5f, -h.z},
                          {-h.x * 0.7f, -h.y, h.z}, {h.x, -h.y * 0.4f, h.z}, {h.x * 0.5f, h.y * 0.8f, h.z * 0.4f}, {-h.x, h.y, h.z * 0.8f}};
     const int faces[][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
     auto triangle = [&](Vector3 a, Vector3 b, Vector3 c) {

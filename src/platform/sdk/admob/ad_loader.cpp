@@ -24,7 +24,7 @@ AdLoader::AdLoader(std::string unit_id, bool unified) : state_(std::make_shared<
 }
 
 AdLoader::~AdLoader() {
-    if (!state_) return;   // moved from
+    if (!state_) return;  // moved from
     std::lock_guard lock(state_->mutex);
     state_->destroyed = true;
     if (state_->on_screen) state_->on_screen->end();

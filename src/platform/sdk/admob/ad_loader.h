@@ -17,6 +17,7 @@ public:
         explicit Builder(std::string unit_id) : unit_(std::move(unit_id)) {}
         Builder& for_unified_native_ad();
         [[nodiscard]] AdLoader build() const;
+
     private:
         std::string unit_;
         bool unified_ = false;

@@ -14,6 +14,7 @@ public:
     public:
         Builder& add_extra(std::string key, std::string value);
         [[nodiscard]] AdRequest build() const;
+
     private:
         std::map<std::string, std::string> extras_;
     };

@@ -9,7 +9,7 @@ namespace sdk::admob {
 struct BannerView::State : AdState {
     using AdState::AdState;
     bool visible = false;
-    std::shared_ptr<ShowHandle> on_screen;   // while visible
+    std::shared_ptr<ShowHandle> on_screen;  // while visible
     Event<> loaded_event;
     Event<std::string> failed_event;
     Event<> opening_event;
@@ -26,12 +26,30 @@ BannerSpot spot(AdSize size, AdPosition position) {
     BannerSpot s;
     s.width = size == AdSize::banner ? 320 : 0;
     switch (position) {
-        case AdPosition::top: s.edge = E::top; s.align = A::center; break;
-        case AdPosition::top_left: s.edge = E::top; s.align = A::left; break;
-        case AdPosition::top_right: s.edge = E::top; s.align = A::right; break;
-        case AdPosition::bottom: s.edge = E::bottom; s.align = A::center; break;
-        case AdPosition::bottom_left: s.edge = E::bottom; s.align = A::left; break;
-        case AdPosition::bottom_right: s.edge = E::bottom; s.align = A::right; break;
+        case AdPosition::top:
+            s.edge = E::top;
+            s.align = A::center;
+            break;
+        case AdPosition::top_left:
+            s.edge = E::top;
+            s.align = A::left;
+            break;
+        case AdPosition::top_right:
+            s.edge = E::top;
+            s.align = A::right;
+            break;
+        case AdPosition::bottom:
+            s.edge = E::bottom;
+            s.align = A::center;
+            break;
+        case AdPosition::bottom_left:
+            s.edge = E::bottom;
+            s.align = A::left;
+            break;
+        case AdPosition::bottom_right:
+            s.edge = E::bottom;
+            s.align = A::right;
+            break;
     }
     return s;
 }
@@ -103,8 +121,10 @@ void BannerView::show() {
     auto entry = state_->entry("op", "show");
     {
         std::lock_guard lock(state_->mutex);
-        if (state_->destroyed) entry["ignored"] = "destroyed";
-        else state_->visible = true;
+        if (state_->destroyed)
+            entry["ignored"] = "destroyed";
+        else
+            state_->visible = true;
     }
     emit(admob_network, entry);
     if (entry.contains("ignored")) return;
@@ -119,7 +139,8 @@ void BannerView::show() {
         if (!state_->on_screen) {
             auto what = shown_ad(admob_network, ShownFormat::banner, state_->id);
             what.banner = spot(size_, position_);
-            state_->on_screen = put_on_screen(std::move(what), {{ViewerAction::click, [state = state_, click](const auto&) { click(state); }}});
+            state_->on_screen =
+                put_on_screen(std::move(what), {{ViewerAction::click, [state = state_, click](const auto&) { click(state); }}});
         }
     }
     if (profile(admob_network, banner_format).click) click(state_);

@@ -68,8 +68,10 @@ void InterstitialAd::show() {
     auto entry = state_->entry("op", "show");
     {
         std::lock_guard lock(state_->mutex);
-        if (state_->destroyed || !state_->loaded) entry["ignored"] = state_->destroyed ? "destroyed" : "not loaded";
-        else state_->loaded = false;
+        if (state_->destroyed || !state_->loaded)
+            entry["ignored"] = state_->destroyed ? "destroyed" : "not loaded";
+        else
+            state_->loaded = false;
     }
     emit(admob_network, entry);
     if (entry.contains("ignored")) return;
@@ -78,7 +80,8 @@ void InterstitialAd::show() {
         deliver_later(state, 0, admob_network, state->entry("event", "leaving_application"), [](State& s) { s.leaving_event.raise(); });
     };
     auto close = [](const std::shared_ptr<State>& state, const std::shared_ptr<ShowHandle>& show, double after_seconds) {
-        end_show_later(state, show, after_seconds, admob_network, state->entry("event", "closed"), [](State& s) { s.closed_event.raise(); });
+        end_show_later(state, show, after_seconds, admob_network, state->entry("event", "closed"),
+                       [](State& s) { s.closed_event.raise(); });
     };
     auto show = put_on_screen(shown_ad(admob_network, ShownFormat::interstitial, state_->id, p.duration),
                               {{ViewerAction::close, [state = state_, close](const auto& h) { close(state, h, 0); }},

@@ -20,7 +20,7 @@ public:
 
     // Raised on the simulation thread.
     Event<>& on_ad_loaded();
-    Event<std::string>& on_ad_failed_to_load();   ///< the error message
+    Event<std::string>& on_ad_failed_to_load();  ///< the error message
     Event<>& on_ad_opening();
     Event<>& on_ad_closed();
     Event<>& on_ad_leaving_application();

@@ -14,12 +14,12 @@ namespace sdk::admob {
 struct UnifiedNativeAd::Loader : AdState {
     Loader(std::string unit_id, bool unified_ads) : AdState("native", "unit", std::move(unit_id)), unified(unified_ads) {}
     const bool unified;
-    int delivered = 0;   // under mutex
+    int delivered = 0;  // under mutex
     Event<std::shared_ptr<UnifiedNativeAd>> loaded_event;
     Event<std::string> failed_event;
     Event<> clicked_event;
     Event<> impression_event;
-    std::shared_ptr<ShowHandle> on_screen;   // the ad shown last, under mutex
+    std::shared_ptr<ShowHandle> on_screen;  // the ad shown last, under mutex
 };
 
 }  // namespace sdk::admob

@@ -66,8 +66,10 @@ void RewardedAd::show() {
     const Profile p = profile(admob_network, rewarded_format);
     {
         std::lock_guard lock(state_->mutex);
-        if (!state_->loaded) entry["ignored"] = "not loaded";
-        else state_->loaded = false;
+        if (!state_->loaded)
+            entry["ignored"] = "not loaded";
+        else
+            state_->loaded = false;
     }
     if (!entry.contains("ignored")) entry["viewer"] = to_string(p.viewer);
     emit(admob_network, entry);
@@ -96,8 +98,10 @@ void RewardedAd::show() {
                                {ViewerAction::watch_to_end, [state = state_, finish](const Show& h) { finish(state, h, 0); }},
                                {ViewerAction::click, [](const Show&) {}}});
     deliver_later(state_, 0, admob_network, state_->entry("event", "opening"), [](State& s) { s.opening_event.raise(); });
-    if (p.viewer == Viewer::finish) finish(state_, show, p.duration);
-    else close_early(state_, show, p.duration / 2);
+    if (p.viewer == Viewer::finish)
+        finish(state_, show, p.duration);
+    else
+        close_early(state_, show, p.duration / 2);
 }
 
 }  // namespace sdk::admob

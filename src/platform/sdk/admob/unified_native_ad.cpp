@@ -20,14 +20,19 @@ std::string UnifiedNativeAd::get_call_to_action_text() const { return "Install";
 
 bool UnifiedNativeAd::register_icon_image_game_object(const engine::GameObject& object) { return register_object("icon", object); }
 
-bool UnifiedNativeAd::register_ad_choices_logo_game_object(const engine::GameObject& object) { return register_object("ad_choices", object); }
+bool UnifiedNativeAd::register_ad_choices_logo_game_object(const engine::GameObject& object) {
+    return register_object("ad_choices", object);
+}
 
 bool UnifiedNativeAd::register_headline_text_game_object(const engine::GameObject& object) { return register_object("headline", object); }
 
-bool UnifiedNativeAd::register_call_to_action_game_object(const engine::GameObject& object) { return register_object("call_to_action", object); }
+bool UnifiedNativeAd::register_call_to_action_game_object(const engine::GameObject& object) {
+    return register_object("call_to_action", object);
+}
 
 bool UnifiedNativeAd::register_object(const char* role, const engine::GameObject& object) {
-    emit(admob_network, {{"op", "register"}, {"format", "native"}, {"unit", unit_}, {"ad", number_}, {"role", role}, {"object", object.name}});
+    emit(admob_network,
+         {{"op", "register"}, {"format", "native"}, {"unit", unit_}, {"ad", number_}, {"role", role}, {"object", object.name}});
     bool first = false;
     {
         std::lock_guard lock(mutex_);
@@ -40,7 +45,9 @@ bool UnifiedNativeAd::register_object(const char* role, const engine::GameObject
     nlohmann::json details = {{"event", "impression"}, {"format", "native"}, {"unit", unit_}, {"ad", number_}};
     auto clicked = details;
     clicked["event"] = "clicked";
-    auto click = [clicked](const std::shared_ptr<Loader>& l) { deliver_later(l, 0, admob_network, clicked, [](Loader& s) { s.clicked_event.raise(); }); };
+    auto click = [clicked](const std::shared_ptr<Loader>& l) {
+        deliver_later(l, 0, admob_network, clicked, [](Loader& s) { s.clicked_event.raise(); });
+    };
     {
         // The loader's newest ad takes the place of the one before.
         auto what = shown_ad(admob_network, ShownFormat::native, unit_);

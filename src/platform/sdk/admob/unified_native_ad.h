@@ -20,7 +20,7 @@ namespace sdk::admob {
 
 class UnifiedNativeAd {
 public:
-    struct Loader;   // the loader's shared state, for the impression and click events
+    struct Loader;  // the loader's shared state, for the impression and click events
 
     UnifiedNativeAd(std::weak_ptr<Loader> loader, std::string unit_id, int number);
 

@@ -10,7 +10,7 @@ namespace sdk::audiencenetwork {
 struct AdView::State : FullScreenState {
     using FullScreenState::FullScreenState;
     bool shown = false;
-    std::shared_ptr<ShowHandle> on_screen;   // from the first show until disposed
+    std::shared_ptr<ShowHandle> on_screen;  // from the first show until disposed
 };
 
 namespace {
@@ -26,7 +26,9 @@ double height_of(AdSize size) {
 
 BannerSpot spot(AdSize size, AdPosition position, double width, double x) {
     BannerSpot s;
-    s.edge = position == AdPosition::top ? BannerSpot::Edge::top : position == AdPosition::bottom ? BannerSpot::Edge::bottom : BannerSpot::Edge::middle;
+    s.edge = position == AdPosition::top      ? BannerSpot::Edge::top
+             : position == AdPosition::bottom ? BannerSpot::Edge::bottom
+                                              : BannerSpot::Edge::middle;
     s.align = BannerSpot::Align::at_x;
     s.x = x;
     s.width = width;
@@ -97,8 +99,10 @@ bool AdView::show(AdPosition position, double width, double x) {
     bool first = false;
     {
         std::lock_guard lock(state_->mutex);
-        if (state_->destroyed) entry["ignored"] = "disposed";
-        else if (!state_->loaded) entry["ignored"] = "not loaded";
+        if (state_->destroyed)
+            entry["ignored"] = "disposed";
+        else if (!state_->loaded)
+            entry["ignored"] = "not loaded";
         first = !state_->shown;
         if (!entry.contains("ignored")) state_->shown = true;
     }
@@ -114,9 +118,11 @@ bool AdView::show(AdPosition position, double width, double x) {
             what.banner = spot(size_, position, width, x);
             std::lock_guard lock(state_->mutex);
             if (!state_->destroyed)
-                state_->on_screen = put_on_screen(std::move(what), {{ViewerAction::click, [state = state_, click](const auto&) { click(state); }}});
+                state_->on_screen =
+                    put_on_screen(std::move(what), {{ViewerAction::click, [state = state_, click](const auto&) { click(state); }}});
         }
-        deliver_later(state_, 0, audience_network, state_->entry("event", "will_log_impression"), [](S& s) { s.will_log_impression.raise(); });
+        deliver_later(state_, 0, audience_network, state_->entry("event", "will_log_impression"),
+                      [](S& s) { s.will_log_impression.raise(); });
         if (profile(audience_network, "banner").click) click(state_);
     }
     return true;

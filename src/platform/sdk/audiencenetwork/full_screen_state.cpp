@@ -25,7 +25,8 @@ void load(const std::shared_ptr<FullScreenState>& state) {
     } else {
         auto details = state->entry("event", "did_fail_with_error");
         details["error"] = p.error;
-        deliver_later(state, p.delay, audience_network, details, [error = p.error](FullScreenState& s) { s.did_fail_with_error.raise(error); });
+        deliver_later(state, p.delay, audience_network, details,
+                      [error = p.error](FullScreenState& s) { s.did_fail_with_error.raise(error); });
     }
 }
 

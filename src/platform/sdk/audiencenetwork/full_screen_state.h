@@ -15,7 +15,7 @@ struct FullScreenState : AdState {
     Event<> will_log_impression;
     Event<> did_click;
     Event<> did_close;
-    Event<> did_succeed;   // rewarded videos only: the server-side confirmations
+    Event<> did_succeed;  // rewarded videos only: the server-side confirmations
     Event<> did_fail;
 };
 

@@ -73,8 +73,10 @@ bool RewardedVideoAd::show() {
                                {ViewerAction::click, [state = state_, click](const Show&) { click(state); }}});
     deliver_later(state_, 0, audience_network, state_->entry("event", "will_log_impression"), [](S& s) { s.will_log_impression.raise(); });
     if (p.click) click(state_);
-    if (p.viewer == Viewer::finish) finish(state_, show, p.duration);
-    else close_early(state_, show, p.duration / 2);
+    if (p.viewer == Viewer::finish)
+        finish(state_, show, p.duration);
+    else
+        close_early(state_, show, p.duration / 2);
     return true;
 }
 

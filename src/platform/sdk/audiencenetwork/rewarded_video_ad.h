@@ -29,8 +29,8 @@ public:
     Event<std::string>& did_fail_with_error();
     Event<>& will_log_impression();
     Event<>& did_click();
-    Event<>& did_succeed();   ///< the server confirmed the reward
-    Event<>& did_fail();      ///< the server refused the reward
+    Event<>& did_succeed();  ///< the server confirmed the reward
+    Event<>& did_fail();     ///< the server refused the reward
     Event<>& did_close();
 
     void load_ad();

@@ -19,7 +19,7 @@ struct Client {
         return !retired;
     }
     mutable std::mutex mutex;
-    bool retired = false;   // replaced by a reset; its late deliveries are dropped
+    bool retired = false;  // replaced by a reset; its late deliveries are dropped
     bool initialized = false;
     std::string game_id;
     int initializations = 0;
@@ -28,7 +28,7 @@ struct Client {
     std::vector<std::weak_ptr<Listener>> listeners;
     std::set<std::string> ready;
     BannerPosition banner_position = BannerPosition::bottom_center;
-    std::string banner_loaded;   // placement of the loaded banner, empty when none
+    std::string banner_loaded;  // placement of the loaded banner, empty when none
     bool banner_visible = false;
     std::shared_ptr<BannerOptions> banner_shown;
     std::shared_ptr<ShowHandle> banner_on_screen;
@@ -53,20 +53,39 @@ BannerSpot spot(BannerPosition position) {
     using A = BannerSpot::Align;
     BannerSpot s;
     switch (position) {
-        case BannerPosition::top_left: s.edge = E::top; s.align = A::left; break;
-        case BannerPosition::top_center: s.edge = E::top; s.align = A::center; break;
-        case BannerPosition::top_right: s.edge = E::top; s.align = A::right; break;
-        case BannerPosition::bottom_left: s.edge = E::bottom; s.align = A::left; break;
-        case BannerPosition::bottom_center: s.edge = E::bottom; s.align = A::center; break;
-        case BannerPosition::bottom_right: s.edge = E::bottom; s.align = A::right; break;
-        case BannerPosition::center: s.edge = E::middle; s.align = A::center; break;
+        case BannerPosition::top_left:
+            s.edge = E::top;
+            s.align = A::left;
+            break;
+        case BannerPosition::top_center:
+            s.edge = E::top;
+            s.align = A::center;
+            break;
+        case BannerPosition::top_right:
+            s.edge = E::top;
+            s.align = A::right;
+            break;
+        case BannerPosition::bottom_left:
+            s.edge = E::bottom;
+            s.align = A::left;
+            break;
+        case BannerPosition::bottom_center:
+            s.edge = E::bottom;
+            s.align = A::center;
+            break;
+        case BannerPosition::bottom_right:
+            s.edge = E::bottom;
+            s.align = A::right;
+            break;
+        case BannerPosition::center:
+            s.edge = E::middle;
+            s.align = A::center;
+            break;
     }
     return s;
 }
 
-nlohmann::json entry(const char* kind, const char* name, const std::string& placement) {
-    return {{kind, name}, {"placement", placement}};
-}
+nlohmann::json entry(const char* kind, const char* name, const std::string& placement) { return {{kind, name}, {"placement", placement}}; }
 
 /// Calls `fn` on every listener still kept by its owner.
 template <class Fn>
@@ -127,7 +146,8 @@ void Advertisement::load(const std::string& placement) {
     if (!is_initialized()) {
         auto details = entry("event", "error", placement);
         details["error"] = "not initialized";
-        deliver_later(c, 0, orvix_network, details, [](Client& cl) { tell_listeners(cl, [](Listener& l) { l.on_error("not initialized"); }); });
+        deliver_later(c, 0, orvix_network, details,
+                      [](Client& cl) { tell_listeners(cl, [](Listener& l) { l.on_error("not initialized"); }); });
         return;
     }
     if (draw_fill(orvix_network, format)) {
@@ -141,7 +161,8 @@ void Advertisement::load(const std::string& placement) {
     } else {
         auto details = entry("event", "error", placement);
         details["error"] = p.error;
-        deliver_later(c, p.delay, orvix_network, details, [error = p.error](Client& cl) { tell_listeners(cl, [&](Listener& l) { l.on_error(error); }); });
+        deliver_later(c, p.delay, orvix_network, details,
+                      [error = p.error](Client& cl) { tell_listeners(cl, [&](Listener& l) { l.on_error(error); }); });
     }
 }
 
@@ -169,8 +190,10 @@ void Advertisement::show(const std::string& placement) {
         auto details = entry("event", "finish", placement);
         details["result"] = static_cast<int>(result);
         auto tell = [placement, result](Client& cl) { tell_listeners(cl, [&](Listener& l) { l.on_finish(placement, result); }); };
-        if (show) end_show_later(c, show, at, orvix_network, details, tell);
-        else deliver_later(c, at, orvix_network, details, tell);
+        if (show)
+            end_show_later(c, show, at, orvix_network, details, tell);
+        else
+            deliver_later(c, at, orvix_network, details, tell);
     };
     if (viewer == Viewer::fail) {
         finish(nullptr, 0, ShowResult::failed);
@@ -183,12 +206,14 @@ void Advertisement::show(const std::string& placement) {
                           {ViewerAction::skip, [finish](const Show& h) { finish(h, 0, ShowResult::skipped); }},
                           {ViewerAction::click, [](const Show&) {}}};
     if (rewarded) actions[ViewerAction::watch_to_end] = [finish](const Show& h) { finish(h, 0, ShowResult::finished); };
-    auto show = put_on_screen(shown_ad(orvix_network, rewarded ? ShownFormat::rewarded : ShownFormat::interstitial, placement, p.duration), actions);
-    deliver_later(c, 0, orvix_network, entry("event", "start", placement), [placement](Client& cl) {
-        tell_listeners(cl, [&](Listener& l) { l.on_start(placement); });
-    });
-    if (viewer == Viewer::finish) finish(show, p.duration, ShowResult::finished);
-    else finish(show, p.duration / 2, ShowResult::skipped);   // closing early skips the rest of the video
+    auto show = put_on_screen(shown_ad(orvix_network, rewarded ? ShownFormat::rewarded : ShownFormat::interstitial, placement, p.duration),
+                              actions);
+    deliver_later(c, 0, orvix_network, entry("event", "start", placement),
+                  [placement](Client& cl) { tell_listeners(cl, [&](Listener& l) { l.on_start(placement); }); });
+    if (viewer == Viewer::finish)
+        finish(show, p.duration, ShowResult::finished);
+    else
+        finish(show, p.duration / 2, ShowResult::skipped);  // closing early skips the rest of the video
 }
 
 void Advertisement::Banner::set_position(BannerPosition position) {
@@ -235,11 +260,12 @@ void Advertisement::Banner::show(const std::string& placement, const std::shared
             if (c->banner_on_screen) c->banner_on_screen->end();
             auto what = shown_ad(orvix_network, ShownFormat::banner, placement);
             what.banner = spot(c->banner_position);
-            c->banner_on_screen = put_on_screen(std::move(what), {{ViewerAction::click, [c, placement, options](const auto&) {
-                                                    deliver_later(c, 0, orvix_network, entry("event", "banner_clicked", placement), [options](Client&) {
-                                                        if (options) options->click_callback.raise();
-                                                    });
-                                                }}});
+            c->banner_on_screen = put_on_screen(
+                std::move(what), {{ViewerAction::click, [c, placement, options](const auto&) {
+                                       deliver_later(c, 0, orvix_network, entry("event", "banner_clicked", placement), [options](Client&) {
+                                           if (options) options->click_callback.raise();
+                                       });
+                                   }}});
         }
     }
     emit(orvix_network, op);
@@ -268,8 +294,7 @@ void Advertisement::Banner::hide(bool destroy) {
         }
     }
     emit(orvix_network, {{"op", "banner_hide"}, {"destroy", destroy}});
-    if (shown)
-        deliver_later(c, 0, orvix_network, {{"event", "banner_hidden"}}, [shown](Client&) { shown->hide_callback.raise(); });
+    if (shown) deliver_later(c, 0, orvix_network, {{"event", "banner_hidden"}}, [shown](Client&) { shown->hide_callback.raise(); });
 }
 
 bool Advertisement::Banner::is_visible() {
