@@ -2,20 +2,12 @@
 # at 30, 60 and 144 frames a second: each replay's transcript must equal the recorded run's,
 # line for line, and the recorded run's store must be left alone. FIRST, when given, is a script
 # run before on the same data folder.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-
-function(run what)
-  execute_process(COMMAND ${TRAINSIM} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} ended with status ${status}\n${out}\n${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 
 if(FIRST)
-  run("the first launch" headless --script ${FIRST} --data-dir ${WORK}/data)
+  run("the first launch" ${TRAINSIM} headless --script ${FIRST} --data-dir ${WORK}/data)
 endif()
-run("the recorded run" headless --script ${SCRIPT} --scene Level --data-dir ${WORK}/data
+run("the recorded run" ${TRAINSIM} headless --script ${SCRIPT} --scene Level --data-dir ${WORK}/data
     --transcript ${WORK}/recorded.jsonl --record ${WORK}/run.replay)
 file(STRINGS ${WORK}/recorded.jsonl recorded)
 list(LENGTH recorded count)
@@ -27,7 +19,7 @@ endif()
 file(SHA256 ${WORK}/data/prefs.sqlite3 store_before)
 
 foreach(fps IN ITEMS 30 60 144)
-  run("the replay at ${fps} fps" replay ${WORK}/run.replay --headless --fps ${fps} --transcript ${WORK}/replayed-${fps}.jsonl)
+  run("the replay at ${fps} fps" ${TRAINSIM} replay ${WORK}/run.replay --headless --fps ${fps} --transcript ${WORK}/replayed-${fps}.jsonl)
   file(STRINGS ${WORK}/replayed-${fps}.jsonl replayed)
   list(LENGTH replayed replayed_count)
   math(EXPR last "${count} - 1")

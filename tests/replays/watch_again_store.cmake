@@ -1,15 +1,6 @@
 # Watching a run again writes nothing to the store: after an overrun of level 1 shown again from
 # its fail screen, the data folder holds the one run that was played and its own preferences.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err WORKING_DIRECTORY ${WORK})
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} ended with status ${status}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 
 run("the run and its replay" ${XVFB_RUN} -a -n ${DISPLAY_NUMBER} -s "-screen 0 1280x720x24"
     ${TRAINSIM} play --script ${SCRIPT} --data-dir ${WORK}/data --size 640x360 --fps 15 --fps-cap 0 --ads ${ADS})

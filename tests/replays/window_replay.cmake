@@ -1,14 +1,6 @@
 # A run recorded in a window, with a finger's press through the window's own events, replays in a
 # window and headless to the same transcript, and the windowed replay takes a picture.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err WORKING_DIRECTORY ${WORK})
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} ended with status ${status}\n${out}\n${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 
 set(window ${XVFB_RUN} -a -n ${DISPLAY_NUMBER} -s "-screen 0 1280x720x24")
 run("the recorded run" ${window} ${TRAINSIM} play --script ${SCRIPT} --data-dir none --size 640x360 --fps 15 --fps-cap 0
