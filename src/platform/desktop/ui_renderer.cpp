@@ -164,8 +164,7 @@ void UiRenderer::draw_object(engine::World& world, engine::GameObject& object, c
 }
 
 void UiRenderer::draw(engine::World& world, const engine::Selectable* hovered) {
-    for (engine::GameObject* o : world.scene_order())
-        if (o->active_in_hierarchy() && o->get_component<engine::RectTransform>()) draw_object(world, *o, hovered);
+    for (engine::GameObject* o : world.ui().widgets(world)) draw_object(world, *o, hovered);
 }
 
 }  // namespace desktop
