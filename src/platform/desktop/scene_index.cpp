@@ -11,7 +11,7 @@
 namespace desktop {
 
 bool SceneIndex::update(engine::World& world) {
-    if (world_ == &world && version_ == world.activity_version() && handles_alive()) return false;
+    if (!watch_.changed(world) && handles_alive()) return false;
     gather(world);
     return true;
 }
@@ -26,8 +26,6 @@ bool SceneIndex::handles_alive() const {
 }
 
 void SceneIndex::gather(engine::World& world) {
-    world_ = &world;
-    version_ = world.activity_version();
     cameras_.clear();
     shapes_.clear();
     groups_.clear();

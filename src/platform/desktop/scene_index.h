@@ -4,10 +4,10 @@
 // thousands of objects, and walking them all costs more of a frame than drawing what they
 // batch into.
 
-#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/activity_watch.h"
 #include "platform/engine/ref.h"
 
 namespace engine {
@@ -46,8 +46,7 @@ public:
 private:
     void gather(engine::World& world);
     [[nodiscard]] bool handles_alive() const;
-    const engine::World* world_ = nullptr;
-    std::uint64_t version_ = 0;
+    ActivityWatch watch_;
     std::vector<engine::Ref<engine::Camera>> cameras_;
     std::vector<engine::Ref<engine::Shape>> shapes_;
     std::vector<StaticGroup> groups_;

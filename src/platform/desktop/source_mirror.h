@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/activity_watch.h"
 #include "platform/desktop/sound_mixer.h"
 #include "platform/engine/ref.h"
 
@@ -47,6 +48,9 @@ private:
     ClipSamples clip_;
     std::vector<Tracked> tracked_;
     std::size_t plays_seen_ = 0;
+    // The sources on active objects, gathered again only when the world's activity changes.
+    ActivityWatch watch_;
+    std::vector<engine::Ref<engine::AudioSource>> sources_;
 };
 
 }  // namespace desktop

@@ -21,6 +21,25 @@ namespace {
 
 Color lighter(Color c) { return {c.r + (1 - c.r) * 0.6f, c.g + (1 - c.g) * 0.6f, c.b + (1 - c.b) * 0.6f, 1}; }
 
+/// The smallest rectangle of an RGBA surface that holds every pixel that is not fully transparent.
+struct Ink {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+Ink inked_part(const SDL_Surface& rgba) {
+    int left = rgba.w, right = -1, top = rgba.h, bottom = -1;
+    for (int y = 0; y < rgba.h; ++y) {
+        const auto* row = static_cast<const unsigned char*>(rgba.pixels) + static_cast<std::ptrdiff_t>(y) * rgba.pitch;
+        for (int x = 0; x < rgba.w; ++x)
+            if (row[x * 4 + 3] != 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(std::filesystem::path font_file, std::filesystem::path sprites)
@@ -92,23 +111,30 @@ void UiRenderer::text(const Rect& r, std::string_view text, float pixels, Color 
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(surface);
         if (!rgba) return;
-        std::vector<unsigned char> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
-        for (int y = 0; y < rgba->h; ++y)
-            std::copy_n(static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rgba->w * 4,
-                        pixels.data() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-        Rendered rendered{gl::TextureCache::from_pixels(pixels.data(), rgba->w, rgba->h, false), rgba->w, rgba->h, true};
-        // Text is drawn pixel for pixel at whole-pixel positions, where the nearest texel is what
-        // filtering would give, for less work a pixel.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // The font leaves wide empty margins (a wrapped line is as wide as its rectangle), and
+        // blending them would only cost time: only the inked part is kept.
+        const Ink ink = inked_part(*rgba);
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(ink.width) * static_cast<std::size_t>(ink.height) * 4);
+        for (int y = 0; y < ink.height; ++y)
+            std::copy_n(static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(ink.top + y) * rgba->pitch + ink.left * 4,
+                        ink.width * 4, pixels.data() + static_cast<std::ptrdiff_t>(y) * ink.width * 4);
+        Rendered rendered{0, rgba->w, rgba->h, ink.left, ink.top, ink.width, ink.height, true};
         SDL_FreeSurface(rgba);
+        if (ink.width > 0) {
+            rendered.texture = gl::TextureCache::from_pixels(pixels.data(), ink.width, ink.height, false);
+            // Text is drawn pixel for pixel at whole-pixel positions, where the nearest texel is
+            // what filtering would give, for less work a pixel.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
         it = texts_.emplace(std::move(key), rendered).first;
     }
     Rendered& t = it->second;
     t.used = true;
-    const Rect at{std::round(r.x + (r.width - static_cast<float>(t.width)) / 2),
-                  std::round(r.y + (r.height - static_cast<float>(t.height)) / 2), static_cast<float>(t.width),
-                  static_cast<float>(t.height)};
+    if (!t.texture) return;
+    const Rect at{std::round(r.x + (r.width - static_cast<float>(t.width)) / 2) + static_cast<float>(t.left),
+                  std::round(r.y + (r.height - static_cast<float>(t.height)) / 2) + static_cast<float>(t.top),
+                  static_cast<float>(t.inked_width), static_cast<float>(t.inked_height)};
     quads_.add(at, c, t.texture);
 }
 

@@ -56,9 +56,12 @@ private:
     _TTF_Font* font(int pixels);
     void draw_object(engine::World& world, engine::GameObject& object, const engine::Selectable* hovered);
 
+    /// A text's picture: only the part that has ink, `left` and `top` pixels into the whole
+    /// `width` x `height` that the font rendered, which is what is centred in the rectangle.
     struct Rendered {
         GLuint texture = 0;
         int width = 0, height = 0;
+        int left = 0, top = 0, inked_width = 0, inked_height = 0;
         bool used = true;
     };
     // text, pixel size, wrap width
