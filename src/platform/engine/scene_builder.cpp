@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/engine/plain_codec.h"
 #include "platform/engine/prefab.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scenes.h"
@@ -70,23 +71,9 @@ struct ObjectRecord {
     }
 };
 
-/// Three numbers that fit a float, read straight from the tape; anything else goes through the
-/// field reader, for its message.
 Vector3 read_vector3(JsonValue v, LoadContext& ctx) {
-    if (v.is_array() && v.size() == 3) {
-        float xyz[3];
-        bool plain = true;
-        JsonValue e = v.first_child();
-        for (float& c : xyz) {
-            const double d = e.number();
-            plain = plain && e.is_number() && std::abs(d) <= std::numeric_limits<float>::max();
-            c = static_cast<float>(d);
-            e = e.next_sibling();
-        }
-        if (plain) return {xyz[0], xyz[1], xyz[2]};
-    }
     Vector3 out;
-    FieldCodec<Vector3>::read(out, v.to_json(), ctx);
+    if (!PlainCodec<Vector3>::read(out, v, ctx)) FieldCodec<Vector3>::read(out, v.to_json(), ctx);
     return out;
 }
 
@@ -99,7 +86,10 @@ struct SceneBuilder::Staging : LoadContext {
     std::vector<std::string> faults;
     std::set<std::string> reported;  // a prefab placed many times has its faults reported once
     std::vector<std::shared_ptr<GameObject>> objects;
-    std::unordered_map<std::string, GameObject*> ids;  // scope + id
+    using Ids = std::unordered_map<std::string_view, GameObject*>;
+    Ids ids;                                                // scope + id: the id's own text, or one of scoped_ids
+    std::deque<std::string> scoped_ids;                     // the ids of objects placed by prefabs, behind their scope
+    std::deque<std::string> scopes{""};                     // the scene's own (empty), then one per prefab placed
     std::vector<std::shared_ptr<const JsonTape>> tapes;  // the data being read: the scene's and its prefabs'
     /// The file whose data is being read: the scene's own, or a prefab's and where it is placed.
     struct Origin {
@@ -110,12 +100,15 @@ struct SceneBuilder::Staging : LoadContext {
     struct PendingFields {
         Component* component;
         JsonValue fields;
-        std::string where;
-        std::string scope;
+        std::string_view object_name;
+        const std::string* scope;
         const Origin* origin;
+        [[nodiscard]] std::string where() const {
+            return "object '" + std::string(object_name) + "': component " + component->type().name;
+        }
     };
     std::vector<PendingFields> pending;
-    std::string scope;  // of the references being resolved
+    const std::string* scope = &scopes.front();  // of the references being resolved
     const Origin* origin;
     std::vector<std::string> prefab_chain;  // prefabs being staged, outermost first
 
@@ -145,7 +138,7 @@ struct SceneBuilder::Staging : LoadContext {
         }
         const auto slash = id.find('/');
         const std::string head = id.substr(0, slash);
-        auto it = ids.find(scope + head);
+        auto it = find_id(*scope, head);
         if (it == ids.end()) throw FieldError("dangling reference: no object with id '" + head + "'");
         if (slash == std::string::npos) return *it->second;
         if (GameObject* child = it->second->find_child(id.substr(slash + 1))) return *child;
@@ -161,6 +154,17 @@ struct SceneBuilder::Staging : LoadContext {
     }
 
     [[nodiscard]] const AssetDatabase& assets() const override { return world.assets(); }
+
+    Ids::iterator find_id(const std::string& in_scope, std::string_view id) {
+        if (in_scope.empty()) return ids.find(id);
+        return ids.find(in_scope + std::string(id));
+    }
+
+    /// Files `object` under its id; the key is the id's own text in the scene's data.
+    void add_id(const std::string& in_scope, std::string_view id, GameObject* object) {
+        if (!in_scope.empty()) id = scoped_ids.emplace_back(in_scope + std::string(id));
+        ids.emplace(id, object);
+    }
 };
 
 void SceneBuilder::stage_objects(Staging& s, JsonValue objects, const std::string& scope, int depth) {
@@ -173,46 +177,42 @@ void SceneBuilder::stage_objects(Staging& s, JsonValue objects, const std::strin
 }
 
 void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, const std::string& scope, int depth) {
-    std::string where = "object " + std::to_string(index);
     if (!rec.is_object()) {
-        s.fault(where, "expected an object record");
+        s.fault("object " + std::to_string(index), "expected an object record");
         return;
     }
     const ObjectRecord r(rec);
     if (!r.id || !r.id->is_string()) {
-        s.fault(where, "needs a text \"id\"");
+        s.fault("object " + std::to_string(index), "needs a text \"id\"");
         return;
     }
     const std::string_view id = r.id->text();
     const std::string_view name = r.name && r.name->is_string() ? r.name->text() : id;
-    where = "object '";
-    where += name;
-    where += "'";
+    // Made only for a message: most objects have no fault.
+    const auto where = [name] { return "object '" + std::string(name) + "'"; };
     if (r.unknown) {
-        s.fault(where, "unknown key '" + std::string(*r.unknown) + "'");
+        s.fault(where(), "unknown key '" + std::string(*r.unknown) + "'");
         return;
     }
-    std::string scoped_id = scope;
-    scoped_id += id;
-    if (s.ids.count(scoped_id)) {
-        s.fault(where, "duplicate id '" + std::string(id) + "'");
+    if (s.find_id(scope, id) != s.ids.end()) {
+        s.fault(where(), "duplicate id '" + std::string(id) + "'");
         return;
     }
 
     std::shared_ptr<GameObject> object;
     if (r.prefab) {
         if (depth >= max_prefab_depth || !r.prefab->is_string()) {
-            s.fault(where + ": field 'prefab'", depth >= max_prefab_depth ? "prefabs nest too deeply" : "expected a prefab name");
+            s.fault(where() + ": field 'prefab'", depth >= max_prefab_depth ? "prefabs nest too deeply" : "expected a prefab name");
             return;
         }
         const std::string prefab_name(r.prefab->text());
         if (std::find(s.prefab_chain.begin(), s.prefab_chain.end(), prefab_name) != s.prefab_chain.end()) {
             std::string chain;
             for (const auto& p : s.prefab_chain) chain += p + " -> ";
-            s.fault(where + ": field 'prefab'", "the prefab '" + prefab_name + "' includes itself (" + chain + prefab_name + ")");
+            s.fault(where() + ": field 'prefab'", "the prefab '" + prefab_name + "' includes itself (" + chain + prefab_name + ")");
             return;
         }
-        const std::string placed_by = s.origin->placed_by.empty() ? s.origin->file + ": " + where : s.origin->placed_by;
+        const std::string placed_by = s.origin->placed_by.empty() ? s.origin->file + ": " + where() : s.origin->placed_by;
         PrefabRef prefab;
         try {
             prefab = world_.assets().prefab(prefab_name);
@@ -224,7 +224,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
                                  : nullptr;
         const auto prefab_objects = tape ? tape->root().find("objects") : std::nullopt;
         if (!prefab_objects || !prefab_objects->is_array() || prefab_objects->empty()) {
-            s.fault(where + ": field 'prefab'", "no prefab named '" + prefab_name + "' with objects");
+            s.fault(where() + ": field 'prefab'", "no prefab named '" + prefab_name + "' with objects");
             return;
         }
         s.tapes.push_back(tape);
@@ -232,7 +232,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
         const Staging::Origin* outer = s.origin;
         s.origin = &s.origins.emplace_back(Staging::Origin{(world_.assets().root() / "prefabs" / (prefab_name + ".json")).string(), placed_by});
         s.prefab_chain.push_back(prefab_name);
-        stage_objects(s, *prefab_objects, scoped_id + "/", depth + 1);
+        stage_objects(s, *prefab_objects, s.scopes.emplace_back(scope + std::string(id) + "/"), depth + 1);
         s.prefab_chain.pop_back();
         s.origin = outer;
         if (s.objects.size() == first) return;
@@ -242,7 +242,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
         object = world_.make_staged(std::string(name));
         s.objects.push_back(object);
     }
-    s.ids[std::move(scoped_id)] = object.get();
+    s.add_id(scope, id, object.get());
 
     try {
         if (r.tag) {
@@ -250,7 +250,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
             object->tag = r.tag->text();
         }
     } catch (const FieldError& e) {
-        s.fault(where + ": field 'tag'", e.what());
+        s.fault(where() + ": field 'tag'", e.what());
     }
     try {
         if (r.active) {
@@ -258,7 +258,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
             object->active_self_ = r.active->boolean();
         }
     } catch (const FieldError& e) {
-        s.fault(where + ": field 'active'", e.what());
+        s.fault(where() + ": field 'active'", e.what());
     }
     const std::pair<const char*, const std::optional<JsonValue>*> placement[] = {
         {"position", &r.position}, {"rotation", &r.rotation}, {"scale", &r.scale}};
@@ -275,24 +275,19 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
             else
                 t.local_scale = v;
         } catch (const FieldError& e) {
-            s.fault(where + ": field '" + key + "'", e.what());
+            s.fault(where() + ": field '" + key + "'", e.what());
         }
     }
     if (r.parent) {
         const JsonValue p = *r.parent;
-        auto it = s.ids.end();
-        if (p.is_string()) {
-            std::string scoped_parent = scope;
-            scoped_parent += p.text();
-            it = s.ids.find(scoped_parent);
-        }
+        auto it = p.is_string() ? s.find_id(scope, p.text()) : s.ids.end();
         bool cycle = false;
         if (it != s.ids.end())
             for (const GameObject* up = it->second; up && !cycle; up = up->parent_) cycle = up == object.get();
         if (it == s.ids.end() || it->second == object.get()) {
-            s.fault(where + ": field 'parent'", "must name an object listed before it, got " + p.to_json().dump());
+            s.fault(where() + ": field 'parent'", "must name an object listed before it, got " + p.to_json().dump());
         } else if (cycle) {
-            s.fault(where + ": field 'parent'", "'" + std::string(p.text()) + "' lies inside this object: a parent cycle");
+            s.fault(where() + ": field 'parent'", "'" + std::string(p.text()) + "' lies inside this object: a parent cycle");
         } else {
             object->transform().forget_placement();
             object->parent_ = it->second;
@@ -303,7 +298,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
     if (!r.components) return;
     const JsonValue comps = *r.components;
     if (!comps.is_array()) {
-        s.fault(where + ": field 'components'", "expected an array");
+        s.fault(where() + ": field 'components'", "expected an array");
         return;
     }
     JsonValue crec = comps.first_child();
@@ -323,19 +318,18 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
                     unknown = key;
             }
         if (!type_value || !type_value->is_string()) {
-            s.fault(where, "a component needs a text \"type\"");
+            s.fault(where(), "a component needs a text \"type\"");
             continue;
         }
         const std::string_view type_name = type_value->text();
-        std::string cwhere = where + ": component ";
-        cwhere += type_name;
+        const auto cwhere = [&] { return where() + ": component " + std::string(type_name); };
         if (unknown) {
-            s.fault(cwhere, "unknown key '" + std::string(*unknown) + "'");
+            s.fault(cwhere(), "unknown key '" + std::string(*unknown) + "'");
             continue;
         }
         const ComponentType* type = types().find(type_name);
         if (!type || !type->create) {
-            s.fault(cwhere, type ? "is abstract" : "unknown component type");
+            s.fault(cwhere(), type ? "is abstract" : "unknown component type");
             continue;
         }
         auto c = type->create();
@@ -344,14 +338,14 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
             if (enabled->is_boolean())
                 c->enabled_ = enabled->boolean();
             else
-                s.fault(cwhere + ": field 'enabled'", "expected a boolean");
+                s.fault(cwhere() + ": field 'enabled'", "expected a boolean");
         }
         object->attach(c);
         if (fields) {
             if (!fields->is_object())
-                s.fault(cwhere + ": field 'fields'", "expected an object");
+                s.fault(cwhere() + ": field 'fields'", "expected an object");
             else if (!fields->empty())
-                s.pending.push_back({c.get(), *fields, std::move(cwhere), scope, s.origin});
+                s.pending.push_back({c.get(), *fields, name, &scope, s.origin});
         }
     }
 }
@@ -366,15 +360,16 @@ void set_fields(auto& s) {
             const std::string_view key = p.fields.key(i);
             const FieldInfo* f = p.component->type().field(key);
             if (!f) {
-                s.fault(p.where + ": field '" + std::string(key) + "'", "unknown field");
+                s.fault(p.where() + ": field '" + std::string(key) + "'", "unknown field");
                 continue;
             }
             try {
-                f->read(*p.component, p.fields.member(i).to_json(), s);
+                const JsonValue value = p.fields.member(i);
+                if (!f->read_plain || !f->read_plain(*p.component, value, s)) f->read(*p.component, value.to_json(), s);
             } catch (const FieldError& e) {
-                s.fault(p.where + ": field '" + std::string(key) + "'", e.what());
+                s.fault(p.where() + ": field '" + std::string(key) + "'", e.what());
             } catch (const std::exception& e) {
-                s.fault(p.where + ": field '" + std::string(key) + "'", e.what());
+                s.fault(p.where() + ": field '" + std::string(key) + "'", e.what());
             }
         }
     }
@@ -401,7 +396,7 @@ bool top_level(JsonValue root, auto& s) {
 std::vector<std::shared_ptr<GameObject>> SceneBuilder::stage(const SceneData& data) {
     Staging s(world_, data, true);
     const auto tape = scene_tape(data);
-    if (top_level(tape->root(), s)) stage_objects(s, *tape->root().find("objects"), "", 0);
+    if (top_level(tape->root(), s)) stage_objects(s, *tape->root().find("objects"), s.scopes.front(), 0);
     set_fields(s);
     return std::move(s.objects);
 }
@@ -423,7 +418,7 @@ std::vector<std::string> SceneBuilder::lint(const SceneData& data) {
     } catch (const SceneError& e) {
         s.faults.emplace_back(e.what());
     }
-    stage_objects(s, *tape->root().find("objects"), "", 0);
+    stage_objects(s, *tape->root().find("objects"), s.scopes.front(), 0);
     set_fields(s);
     return s.faults;
 }
