@@ -261,11 +261,14 @@ bool Runner::show_watched_steps(std::size_t end, const std::filesystem::path* pi
     const FrameResult result = driver_.replay_frame(
         *world_, static_cast<int>(end - next),
         [&](int i) {
+            // What follows each step follows it here too: the ads' clock moves on with it.
+            if (i > 0 && hooks_.every_frame) hooks_.every_frame(*world_);
             const Step& step = w.steps[next + static_cast<std::size_t>(i)];
             replay_inputs(w.replay->entries, step.first, step.last, true);
             return step.dt;
         },
         picture);
+    if (end > next && hooks_.every_frame) hooks_.every_frame(*world_);
     line_ = line;
     w.next = end;
     if (!window_still_open(result, "while the run was shown again")) return false;
