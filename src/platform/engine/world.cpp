@@ -283,7 +283,7 @@ Ref<GameObject> World::instantiate(GameObject& original, GameObject* parent) { r
 
 Ref<GameObject> World::instantiate(const PrefabRef& prefab, Vector3 position, Quaternion rotation, GameObject* parent) {
     if (!prefab) throw NullReferenceError("instantiate of an empty prefab");
-    SceneData data{prefab->name, "prefabs/" + prefab->name + ".json", prefab->data};
+    SceneData data{prefab->name, "prefabs/" + prefab->name + ".json", prefab->tape ? nlohmann::json() : prefab->data, prefab->tape};
     GameObject* root = SceneBuilder(*this).build(data, parent);
     if (!root) return {};
     root->transform().set_position(position);
