@@ -170,7 +170,8 @@ Runner::~Runner() {
 }
 
 void Runner::key(const std::string& name, bool down) {
-    if (!watch_) {
+    // A recorded command is the run's own input, also when it is shown again.
+    if (!watch_ || replaying_command_) {
         world_->input().set_key(name, down, "script");
         return;
     }
