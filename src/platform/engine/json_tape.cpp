@@ -20,7 +20,9 @@ public:
 
     bool read() {
         if (tape_.text_.size() >= JsonTape::decoded_bit) return false;
-        tape_.nodes_.reserve(tape_.text_.size() / 12 + 16);
+        // Every value takes two characters or more; pages of the reserve that no value reaches are
+        // never touched, so a generous reserve costs address space only and saves the regrowth.
+        tape_.nodes_.reserve(tape_.text_.size() / 2 + 16);
         if (!value({}, 1)) return false;
         skip_space();
         return at_ == end_;
