@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/physics.h"
 #include "platform/engine/transform.h"
@@ -48,6 +49,17 @@ void CollisionIndex::place(std::uint32_t slot) {
     Entry& e = entries_[slot];
     e.shape = e.collider->world_shape();
     collision::bounds(e.shape, e.min, e.max);
+    e.placed = true;
+    e.placement_version = e.collider->transform().placement_version();
+    e.center = e.collider->center;
+    e.size = e.collider->shape_size();
+}
+
+bool CollisionIndex::placed_as_now(const Entry& e) const {
+    // Compared bit for bit: a size of -0 or NaN places as it is, like any other.
+    auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return e.placed && e.placement_version == e.collider->transform().placement_version() && same(e.center, e.collider->center) &&
+           same(e.size, e.collider->shape_size());
 }
 
 void CollisionIndex::insert(std::uint32_t slot) {
@@ -129,7 +141,7 @@ void CollisionIndex::sync(World& world) {
         }
     }
     for (std::uint32_t slot : bodies_)
-        if (entries_[slot].collider->is_active_and_enabled()) place(slot);
+        if (entries_[slot].collider->is_active_and_enabled() && !placed_as_now(entries_[slot])) place(slot);
 }
 
 }  // namespace engine

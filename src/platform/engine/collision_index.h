@@ -2,7 +2,7 @@
 // Where the colliders are, for the physics step and ray casts. Built once per hierarchy change:
 // the scenery (colliders without a rigid body) is placed in a grid over the ground plane and its
 // world shapes are kept until a transform up its chain is written; the colliders of bodies are
-// placed anew at every sync. A query touches only the scenery in the cells it reaches.
+// placed again at a sync when their transform chain or their size changed. A query touches only the scenery in the cells it reaches.
 
 #include <cstdint>
 #include <unordered_map>
@@ -28,6 +28,10 @@ public:
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         bool wide = false, queued = false;
         std::uint32_t seen = 0;
+        // What the shape was placed from: a body's collider is placed again only when one changed.
+        bool placed = false;
+        std::uint64_t placement_version = 0;
+        Vector3 center, size;
     };
 
     /// Brings the index up to date: rebuilt after a hierarchy change, moved scenery placed again,
@@ -49,6 +53,8 @@ public:
 private:
     void rebuild(World& world);
     void place(std::uint32_t slot);
+    /// True when the entry's shape was placed from the collider's present placement and size.
+    [[nodiscard]] bool placed_as_now(const Entry& e) const;
     void insert(std::uint32_t slot);
     void erase(std::uint32_t slot);
     [[nodiscard]] static std::uint64_t cell_key(int x, int z) {

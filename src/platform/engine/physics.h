@@ -39,6 +39,8 @@ public:
     void bounds(Vector3& min, Vector3& max) const;
     /// The shape in world space, placed by this object's transform chain.
     [[nodiscard]] virtual collision::Shape world_shape() const = 0;
+    /// The collider's own size as it enters world_shape(): a box's size, a sphere's radius (in x).
+    [[nodiscard]] virtual Vector3 shape_size() const = 0;
     /// Forgets this collider's trigger pairs, so that no exit follows and a later overlap enters anew.
     void on_disable() override;
 
@@ -52,6 +54,7 @@ public:
     bool overlaps(const Collider& other) const override;
     std::optional<float> raycast(Vector3 origin, Vector3 direction, float max_distance) const override;
     collision::Shape world_shape() const override;
+    Vector3 shape_size() const override { return size; }
     static void reflect(TypeInfo<BoxCollider>& t);
 };
 
@@ -62,6 +65,7 @@ public:
     bool overlaps(const Collider& other) const override;
     std::optional<float> raycast(Vector3 origin, Vector3 direction, float max_distance) const override;
     collision::Shape world_shape() const override;
+    Vector3 shape_size() const override { return {radius, 0, 0}; }
     static void reflect(TypeInfo<SphereCollider>& t);
 };
 

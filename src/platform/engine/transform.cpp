@@ -16,7 +16,13 @@ void Transform::forget_placement() {
     if (!kept_below_) return;
     kept_below_ = false;
     kept_ = 0;
+    ++placement_version_;
     for (GameObject* child : owner_.children_) child->transform().forget_placement();
+}
+
+std::uint64_t Transform::placement_version() const {
+    keep(0);  // so that the next write at or above this transform reaches it and counts
+    return placement_version_;
 }
 
 void Transform::changed() {

@@ -85,6 +85,9 @@ public:
     /// Drops the kept world placement of this transform and everything below it; the engine calls
     /// it whenever it changes a parent.
     void forget_placement();
+    /// A number that changes whenever this transform's world placement may have changed after this
+    /// call: a write to it or to one above it, or a re-parent. Equal numbers mean an unchanged placement.
+    [[nodiscard]] std::uint64_t placement_version() const;
 
 private:
     template <class>
@@ -102,6 +105,7 @@ private:
     mutable Quaternion world_rotation_;
     mutable std::uint8_t kept_ = 0;
     mutable bool kept_below_ = false;  // this or something below keeps a value; so do all above
+    std::uint64_t placement_version_ = 0;  // counts the forgets that reached this transform
 };
 
 template <class T>

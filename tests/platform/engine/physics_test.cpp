@@ -378,6 +378,39 @@ INSTANTIATE_TEST_SUITE_P(Moves, SceneryMoves,
                                            SceneryMove{"ParentBySetter", true, false}, SceneryMove{"ParentByField", true, true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A body's collider keeps its placed shape between ray casts while nothing that places it changes;
+// each of these changes must be seen by the very next ray cast.
+TEST_F(PhysicsTest, BodyCollidersAreFoundWhereTheirPlacementAndSizeNowPutThem) {
+    struct Case {
+        const char* label;
+        void (*change)(GameObject& rig, GameObject& car);
+        float new_x;  // a ray down here hits the car after the change
+    };
+    const Case cases[] = {
+        {"parent moved", [](GameObject& rig, GameObject&) { rig.transform().local_position = Vector3{100, 0, 0}; }, 100},
+        {"parent scaled", [](GameObject& rig, GameObject&) { rig.transform().local_scale = Vector3{20, 1, 1}; }, 8},
+        {"box resized", [](GameObject&, GameObject& car) { car.get_component<BoxCollider>()->size = {20, 1, 1}; }, 8},
+        {"centre moved", [](GameObject&, GameObject& car) { car.get_component<BoxCollider>()->center = {50, 0, 0}; }, 50},
+        {"sphere on the same object moved", [](GameObject&, GameObject& car) { car.get_component<SphereCollider>()->center = {-30, 0, 0}; },
+         -30},
+        {"sphere grown", [](GameObject&, GameObject& car) { car.get_component<SphereCollider>()->radius = 12; }, -11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::World fresh;
+        auto rig = fresh.create_object("rig");
+        auto car = fresh.create_object("car", rig.get());
+        car->add_component<Rigidbody>();
+        car->add_component<BoxCollider>();
+        car->add_component<SphereCollider>()->center = {0, 0, 3};  // beside the box, out of the rays' way
+        auto hits = [&](float x) { return fresh.physics().raycast(fresh, {x, 5, 0}, {0, -1, 0}, 10).has_value(); };
+        ASSERT_TRUE(hits(0));
+        ASSERT_FALSE(hits(c.new_x));
+        c.change(*rig, *car);
+        EXPECT_TRUE(hits(c.new_x));
+    }
+}
+
 TEST_F(PhysicsTest, ShapesOverlapWithTheirPlacement) {
     struct Placed {
         Kind kind = Kind::box;
