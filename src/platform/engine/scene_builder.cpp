@@ -396,7 +396,11 @@ bool top_level(JsonValue root, auto& s) {
 std::vector<std::shared_ptr<GameObject>> SceneBuilder::stage(const SceneData& data) {
     Staging s(world_, data, true);
     const auto tape = scene_tape(data);
-    if (top_level(tape->root(), s)) stage_objects(s, *tape->root().find("objects"), s.scopes.front(), 0);
+    if (top_level(tape->root(), s)) {
+        const JsonValue objects = *tape->root().find("objects");
+        s.ids.reserve(objects.size() + objects.size() / 4);  // and some for the objects prefabs place
+        stage_objects(s, objects, s.scopes.front(), 0);
+    }
     set_fields(s);
     return std::move(s.objects);
 }
