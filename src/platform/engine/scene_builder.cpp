@@ -301,6 +301,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
         s.fault(where() + ": field 'components'", "expected an array");
         return;
     }
+    object->components_.reserve(object->components_.size() + comps.size());
     JsonValue crec = comps.first_child();
     for (std::size_t c_index = 0; c_index < comps.size(); ++c_index, crec = crec.next_sibling()) {
         std::optional<JsonValue> type_value, enabled, fields;
