@@ -32,11 +32,11 @@ void BM_LevelSceneLoad(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.object_count());
 }
 
-// The strict reading alone, text to JSON value and freed again: the share of the load that is
-// the file format's.
+// The strict reading alone, text to the tape the scene is built from and freed again: the share
+// of the load that is the file format's.
 void BM_LevelSceneParse(benchmark::State& state) {
     const std::string text = engine::strict_json::read_text(engine::AssetDatabase::default_root() / "scenes" / "Level.json");
-    for (auto _ : state) benchmark::DoNotOptimize(engine::strict_json::parse(text, "Level.json"));
+    for (auto _ : state) benchmark::DoNotOptimize(engine::strict_json::read_tape(text, "Level.json"));
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 

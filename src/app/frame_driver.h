@@ -11,7 +11,8 @@ class World;
 }
 namespace desktop {
 class InputTap;
-}
+class ViewerInput;
+}  // namespace desktop
 
 namespace app {
 
@@ -27,6 +28,12 @@ public:
     virtual ~FrameDriver() = default;
     /// True when frames are drawn in a window, so that they can be captured.
     [[nodiscard]] virtual bool windowed() const = 0;
+    /// True when the driver sets the frames' pace (a person playing at the real pace): the run
+    /// goes on until the game quits or the window is closed, each frame next_frame_seconds() long.
+    [[nodiscard]] virtual bool paced() const { return false; }
+    /// For a paced driver: the seconds the next frame steps by (the real time since the last
+    /// one), whole microseconds so that a recording keeps them exactly.
+    virtual float next_frame_seconds() { return 0; }
     /// Called once the world exists, before its first scene; returns why frames cannot be made, or
     /// an empty string.
     virtual std::string start(engine::World& world) = 0;
@@ -42,9 +49,10 @@ public:
     virtual void set_input_tap(desktop::InputTap* /*tap*/) {}
     /// Before start(): with false the player's own inputs do not reach the game (a replay).
     virtual void set_player_input(bool /*on*/) {}
-    /// Between frames, once started: frames are made of `world` from now on. With `watching` it
-    /// is a run shown again: marked as such, the player's input kept from it, nothing tapped.
-    virtual void show(engine::World& /*world*/, bool /*watching*/) {}
+    /// Between frames, once started: frames are made of `world` from now on. With a `viewer` it
+    /// is a run shown again: marked as such, nothing tapped, and the player's key downs and
+    /// presses go to the viewer instead of the game; `viewer` outlives the showing.
+    virtual void show(engine::World& /*world*/, desktop::ViewerInput* /*viewer*/) {}
     /// Called before the world goes away.
     virtual void stop(engine::World& world) = 0;
 };

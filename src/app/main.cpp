@@ -103,11 +103,10 @@ int run(int argc, char** argv) {
         if (!play_script.empty()) playing.game.script = play_script;
         if (!frame_stats.empty()) playing.frame_stats = frame_stats;
         if (!ads.empty()) playing.game.ads = ads;
-        if (!play_record.empty()) {
-            playing.game.record = play_record;
-            // A recorded run can be played again exactly only when the ads keep the game's time.
-            app::pace_ads_by_game_clock(hooks);
-        }
+        if (!play_record.empty()) playing.game.record = play_record;
+        // A recorded run can be played again exactly only when the ads keep the game's time; a
+        // person's game is always kept, to be watched again.
+        if (!play_record.empty() || play_script.empty()) app::pace_ads_by_game_clock(hooks);
         const int status = app::run_play(playing, hooks, std::cout, std::cerr);
         app::stop_ad_simulation();
         return status;

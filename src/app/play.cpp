@@ -1,8 +1,6 @@
 #include "app/play.h"
 
 #include <charconv>
-#include <chrono>
-#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -10,98 +8,16 @@
 
 #include "app/ad_simulation.h"
 #include "app/frame_stats.h"
-#include "app/replay/replay_writer.h"
 #include "app/window_driver.h"
 #include "app/world_setup.h"
-#include "platform/desktop/main_loop.h"
 #include "platform/desktop/window.h"
-#include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/recorder.h"
-#include "platform/engine/scenes.h"
-#include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 
 namespace app {
-
-namespace {
-
-/// Seconds since `last` (which moves on to now), in whole microseconds, so that a recording
-/// writes each frame's time short and exactly.
-float seconds_since(std::chrono::steady_clock::time_point& last) {
-    const auto now = std::chrono::steady_clock::now();
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
-    last = now;
-    return static_cast<float>(static_cast<double>(micros) / 1e6);
-}
-
-/// The start scene (build index 0) in a window at the real pace, with the same world as a
-/// headless run. A recorded run gets `hooks` (the ads then run on the game's clock, so that the
-/// run can be played again exactly).
-int play_in_window(const PlayOptions& options, const RunnerHooks& hooks, FrameStats& stats, std::ostream& out, std::ostream& err) {
-    auto world = make_world(options.game, /*headless=*/false);
-    const auto starting_prefs = world->prefs().all();
-    std::unique_ptr<ReplayWriter> recording;
-    if (options.game.record) {
-        recording = std::make_unique<ReplayWriter>(*options.game.record);
-        if (!recording->ok()) {
-            err << "trainsim: cannot write the replay " << options.game.record->string() << "\n";
-            return 2;
-        }
-        if (hooks.before_start) hooks.before_start(*world);
-    }
-    auto& scenes = world->scenes();
-    if (scenes.build_list().empty()) {
-        err << "trainsim: no start scene (the build list is empty)\n";
-        return 2;
-    }
-    const std::string start = scenes.build_list().front();
-    if (!scenes.load_now(start)) {
-        err << "trainsim: the start scene '" << start << "' failed to load\n";
-        return 2;
-    }
-    desktop::WindowOptions window = options.window;
-    if (window.screenshot_folder.empty())
-        window.screenshot_folder =
-            options.game.data_dir.empty() || options.game.data_dir == "none" ? default_data_dir() : options.game.data_dir;
-    desktop::MainLoop loop(*world, window);
-    loop.set_input_tap(recording.get());
-    if (!loop.open()) {
-        engine::log().error("engine", "no window: " + loop.error());
-        return 2;
-    }
-    out << "trainsim: playing in a window (closing the window ends the game; Escape goes back a screen)" << std::endl;
-    if (!recording) {
-        while (!world->application().quit_requested() && loop.frame())
-            if (loop.last_frame_drawn()) stats.add(loop.last_frame_seconds());
-        return 0;
-    }
-
-    ReplayStart heading;
-    heading.seed = options.game.seed;
-    if (options.game.ads) heading.ads = std::filesystem::absolute(*options.game.ads);
-    heading.screen = world->ui().screen();
-    heading.prefs = starting_prefs;
-    recording->begin(heading);
-    auto last = std::chrono::steady_clock::now();
-    while (!world->application().quit_requested()) {
-        const float dt = seconds_since(last);
-        if (!loop.frame(dt)) break;
-        recording->frame(dt);
-        stats.add(loop.last_frame_seconds());
-        if (hooks.every_frame) hooks.every_frame(*world);
-    }
-    if (hooks.after_run) hooks.after_run(*world);
-    if (!recording->finish()) {
-        err << "trainsim: cannot write the replay " << recording->file().string() << "\n";
-        return 2;
-    }
-    return 0;
-}
-
-}  // namespace
 
 bool parse_window_size(const std::string& text, desktop::WindowOptions& options) {
     const auto x = text.find('x');
@@ -151,8 +67,17 @@ int autoplay_headless(HeadlessOptions game, std::ostream& out, std::ostream& err
 
 int play(const PlayOptions& options, const RunnerHooks& script_hooks, FrameStats& stats, std::ostream& out, std::ostream& err) {
     if (desktop::display_available()) {
-        if (!options.game.script) return play_in_window(options, script_hooks, stats, out, err);
-        WindowDriver driver(options.window, &stats);
+        if (options.game.script) {
+            WindowDriver driver(options.window, &stats);
+            return run_frames(options.game, script_hooks, driver, out, err);
+        }
+        // A person plays, at the real pace, from the start scene.
+        desktop::WindowOptions window = options.window;
+        if (window.screenshot_folder.empty())
+            window.screenshot_folder =
+                options.game.data_dir.empty() || options.game.data_dir == "none" ? default_data_dir() : options.game.data_dir;
+        WindowDriver driver(window, &stats, /*paced=*/true);
+        out << "trainsim: playing in a window (closing the window ends the game; Escape goes back a screen)" << std::endl;
         return run_frames(options.game, script_hooks, driver, out, err);
     }
     out << "trainsim: no display to open a window on; playing headless\n";

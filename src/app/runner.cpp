@@ -19,6 +19,12 @@
 
 namespace app {
 
+namespace {
+/// The most of a run in a window kept in memory to be watched again: about four hours of play at
+/// 60 frames a second. A longer session is not offered WATCH AGAIN any more.
+constexpr std::size_t watchable_bytes = std::size_t{8} << 20;
+}  // namespace
+
 int Runner::run() {
     int status = run_script();
     if (watch_) stop_watching();
@@ -54,6 +60,7 @@ int Runner::run_script() {
     } else if (driver_.windowed() && !options_.replay) {
         recording_ = std::make_unique<ReplayWriter>();
     }
+    if (recording_ && driver_.windowed()) recording_->limit_memory(watchable_bytes);
     if (recording_) {
         driver_.set_input_tap(recording_.get());
         world_->application().offer_watch_again(driver_.windowed());
@@ -117,6 +124,9 @@ void Runner::play(const std::vector<ScriptLine>& lines) {
             execute(line);
             if (world_->application().quit_requested()) break;
         }
+    } else if (driver_.paced()) {
+        // A person plays until the game quits or the window is closed.
+        while (!window_closed_ && !world_->application().quit_requested()) frame();
     } else {
         const double limit = options_.max_seconds.value_or(30.0);
         while (elapsed_ < limit && !world_->application().quit_requested()) frame();
@@ -136,21 +146,33 @@ void Runner::execute(const ScriptLine& line) {
 
 void Runner::frame(const std::filesystem::path* picture) {
     if (replaying_command_) return;
+    const float dt = driver_.paced() ? driver_.next_frame_seconds() : frame_time();
     if (watch_) {
-        watch_frame(picture);
+        watch_frame(dt, picture);
         return;
     }
     if (autopilot_on_) autopilot_.step(*world_);
-    const FrameResult result = driver_.frame(*world_, frame_time(), picture);
-    if (!result.window_open) throw Stop{1, fmt::format("{}: the window was closed before the script ended", location())};
+    const FrameResult result = driver_.frame(*world_, dt, picture);
+    if (!window_still_open(result, "before the script ended")) return;
     if (!result.picture_error.empty()) throw Stop{2, fmt::format("{}: {}", location(), result.picture_error)};
-    if (recording_) recording_->frame(frame_time());
-    elapsed_ += frame_time();
+    if (recording_) recording_->frame(dt);
+    elapsed_ += dt;
     if (hooks_.every_frame) hooks_.every_frame(*world_);
+    if (recording_ && !recording_->kept() && world_->application().watch_again_offered()) {
+        engine::log().warning("game", "the run is too long to be watched again; WATCH AGAIN is withdrawn for this session");
+        world_->application().offer_watch_again(false);
+    }
     if (recording_ && driver_.windowed() && world_->application().take_watch_again()) start_watching();
     // Without a script --max-seconds is the length of the run, not a limit it can break.
     if (options_.script && options_.max_seconds && elapsed_ > *options_.max_seconds)
         throw Stop{1, fmt::format("{}: the run passed --max-seconds {}", script_name(), *options_.max_seconds)};
+}
+
+bool Runner::window_still_open(const FrameResult& result, const char* during) {
+    if (result.window_open) return true;
+    if (!driver_.paced()) throw Stop{1, fmt::format("{}: the window was closed {}", location(), during)};
+    window_closed_ = true;
+    return false;
 }
 
 void Runner::frames_for(double seconds) {

@@ -28,6 +28,7 @@ class World;
 namespace app {
 
 class FrameDriver;
+struct FrameResult;
 
 /// A failed expectation (exit 1) or a malformed command (exit 2), with its message.
 struct Stop {
@@ -56,6 +57,9 @@ public:
     /// Frames for `seconds` of real time, or until the game quits.
     void frames_for(double seconds);
     void set_autopilot(bool on);
+    /// A key from the script: to the game, or while a run is shown again to its controls, as the
+    /// player's own keys go (Escape leaves it, the rest is kept from it).
+    void key(const std::string& name, bool down);
 
     /// Stops the run as malformed (exit status 2), naming the line.
     [[noreturn]] void malformed(const std::string& what) const;
@@ -93,11 +97,14 @@ private:
     void replay_inputs(const std::vector<ReplayEntry>& entries, std::size_t first, std::size_t last, bool before_frame);
     /// Puts the run aside and shows its recording in the same window from the level's start.
     void start_watching();
-    /// One shown frame of the recording being watched; back to the run at its end or on Escape.
-    void watch_frame(const std::filesystem::path* picture);
+    /// One shown frame of `dt` seconds of the recording being watched; back to the run at its
+    /// end or on Escape.
+    void watch_frame(float dt, const std::filesystem::path* picture);
+    /// False, the run then ending, when a person closed the window; other runs stop as failed.
+    bool window_still_open(const FrameResult& result, const char* during);
     void stop_watching();
-    /// Runs the watched steps up to `end` in one shown frame.
-    void show_watched_steps(std::size_t end, const std::filesystem::path* picture);
+    /// Runs the watched steps up to `end` in one shown frame; false when the window was closed.
+    bool show_watched_steps(std::size_t end, const std::filesystem::path* picture);
     /// What a frame is followed by: the run's time, the hooks.
     void after_step(float dt);
     void open_transcript();
@@ -136,6 +143,8 @@ private:
     std::unique_ptr<Watch> watch_;
     /// A replayed command runs no frames of its own: the recorded ones follow it.
     bool replaying_command_ = false;
+    /// A person closed the window of a paced run.
+    bool window_closed_ = false;
 };
 
 }  // namespace app

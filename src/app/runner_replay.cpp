@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/frame_driver.h"
+#include "app/watch_controls.h"
 #include "app/world_setup.h"
 #include "platform/engine/application.h"
 #include "platform/engine/input.h"
@@ -157,6 +158,8 @@ struct Runner::Watch {
     bool run_autopilot_on = false;
     bool runs_recorded = true;
     std::map<std::string, engine::Json, std::less<>> run_statics;
+    /// The player's own input to the run shown.
+    std::unique_ptr<WatchControls> controls;
 };
 
 Runner::Runner(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDriver& driver, std::ostream& err)
@@ -166,7 +169,19 @@ Runner::~Runner() {
     if (log_sink_) engine::log().remove_sink(log_sink_);
 }
 
+void Runner::key(const std::string& name, bool down) {
+    if (!watch_) {
+        world_->input().set_key(name, down, "script");
+        return;
+    }
+    if (down) watch_->controls->key_down(name);
+}
+
 void Runner::start_watching() {
+    if (!recording_->kept()) {
+        engine::log().error("game", "cannot watch the run again: it is too long to be kept");
+        return;
+    }
     auto watch = std::make_unique<Watch>();
     try {
         watch->replay = std::make_shared<const Replay>(read_replay_text(recording_->text_so_far(), "the run so far"));
@@ -215,8 +230,9 @@ void Runner::start_watching() {
     replay_input_ = std::make_unique<ReplayInput>(*world_);
     autopilot_ = Autopilot();
     autopilot_on_ = replay.start.autopilot;
+    watch->controls = std::make_unique<WatchControls>(*world_);
     watch_ = std::move(watch);
-    driver_.show(*world_, true);
+    driver_.show(*world_, watch_->controls.get());
 
     // The frames before the level's start run unseen, in one shown frame.
     Watch& w = *watch_;
@@ -226,38 +242,43 @@ void Runner::start_watching() {
     show_watched_steps(skip, nullptr);
 }
 
-void Runner::watch_frame(const std::filesystem::path* picture) {
+void Runner::watch_frame(float dt, const std::filesystem::path* picture) {
     Watch& w = *watch_;
-    w.display += 1.0 / fps();
+    w.display += dt;
     double until = w.simulated;
     const std::size_t end = steps_until(w.steps, w.next, w.display, until);
     w.simulated = until;
-    show_watched_steps(end, picture);
-    elapsed_ += frame_time();
-    if (w.next >= w.steps.size() || world_->input().get_key_down("escape")) stop_watching();
+    if (!show_watched_steps(end, picture)) return;
+    elapsed_ += dt;
+    // The player's Escape, not one the run recorded: that one paused the run shown.
+    if (w.next >= w.steps.size() || w.controls->leave_asked()) stop_watching();
 }
 
-void Runner::show_watched_steps(std::size_t end, const std::filesystem::path* picture) {
+bool Runner::show_watched_steps(std::size_t end, const std::filesystem::path* picture) {
     Watch& w = *watch_;
     const ScriptLine* line = line_;
     const std::size_t next = w.next;
     const FrameResult result = driver_.replay_frame(
         *world_, static_cast<int>(end - next),
         [&](int i) {
+            // What follows each step follows it here too: the ads' clock moves on with it.
+            if (i > 0 && hooks_.every_frame) hooks_.every_frame(*world_);
             const Step& step = w.steps[next + static_cast<std::size_t>(i)];
             replay_inputs(w.replay->entries, step.first, step.last, true);
             return step.dt;
         },
         picture);
+    if (end > next && hooks_.every_frame) hooks_.every_frame(*world_);
     line_ = line;
     w.next = end;
-    if (!result.window_open) throw Stop{1, fmt::format("{}: the window was closed while the run was shown again", location())};
+    if (!window_still_open(result, "while the run was shown again")) return false;
     if (!result.picture_error.empty()) throw Stop{2, fmt::format("{}: {}", location(), result.picture_error)};
+    return true;
 }
 
 void Runner::stop_watching() {
     Watch& w = *watch_;
-    driver_.show(*w.run, false);
+    driver_.show(*w.run, nullptr);
     world_ = std::move(w.run);
     replay_input_ = std::move(w.run_input);
     autopilot_ = w.run_autopilot;

@@ -74,7 +74,7 @@ void pointer(Runner& r, const ScriptLine& l) {
 
 void key(Runner& r, const ScriptLine& l) {
     if (l.words[1] != "down" && l.words[1] != "up") r.malformed("'key' takes down or up");
-    r.world().input().set_key(l.words[2], l.words[1] == "down", "script");
+    r.key(l.words[2], l.words[1] == "down");
 }
 
 engine::Value call_argument(Runner& r, const engine::MethodInfo& m, const std::string& arg) {

@@ -22,7 +22,8 @@ void draw_replay_label(engine::World&, desktop::Painter& painter) {
 
 }  // namespace
 
-WindowDriver::WindowDriver(desktop::WindowOptions options, FrameStats* stats) : options_(std::move(options)), stats_(stats) {}
+WindowDriver::WindowDriver(desktop::WindowOptions options, FrameStats* stats, bool paced)
+    : options_(std::move(options)), stats_(stats), paced_(paced) {}
 
 WindowDriver::~WindowDriver() = default;
 
@@ -35,6 +36,7 @@ std::string WindowDriver::start(engine::World& world) {
         loop_.reset();
         return error;
     }
+    last_frame_ = std::chrono::steady_clock::now();
     // The picture is read between drawing and present, while the frame is still in the buffer.
     loop_->set_after_draw([this](desktop::Window& window) {
         if (!picture_) return;
@@ -44,13 +46,20 @@ std::string WindowDriver::start(engine::World& world) {
     return {};
 }
 
+float WindowDriver::next_frame_seconds() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - last_frame_).count();
+    last_frame_ = now;
+    return static_cast<float>(static_cast<double>(micros) / 1e6);
+}
+
 FrameResult WindowDriver::frame(engine::World&, float dt, const std::filesystem::path* picture) {
     if (!loop_) return {false, {}};
     picture_ = picture;
     picture_error_.clear();
-    const bool open = loop_->frame(dt);
+    const bool open = paced_ ? loop_->frame_at_real_pace(dt) : loop_->frame(dt);
     picture_ = nullptr;
-    if (open && stats_) stats_->add(loop_->last_frame_seconds());
+    if (open && stats_ && loop_->last_frame_drawn()) stats_->add(loop_->last_frame_seconds());
     return {open, picture_error_};
 }
 
@@ -61,15 +70,17 @@ FrameResult WindowDriver::replay_frame(engine::World&, int steps, const std::fun
     picture_error_.clear();
     const bool open = loop_->frame_of(steps, prepare);
     picture_ = nullptr;
-    if (open && stats_) stats_->add(loop_->last_frame_seconds());
+    if (open && stats_ && loop_->last_frame_drawn()) stats_->add(loop_->last_frame_seconds());
     return {open, picture_error_};
 }
 
-void WindowDriver::show(engine::World& world, bool watching) {
+void WindowDriver::show(engine::World& world, desktop::ViewerInput* viewer) {
     if (!loop_) return;
+    const bool watching = viewer != nullptr;
     loop_->set_world(world);
     loop_->set_input_tap(watching ? nullptr : tap_);
     loop_->set_player_input(watching ? false : player_input_);
+    loop_->set_viewer(viewer);
     loop_->set_overlay(watching ? desktop::Overlay(draw_replay_label) : desktop::Overlay());
 }
 

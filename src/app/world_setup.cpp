@@ -17,8 +17,9 @@ std::unique_ptr<engine::World> make_world(const HeadlessOptions& options, bool h
     engine::WorldOptions wo;
     wo.seed = options.seed;
     wo.headless = headless;
-    // A recorded run and its replay must load the same way too.
-    wo.repeatable_loading = headless || options.script || options.record || options.replay;
+    // Every run is repeatable: a run in a window is kept to be watched again, and its replay
+    // must load the same way.
+    wo.repeatable_loading = true;
     if (options.data_dir != "none" && !options.replay)
         wo.prefs_file = (options.data_dir.empty() ? default_data_dir() : options.data_dir) / "prefs.sqlite3";
     return std::make_unique<engine::World>(wo);

@@ -267,11 +267,12 @@ void add_hud(Scene& s) {
 
     // The pause, win and fail screens keep their content under the top banner's band.
     panel(s, "pause_panel", "PausePanel", "canvas", false, rgb(0, 0, 0, 0.6f));
-    button(s, "btn_resume", "Resume", "pause_panel", -300, -90, json::array({click("hud", "ingamegui", "resume_btn_pressed")}), 280, thumb);
-    button(s, "btn_restart_pause", "Restart", "pause_panel", -300, 40, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280,
+    // The column stays between the banners at the top and the bottom of the screen.
+    button(s, "btn_resume", "Resume", "pause_panel", -300, -183, json::array({click("hud", "ingamegui", "resume_btn_pressed")}), 280, thumb);
+    button(s, "btn_restart_pause", "Restart", "pause_panel", -300, -61, json::array({click("hud", "ingamegui", "restart_btn_pressed")}), 280,
            thumb);
-    button(s, "btn_home_pause", "Home", "pause_panel", -300, 170, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
-    watch_again_button(s, "btn_watch_again_pause", "pause_panel", -300, 300);
+    button(s, "btn_home_pause", "Home", "pause_panel", -300, 61, json::array({click("hud", "ingamegui", "home_btn_pressed")}), 280, thumb);
+    watch_again_button(s, "btn_watch_again_pause", "pause_panel", -300, 183);
     // The key help, where a paused player has time to read it.
     auto& help = s.add("help_text", "Help", "pause_panel");
     help["components"] =

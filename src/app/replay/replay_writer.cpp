@@ -11,12 +11,19 @@ ReplayWriter::ReplayWriter(std::filesystem::path file) : file_(std::move(file)),
 ReplayWriter::ReplayWriter() = default;
 
 void ReplayWriter::emit(const std::string& line) {
-    text_ += line;
-    text_ += '\n';
+    if (kept_) {
+        text_ += line;
+        text_ += '\n';
+        if (text_.size() > limit_) {
+            kept_ = false;
+            std::string().swap(text_);
+        }
+    }
     if (!file_.empty()) out_ << line << "\n";
 }
 
 std::string ReplayWriter::text_so_far() const {
+    if (!kept_) return {};
     std::string text = text_;
     if (pending_ > 0) {
         ReplayEntry e{ReplayEntry::Kind::frames};

@@ -2,7 +2,9 @@
 // Writes a replay file as the run goes: the heading, then each input as it reaches the game and
 // each frame's time, runs of equal times on one line.
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,8 +27,14 @@ public:
 
     /// False once the file cannot be written (opened or since).
     [[nodiscard]] bool ok() const { return file_.empty() || static_cast<bool>(out_); }
-    /// The recording up to now as a whole replay file (with its end line).
+    /// The recording up to now as a whole replay file (with its end line); empty once it is
+    /// no longer kept.
     [[nodiscard]] std::string text_so_far() const;
+    /// From now on the recording is kept in memory only while it holds at most `bytes`; past
+    /// that it is let go (the file goes on).
+    void limit_memory(std::size_t bytes) { limit_ = bytes; }
+    /// False once the recording passed its memory limit.
+    [[nodiscard]] bool kept() const { return kept_; }
     /// The frames written so far.
     [[nodiscard]] long long frames() const { return frames_; }
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
@@ -59,6 +67,8 @@ private:
     long long pending_ = 0;  // frames of dt_ not yet written
     long long frames_ = 0;
     bool finished_ = false;
+    bool kept_ = true;
+    std::size_t limit_ = std::numeric_limits<std::size_t>::max();
 };
 
 }  // namespace app

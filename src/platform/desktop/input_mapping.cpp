@@ -56,9 +56,29 @@ void InputMapping::release(int pointer, engine::Vector2 at, engine::World& world
     pointers_.release(pointer, at, world);
 }
 
+void InputMapping::to_viewer(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN: {
+            if (event.key.repeat) break;
+            const SDL_Keycode sym = event.key.keysym.sym == SDLK_AC_BACK ? SDLK_ESCAPE : event.key.keysym.sym;
+            if (const std::string name = engine_key_name(SDL_GetKeyName(sym)); !name.empty()) viewer_->key_down(name);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
+            viewer_->press(window_.to_pixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_FINGERDOWN: viewer_->press(finger_position(event.tfinger.x, event.tfinger.y)); break;
+        default: break;
+    }
+}
+
 bool InputMapping::handle(const SDL_Event& event, engine::World& world) {
     if (event.type == SDL_QUIT) return false;
-    if (!game_input_) return true;
+    if (!game_input_) {
+        if (viewer_) to_viewer(event);
+        return true;
+    }
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

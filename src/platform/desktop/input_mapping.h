@@ -11,6 +11,7 @@
 #include "platform/desktop/finger_input.h"
 #include "platform/desktop/input_tap.h"
 #include "platform/desktop/pointer_router.h"
+#include "platform/desktop/viewer_input.h"
 #include "platform/engine/ref.h"
 #include "platform/math/vector.h"
 
@@ -36,6 +37,9 @@ public:
     /// With false the player's keys, pointers and window size do not reach the game (a replay
     /// plays the recorded ones); closing the window still does.
     void set_game_input(bool on) { game_input_ = on; }
+    /// `viewer` (may be null) gets the player's key downs and presses while the game gets none
+    /// of them; it must outlive the mapping (or be replaced first).
+    void set_viewer(ViewerInput* viewer) { viewer_ = viewer; }
     /// Hands one event to the world. Returns false when the window was closed. Escape and the
     /// phone's back key are the key "escape", which the game reads to go back a screen.
     bool handle(const SDL_Event& event, engine::World& world);
@@ -52,11 +56,14 @@ private:
     void press(int pointer, engine::Vector2 at, engine::World& world);
     void release(int pointer, engine::Vector2 at, engine::World& world);
     [[nodiscard]] engine::Vector2 finger_position(float x, float y) const;
+    /// The player's key downs and presses to the viewer instead of the game.
+    void to_viewer(const SDL_Event& event);
 
     Window& window_;
     PointerRouter pointers_;
     FingerPointers fingers_;
     InputTap* tap_ = nullptr;
+    ViewerInput* viewer_ = nullptr;
     bool game_input_ = true;
     engine::Vector2 pointer_{-1, -1};  // the mouse
     std::set<std::string> held_;       // keys this mapping pressed, released when focus goes

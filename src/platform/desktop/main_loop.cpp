@@ -94,6 +94,7 @@ bool MainLoop::open() {
     p.input->set_capture(&*p.ads);
     p.input->set_tap(tap_);
     p.input->set_game_input(player_input_);
+    p.input->set_viewer(viewer_);
     p.ads->set_tap(tap_);
     p.audio.emplace(world_->assets().root() / "audio");
     p.pacer.emplace(options_.fps_cap, window.vsynced() ? window.frame_interval() : 0);
@@ -113,6 +114,11 @@ void MainLoop::set_input_tap(InputTap* tap) {
 void MainLoop::set_player_input(bool on) {
     player_input_ = on;
     if (parts_) parts_->input->set_game_input(on);
+}
+
+void MainLoop::set_viewer(ViewerInput* viewer) {
+    viewer_ = viewer;
+    if (parts_) parts_->input->set_viewer(viewer);
 }
 
 void MainLoop::set_world(engine::World& world) {
@@ -154,6 +160,10 @@ void MainLoop::close() {
 
 bool MainLoop::frame(std::optional<float> dt) {
     return run_frame([&](float real_dt) { world_->step(dt.value_or(real_dt)); }, dt.has_value());
+}
+
+bool MainLoop::frame_at_real_pace(float dt) {
+    return run_frame([&](float) { world_->step(dt); }, false);
 }
 
 bool MainLoop::frame_of(int steps, const std::function<float(int)>& prepare) {

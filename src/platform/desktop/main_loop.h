@@ -10,6 +10,7 @@
 
 #include "platform/desktop/input_tap.h"
 #include "platform/desktop/painter.h"
+#include "platform/desktop/viewer_input.h"
 
 namespace engine {
 class World;
@@ -51,6 +52,9 @@ public:
     /// nothing stepped, once the player closed the window. F3 shows the frame
     /// times, F11 toggles fullscreen and F12 saves a screenshot into screenshot_folder.
     bool frame(std::optional<float> dt = std::nullopt);
+    /// One frame at the real pace whose time the caller measured (`dt`, so that it can keep it):
+    /// as frame() without a time, a still screen slows to the idle rate.
+    bool frame_at_real_pace(float dt);
     /// One shown frame of `steps` world steps, drawing only the last; before each, `prepare(i)`
     /// hands the game that step's inputs and returns its seconds. With none, the world is drawn
     /// again as it stands. For replays, whose steps are recorded and need not match the display.
@@ -60,6 +64,9 @@ public:
     void set_input_tap(InputTap* tap);
     /// With false the player's keys and pointers do not reach the game (a replay).
     void set_player_input(bool on);
+    /// `viewer` (may be null) gets the player's key downs and presses while they do not reach
+    /// the game; it must outlive the loop (or be replaced first).
+    void set_viewer(ViewerInput* viewer);
     /// Draws and feeds `world` from the next frame on, in the same window; it must outlive the
     /// loop or be replaced first. The ads over the game start afresh on it.
     void set_world(engine::World& world);
@@ -84,6 +91,7 @@ private:
     Overlay overlay_;
     AfterDraw after_draw_;
     InputTap* tap_ = nullptr;
+    ViewerInput* viewer_ = nullptr;
     bool player_input_ = true;
     void attach_screen();
     /// The frame around `step`, which gets the real time since the last frame.

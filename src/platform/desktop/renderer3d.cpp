@@ -71,13 +71,9 @@ bool Renderer3d::init(std::string& error) {
 }
 
 engine::Camera* Renderer3d::drawing_camera(engine::World& world) {
-    engine::Camera* best = nullptr;
-    for (engine::GameObject* o : world.scene_order()) {
-        if (!o->active_in_hierarchy()) continue;
-        for (auto& cam : o->get_components<engine::Camera>())
-            if (cam->is_active_and_enabled() && (!best || cam->depth > best->depth)) best = cam.get();
-    }
-    return best;
+    SceneIndex index;
+    index.update(world);
+    return SceneIndex::deepest(index.cameras());
 }
 
 gl::Shader& Renderer3d::use_look(const Look& look, const engine::MaterialRef& material, Color paint, bool lamps_on, const Placement& at) {
@@ -228,7 +224,8 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt, con
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     const engine::RenderSettings& settings = world.render_settings();
-    engine::Camera* camera = drawing_camera(world);
+    if (index_.update(world)) batches_.sync(index_.static_groups(), models_);
+    engine::Camera* camera = SceneIndex::deepest(index_.cameras());
     const Color clear = settings.fog ? settings.fog_color : camera ? camera->background : Color{0.1f, 0.1f, 0.1f, 1};
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -278,36 +275,23 @@ void Renderer3d::draw(engine::World& world, int width, int height, float dt, con
     // again. A backdrop larger than the sight (the ground) lies behind everything on it, so it
     // comes after the rest; then the marks on surfaces, and the sky last of all fills only what
     // is left.
-    batches_.begin_frame();
-    std::map<std::tuple<engine::GameObject*, int, int>, std::vector<const engine::Model*>> statics;
-    std::vector<std::pair<float, const engine::Shape*>> dynamic;
-    for (engine::GameObject* o : world.scene_order()) {
-        if (!o->active_in_hierarchy()) continue;
-        for (auto& shape : o->get_components<engine::Shape>()) {
-            if (!shape->is_active_and_enabled()) continue;
-            auto* model = dynamic_cast<const engine::Model*>(shape.get());
-            if (model && model->is_static && o->parent()) {
-                const auto [cx, cz] = StaticBatches::cell(shape->transform().position());
-                statics[{o->parent(), cx, cz}].push_back(model);
-                continue;
-            }
-            const float radius = shape->size.scaled(shape->transform().lossy_scale()).magnitude();
-            const float order =
-                radius >= f.sight ? std::numeric_limits<float>::max() : engine::distance(shape->transform().position(), f.eye);
-            dynamic.emplace_back(order, shape.get());
-        }
+    dynamic_.clear();
+    for (const auto& ref : index_.shapes()) {
+        const engine::Shape* shape = ref.get();
+        if (!shape || !shape->is_active_and_enabled()) continue;
+        const float radius = shape->size.scaled(shape->transform().lossy_scale()).magnitude();
+        const float order = radius >= f.sight ? std::numeric_limits<float>::max() : engine::distance(shape->transform().position(), f.eye);
+        dynamic_.emplace_back(order, shape);
     }
-    std::sort(dynamic.begin(), dynamic.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(dynamic_.begin(), dynamic_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto backdrops =
-        std::find_if(dynamic.begin(), dynamic.end(), [](const auto& d) { return d.first == std::numeric_limits<float>::max(); });
-    for (auto it = dynamic.begin(); it != backdrops; ++it) draw_shape(*it->second, f);
-    for (auto& [key, members] : statics)
-        batches_.offer(*std::get<0>(key), {std::get<1>(key), std::get<2>(key)}, std::move(members), models_);
-    std::vector<const Batch*> batches = batches_.draw_list();
+        std::find_if(dynamic_.begin(), dynamic_.end(), [](const auto& d) { return d.first == std::numeric_limits<float>::max(); });
+    for (auto it = dynamic_.begin(); it != backdrops; ++it) draw_shape(*it->second, f);
+    batch_order_ = batches_.batches();
     auto nearest = [&](const Batch* b) { return engine::distance(b->centre, f.eye) - b->radius; };
-    std::sort(batches.begin(), batches.end(), [&](const Batch* a, const Batch* b) { return nearest(a) < nearest(b); });
-    for (const Batch* batch : batches) draw_batch(*batch, f);
-    for (auto it = backdrops; it != dynamic.end(); ++it) draw_shape(*it->second, f);
+    std::sort(batch_order_.begin(), batch_order_.end(), [&](const Batch* a, const Batch* b) { return nearest(a) < nearest(b); });
+    for (const Batch* batch : batch_order_) draw_batch(*batch, f);
+    for (auto it = backdrops; it != dynamic_.end(); ++it) draw_shape(*it->second, f);
     draw_marks();
     if (settings.skybox) draw_sky(f);
     glDisable(GL_CULL_FACE);

@@ -15,6 +15,7 @@
 #include "platform/desktop/gl/gpu_mesh.h"
 #include "platform/desktop/gl/shader.h"
 #include "platform/desktop/model_cache.h"
+#include "platform/desktop/scene_index.h"
 #include "platform/desktop/static_batches.h"
 #include "platform/engine/ui.h"
 
@@ -78,7 +79,11 @@ private:
     std::vector<Mark> marks_;
     gl::GpuMesh sky_dome_;
     ModelCache models_;
+    SceneIndex index_;
     StaticBatches batches_;
+    // Kept between frames so that a frame allocates nothing.
+    std::vector<std::pair<float, const engine::Shape*>> dynamic_;
+    std::vector<const Batch*> batch_order_;
     CameraSmoother smoother_;
     int draw_calls_ = 0;
 };

@@ -16,8 +16,9 @@ SkyLook sky_look(std::string_view texture) {
 MeshData sky_dome() {
     constexpr float pi = std::numbers::pi_v<float>;
     constexpr int segments = 32;
-    // Heights of the rings (sines of their elevation), from the nadir to the zenith.
-    constexpr float heights[] = {-1.0f, -0.3f, 0.0f, 0.02f, 0.05f, 0.1f, 0.17f, 0.27f, 0.4f, 0.6f, 0.8f, 0.93f, 1.0f};
+    // Heights of the rings (sines of their elevation), from the horizon to the zenith. Below the
+    // horizon the sky would be all fog colour, which the frame is cleared to.
+    constexpr float heights[] = {0.0f, 0.02f, 0.05f, 0.1f, 0.17f, 0.27f, 0.4f, 0.6f, 0.8f, 0.93f, 1.0f};
     MeshData m;
     for (float y : heights) {
         const float ring = std::sqrt(std::max(0.0f, 1 - y * y));

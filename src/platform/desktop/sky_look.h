@@ -17,9 +17,10 @@ struct SkyLook {
 /// for any other.
 [[nodiscard]] SkyLook sky_look(std::string_view texture);
 
-/// A sphere of unit directions round the eye, seen from inside. The sky texture wraps once round
-/// the horizon (u) and runs from the zenith (v = 0) to the horizon (v = 1); below the horizon v
-/// stays 1. Rings are closest near the horizon, where the haze changes fastest.
+/// A dome of unit directions round the eye from the horizon up, seen from inside (below the
+/// horizon the frame's clear colour, the fog colour the sky fades to there, shows). The sky
+/// texture wraps once round the horizon (u) and runs from the zenith (v = 0) to the horizon
+/// (v = 1). Rings are closest near the horizon, where the haze changes fastest.
 [[nodiscard]] MeshData sky_dome();
 
 }  // namespace desktop

@@ -13,38 +13,22 @@ namespace desktop {
 
 using engine::Vector3;
 
-void StaticBatches::begin_frame() {
-    for (auto& [parent, batch] : batches_) batch.used = false;
-}
-
 std::pair<int, int> StaticBatches::cell(Vector3 p) {
     return {static_cast<int>(std::floor(p.x / cell_size)), static_cast<int>(std::floor(p.z / cell_size))};
 }
 
-void StaticBatches::offer(engine::GameObject& parent, std::pair<int, int> cell, std::vector<const engine::Model*>&& members,
-                          ModelCache& cache) {
-    const Key key{&parent, cell.first, cell.second};
-    auto it = batches_.find(key);
-    // A pointer can be reused by a new object; the weak handle tells the two apart.
-    if (it != batches_.end() && (it->second.parent.get() != &parent || it->second.members != members)) {
-        batches_.erase(it);
-        it = batches_.end();
+void StaticBatches::sync(const std::vector<StaticGroup>& groups, ModelCache& cache) {
+    std::map<Key, Batch> kept;
+    list_.clear();
+    for (const StaticGroup& group : groups) {
+        const Key key{group.parent, group.cell.first, group.cell.second};
+        auto it = batches_.find(key);
+        // A pointer can be reused by a new object; the weak handle tells the two apart.
+        const bool same = it != batches_.end() && it->second.parent.get() == group.parent && it->second.members == group.members;
+        Batch batch = same ? std::move(it->second) : build(*group.parent, group.members, cache);
+        list_.push_back(&kept.insert_or_assign(key, std::move(batch)).first->second);
     }
-    if (it == batches_.end()) it = batches_.emplace(key, build(parent, std::move(members), cache)).first;
-    it->second.used = true;
-}
-
-std::vector<const Batch*> StaticBatches::draw_list() {
-    std::vector<const Batch*> out;
-    for (auto it = batches_.begin(); it != batches_.end();) {
-        if (!it->second.used) {
-            it = batches_.erase(it);
-            continue;
-        }
-        out.push_back(&it->second);
-        ++it;
-    }
-    return out;
+    batches_ = std::move(kept);
 }
 
 namespace {
@@ -87,7 +71,7 @@ void cut_into_tiles(const MeshData& mesh, Vector3 origin, float side, std::map<s
     }
 }
 
-Batch StaticBatches::build(engine::GameObject& parent, std::vector<const engine::Model*>&& members, ModelCache& cache) {
+Batch StaticBatches::build(engine::GameObject& parent, std::vector<const engine::Model*> members, ModelCache& cache) {
     Batch batch;
     batch.parent = parent.ref();
     batch.origin = members.empty() ? Vector3{} : members.front()->transform().position();

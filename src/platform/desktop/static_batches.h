@@ -3,7 +3,7 @@
 // scenery of a level costs a bounded number of draw calls however long the line is, and stretches
 // out of sight are skipped whole. Parts drawn only near the eye are cut into small tiles of their
 // own, so that only the few tiles round the eye are drawn. A batch is rebuilt when the set of its drawn members changes
-// (an object switched on or off) and dropped when its parent is gone or hidden for a frame.
+// (an object switched on or off) and dropped when its parent is gone or hidden.
 
 #include <map>
 #include <tuple>
@@ -12,6 +12,7 @@
 
 #include "platform/desktop/gl/gpu_mesh.h"
 #include "platform/desktop/models/mesh_data.h"
+#include "platform/desktop/scene_index.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/ref.h"
 #include "platform/math/vector.h"
@@ -47,7 +48,6 @@ struct Batch {
     float radius = 0;
     std::vector<BatchPart> parts;
     std::vector<DetailTile> details;
-    bool used = false;
 };
 
 /// Sorts the triangles of `mesh`, whose vertices lie relative to `origin`, into squares of `side`
@@ -57,8 +57,6 @@ void cut_into_tiles(const MeshData& mesh, engine::Vector3 origin, float side, st
 
 class StaticBatches {
 public:
-    /// Starts a frame: every batch not offered again before draw_list() is dropped then.
-    void begin_frame();
     /// Side of the square stretches of ground the models are grouped by, in metres.
     static constexpr float cell_size = 250;
     /// Side of the squares near-only parts are cut into, in metres.
@@ -66,16 +64,21 @@ public:
     /// The stretch a model at `position` belongs to.
     [[nodiscard]] static std::pair<int, int> cell(engine::Vector3 position);
 
-    /// The static models drawn under `parent` in stretch `cell` this frame (in scene order).
-    void offer(engine::GameObject& parent, std::pair<int, int> cell, std::vector<const engine::Model*>&& members, ModelCache& cache);
-    /// The batches to draw this frame.
-    [[nodiscard]] std::vector<const Batch*> draw_list();
-    void clear() { batches_.clear(); }
+    /// Makes the batches those of `groups`: a batch whose members changed is built again, one
+    /// whose group is gone is dropped, the others are kept as they are.
+    void sync(const std::vector<StaticGroup>& groups, ModelCache& cache);
+    /// The batches, in the order of the groups last synced.
+    [[nodiscard]] const std::vector<const Batch*>& batches() const { return list_; }
+    void clear() {
+        batches_.clear();
+        list_.clear();
+    }
 
 private:
-    static Batch build(engine::GameObject& parent, std::vector<const engine::Model*>&& members, ModelCache& cache);
+    static Batch build(engine::GameObject& parent, std::vector<const engine::Model*> members, ModelCache& cache);
     using Key = std::tuple<const engine::GameObject*, int, int>;
     std::map<Key, Batch> batches_;
+    std::vector<const Batch*> list_;
 };
 
 }  // namespace desktop

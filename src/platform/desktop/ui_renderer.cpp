@@ -97,6 +97,10 @@ void UiRenderer::text(const Rect& r, std::string_view text, float pixels, Color 
             std::copy_n(static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rgba->w * 4,
                         pixels.data() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
         Rendered rendered{gl::TextureCache::from_pixels(pixels.data(), rgba->w, rgba->h, false), rgba->w, rgba->h, true};
+        // Text is drawn pixel for pixel at whole-pixel positions, where the nearest texel is what
+        // filtering would give, for less work a pixel.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         SDL_FreeSurface(rgba);
         it = texts_.emplace(std::move(key), rendered).first;
     }
@@ -164,8 +168,7 @@ void UiRenderer::draw_object(engine::World& world, engine::GameObject& object, c
 }
 
 void UiRenderer::draw(engine::World& world, const engine::Selectable* hovered) {
-    for (engine::GameObject* o : world.scene_order())
-        if (o->active_in_hierarchy() && o->get_component<engine::RectTransform>()) draw_object(world, *o, hovered);
+    for (engine::GameObject* o : world.ui().widgets(world)) draw_object(world, *o, hovered);
 }
 
 }  // namespace desktop

@@ -125,7 +125,8 @@ PrefabRef AssetDatabase::prefab(std::string_view name) const {
     const auto file = root_ / "prefabs" / (std::string(name) + ".json");
     auto data = read_json(file);
     if (!data) return nullptr;
-    auto prefab = std::make_shared<const Prefab>(Prefab{std::string(name), std::move(*data)});
+    auto tape = std::make_shared<const JsonTape>(JsonTape::from_json(*data));
+    auto prefab = std::make_shared<const Prefab>(Prefab{std::string(name), std::move(*data), std::move(tape)});
     prefabs_.emplace(std::string(name), prefab);
     return prefab;
 }

@@ -24,6 +24,7 @@
 
 #include "platform/engine/codec.h"
 #include "platform/engine/component.h"
+#include "platform/engine/plain_codec.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/value.h"
 
@@ -35,6 +36,9 @@ struct FieldInfo {
     std::string name;
     std::string kind;  // what a scene file must give, for messages ("a number", "an object reference")
     std::function<void(Component&, const Json&, LoadContext&)> read;
+    /// Reads a value of the field's plain form straight from a tape; false, changing nothing, for
+    /// any other form (then `read` decides). Null for kinds without a plain form.
+    std::function<bool(Component&, JsonValue, LoadContext&)> read_plain;
     /// Writes the field's value of a component into `out`.
     std::function<void(const Component&, Json& out, SaveContext&)> write_to;
     /// For object or component reference fields: the referenced object, or nullptr (empty or dead).
@@ -101,6 +105,10 @@ public:
         f.name = std::move(name);
         f.kind = FieldCodec<V>::kind();
         f.read = [member](Component& c, const Json& j, LoadContext& ctx) { FieldCodec<V>::read(static_cast<T&>(c).*member, j, ctx); };
+        if constexpr (has_plain_codec<V>)
+            f.read_plain = [member](Component& c, JsonValue j, LoadContext& ctx) {
+                return PlainCodec<V>::read(static_cast<T&>(c).*member, j, ctx);
+            };
         f.write_to = [member](const Component& c, Json& out, SaveContext& ctx) {
             FieldCodec<V>::write(static_cast<const T&>(c).*member, out, ctx);
         };
@@ -120,6 +128,7 @@ public:
                 throw FieldError("expected " + std::to_string(lowest) + " to " + std::to_string(highest) + ", got " + std::to_string(v));
             static_cast<T&>(c).*member = v;
         };
+        type_.fields.back().read_plain = nullptr;
         return *this;
     }
 
@@ -136,6 +145,14 @@ public:
             FieldCodec<V>::read(v, j, ctx);
             (self.*setter)(std::move(v));
         };
+        if constexpr (has_plain_codec<V>)
+            f.read_plain = [getter, setter](Component& c, JsonValue j, LoadContext& ctx) {
+                auto& self = static_cast<T&>(c);
+                V v = (self.*getter)();
+                if (!PlainCodec<V>::read(v, j, ctx)) return false;
+                (self.*setter)(std::move(v));
+                return true;
+            };
         f.write_to = [getter](const Component& c, Json& out, SaveContext& ctx) {
             FieldCodec<V>::write((static_cast<const T&>(c).*getter)(), out, ctx);
         };

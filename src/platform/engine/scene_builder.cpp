@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <cstdint>
 #include <deque>
 #include <iterator>
@@ -12,6 +15,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/engine/plain_codec.h"
 #include "platform/engine/prefab.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scenes.h"
@@ -24,61 +28,54 @@ using nlohmann::json;
 
 SceneData parse_scene_file(const std::filesystem::path& file, std::string name) {
     try {
-        return SceneData{std::move(name), file.string(), strict_json::read_file(file)};
+        return SceneData{std::move(name), file.string(), {}, std::make_shared<const JsonTape>(strict_json::read_file_tape(file))};
     } catch (const StrictJsonError& e) {
         throw SceneError(e.what());
     }
+}
+
+std::shared_ptr<const JsonTape> scene_tape(const SceneData& data) {
+    return data.tape ? data.tape : std::make_shared<const JsonTape>(JsonTape::from_json(data.json));
 }
 
 namespace {
 
 constexpr int max_prefab_depth = 8;
 
-bool only_keys(const json& j, std::initializer_list<std::string_view> allowed, std::string& unknown) {
-    for (const auto& [key, value] : j.get_ref<const json::object_t&>()) {
-        if (std::find(allowed.begin(), allowed.end(), std::string_view(key)) == allowed.end()) {
-            unknown = key;
-            return false;
-        }
-    }
-    return true;
+/// The first key of object `j` that is not `allowed`, or null when there is none.
+std::optional<std::string_view> unknown_key(JsonValue j, std::initializer_list<std::string_view> allowed) {
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (std::find(allowed.begin(), allowed.end(), j.key(i)) == allowed.end()) return j.key(i);
+    return std::nullopt;
 }
 
-/// The members of an object record, found in one pass; null where absent.
+/// The members of an object record, found in one pass; empty where absent.
 struct ObjectRecord {
-    const json* id = nullptr;
-    const json* name = nullptr;
-    const json* tag = nullptr;
-    const json* active = nullptr;
-    const json* parent = nullptr;
-    const json* position = nullptr;
-    const json* rotation = nullptr;
-    const json* scale = nullptr;
-    const json* components = nullptr;
-    const json* prefab = nullptr;
-    const std::string* unknown = nullptr;  // the first key that is none of these
+    std::optional<JsonValue> id, name, tag, active, parent, position, rotation, scale, components, prefab;
+    std::optional<std::string_view> unknown;  // the first key that is none of these
 
-    explicit ObjectRecord(const json& rec) {
-        static constexpr std::pair<std::string_view, const json * ObjectRecord::*> members[] = {{"id", &ObjectRecord::id},
-                                                                                                {"name", &ObjectRecord::name},
-                                                                                                {"tag", &ObjectRecord::tag},
-                                                                                                {"active", &ObjectRecord::active},
-                                                                                                {"parent", &ObjectRecord::parent},
-                                                                                                {"position", &ObjectRecord::position},
-                                                                                                {"rotation", &ObjectRecord::rotation},
-                                                                                                {"scale", &ObjectRecord::scale},
-                                                                                                {"components", &ObjectRecord::components},
-                                                                                                {"prefab", &ObjectRecord::prefab}};
-        for (const auto& [key, value] : rec.get_ref<const json::object_t&>()) {
-            const auto member =
-                std::find_if(std::begin(members), std::end(members), [&name = key](const auto& m) { return m.first == name; });
+    explicit ObjectRecord(JsonValue rec) {
+        static constexpr std::pair<std::string_view, std::optional<JsonValue> ObjectRecord::*> members[] = {
+            {"active", &ObjectRecord::active},     {"components", &ObjectRecord::components}, {"id", &ObjectRecord::id},
+            {"name", &ObjectRecord::name},         {"parent", &ObjectRecord::parent},         {"position", &ObjectRecord::position},
+            {"prefab", &ObjectRecord::prefab},     {"rotation", &ObjectRecord::rotation},     {"scale", &ObjectRecord::scale},
+            {"tag", &ObjectRecord::tag}};
+        for (std::size_t i = 0; i < rec.size(); ++i) {
+            const std::string_view key = rec.key(i);
+            const auto member = std::find_if(std::begin(members), std::end(members), [key](const auto& m) { return m.first == key; });
             if (member != std::end(members))
-                this->*(member->second) = &value;
+                this->*(member->second) = rec.member(i);
             else if (!unknown)
-                unknown = &key;
+                unknown = key;
         }
     }
 };
+
+Vector3 read_vector3(JsonValue v, LoadContext& ctx) {
+    Vector3 out;
+    if (!PlainCodec<Vector3>::read(out, v, ctx)) FieldCodec<Vector3>::read(out, v.to_json(), ctx);
+    return out;
+}
 
 }  // namespace
 
@@ -89,7 +86,11 @@ struct SceneBuilder::Staging : LoadContext {
     std::vector<std::string> faults;
     std::set<std::string> reported;  // a prefab placed many times has its faults reported once
     std::vector<std::shared_ptr<GameObject>> objects;
-    std::unordered_map<std::string, GameObject*> ids;  // scope + id
+    using Ids = std::unordered_map<std::string_view, GameObject*>;
+    Ids ids;                                                // scope + id: the id's own text, or one of scoped_ids
+    std::deque<std::string> scoped_ids;                     // the ids of objects placed by prefabs, behind their scope
+    std::deque<std::string> scopes{""};                     // the scene's own (empty), then one per prefab placed
+    std::vector<std::shared_ptr<const JsonTape>> tapes;  // the data being read: the scene's and its prefabs'
     /// The file whose data is being read: the scene's own, or a prefab's and where it is placed.
     struct Origin {
         std::string file;
@@ -98,13 +99,16 @@ struct SceneBuilder::Staging : LoadContext {
     std::deque<Origin> origins;  // a deque, so that the pointers below stay valid
     struct PendingFields {
         Component* component;
-        const json* fields;
-        std::string where;
-        std::string scope;
+        JsonValue fields;
+        std::string_view object_name;
+        const std::string* scope;
         const Origin* origin;
+        [[nodiscard]] std::string where() const {
+            return "object '" + std::string(object_name) + "': component " + component->type().name;
+        }
     };
     std::vector<PendingFields> pending;
-    std::string scope;  // of the references being resolved
+    const std::string* scope = &scopes.front();  // of the references being resolved
     const Origin* origin;
     std::vector<std::string> prefab_chain;  // prefabs being staged, outermost first
 
@@ -134,7 +138,7 @@ struct SceneBuilder::Staging : LoadContext {
         }
         const auto slash = id.find('/');
         const std::string head = id.substr(0, slash);
-        auto it = ids.find(scope + head);
+        auto it = find_id(*scope, head);
         if (it == ids.end()) throw FieldError("dangling reference: no object with id '" + head + "'");
         if (slash == std::string::npos) return *it->second;
         if (GameObject* child = it->second->find_child(id.substr(slash + 1))) return *child;
@@ -142,229 +146,258 @@ struct SceneBuilder::Staging : LoadContext {
     }
 
     GameObject& resolve(const json& reference) override {
-        std::string unknown;
         if (!reference.is_object() || !reference.contains("ref") || !reference["ref"].is_string() ||
-            !only_keys(reference, {"ref", "type", "index"}, unknown))
+            std::any_of(reference.items().begin(), reference.items().end(),
+                        [](const auto& member) { return member.key() != "ref" && member.key() != "type" && member.key() != "index"; }))
             throw FieldError("expected a reference {\"ref\": id}, got " + reference.dump());
         return resolve_id(reference["ref"].get<std::string>());
     }
 
     [[nodiscard]] const AssetDatabase& assets() const override { return world.assets(); }
+
+    Ids::iterator find_id(const std::string& in_scope, std::string_view id) {
+        if (in_scope.empty()) return ids.find(id);
+        return ids.find(in_scope + std::string(id));
+    }
+
+    /// Files `object` under its id; the key is the id's own text in the scene's data.
+    void add_id(const std::string& in_scope, std::string_view id, GameObject* object) {
+        if (!in_scope.empty()) id = scoped_ids.emplace_back(in_scope + std::string(id));
+        ids.emplace(id, object);
+    }
 };
 
-void SceneBuilder::stage_objects(Staging& s, const json& objects, const std::string& scope, int depth) {
+void SceneBuilder::stage_objects(Staging& s, JsonValue objects, const std::string& scope, int depth) {
     if (!objects.is_array()) {
         s.fault("objects", "expected an array of objects");
         return;
     }
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const json& rec = objects[i];
-        std::string where = "object " + std::to_string(i);
-        if (!rec.is_object()) {
-            s.fault(where, "expected an object record");
-            continue;
-        }
-        const ObjectRecord r(rec);
-        if (!r.id || !r.id->is_string()) {
-            s.fault(where, "needs a text \"id\"");
-            continue;
-        }
-        const std::string& id = r.id->get_ref<const std::string&>();
-        const std::string& name = r.name && r.name->is_string() ? r.name->get_ref<const std::string&>() : id;
-        where = "object '" + name + "'";
-        if (r.unknown) {
-            s.fault(where, "unknown key '" + *r.unknown + "'");
-            continue;
-        }
-        std::string scoped_id = scope + id;
-        if (s.ids.count(scoped_id)) {
-            s.fault(where, "duplicate id '" + id + "'");
-            continue;
-        }
+    JsonValue rec = objects.first_child();
+    for (std::size_t i = 0; i < objects.size(); ++i, rec = rec.next_sibling()) stage_object(s, rec, i, scope, depth);
+}
 
-        std::shared_ptr<GameObject> object;
-        if (r.prefab) {
-            if (depth >= max_prefab_depth || !r.prefab->is_string()) {
-                s.fault(where + ": field 'prefab'", depth >= max_prefab_depth ? "prefabs nest too deeply" : "expected a prefab name");
-                continue;
-            }
-            const std::string& prefab_name = r.prefab->get_ref<const std::string&>();
-            if (std::find(s.prefab_chain.begin(), s.prefab_chain.end(), prefab_name) != s.prefab_chain.end()) {
-                std::string chain;
-                for (const auto& p : s.prefab_chain) chain += p + " -> ";
-                s.fault(where + ": field 'prefab'", "the prefab '" + prefab_name + "' includes itself (" + chain + prefab_name + ")");
-                continue;
-            }
-            const std::string placed_by = s.origin->placed_by.empty() ? s.origin->file + ": " + where : s.origin->placed_by;
-            PrefabRef prefab;
-            try {
-                prefab = world_.assets().prefab(prefab_name);
-            } catch (const std::exception& e) {
-                s.fault_line(e.what(), placed_by);  // the prefab file itself is malformed
-                continue;
-            }
-            if (!prefab || !prefab->data.is_object() || !prefab->data.contains("objects") || !prefab->data["objects"].is_array() ||
-                prefab->data["objects"].empty()) {
-                s.fault(where + ": field 'prefab'", "no prefab named '" + prefab_name + "' with objects");
-                continue;
-            }
-            const std::size_t first = s.objects.size();
-            const Staging::Origin* outer = s.origin;
-            s.origin = &s.origins.emplace_back(
-                Staging::Origin{(world_.assets().root() / "prefabs" / (prefab_name + ".json")).string(), placed_by});
-            s.prefab_chain.push_back(prefab_name);
-            stage_objects(s, prefab->data["objects"], scoped_id + "/", depth + 1);
-            s.prefab_chain.pop_back();
-            s.origin = outer;
-            if (s.objects.size() == first) continue;
-            object = s.objects[first];
-            if (r.name) object->name = name;
+void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, const std::string& scope, int depth) {
+    if (!rec.is_object()) {
+        s.fault("object " + std::to_string(index), "expected an object record");
+        return;
+    }
+    const ObjectRecord r(rec);
+    if (!r.id || !r.id->is_string()) {
+        s.fault("object " + std::to_string(index), "needs a text \"id\"");
+        return;
+    }
+    const std::string_view id = r.id->text();
+    const std::string_view name = r.name && r.name->is_string() ? r.name->text() : id;
+    // Made only for a message: most objects have no fault.
+    const auto where = [name] { return "object '" + std::string(name) + "'"; };
+    if (r.unknown) {
+        s.fault(where(), "unknown key '" + std::string(*r.unknown) + "'");
+        return;
+    }
+    if (s.find_id(scope, id) != s.ids.end()) {
+        s.fault(where(), "duplicate id '" + std::string(id) + "'");
+        return;
+    }
+
+    std::shared_ptr<GameObject> object;
+    if (r.prefab) {
+        if (depth >= max_prefab_depth || !r.prefab->is_string()) {
+            s.fault(where() + ": field 'prefab'", depth >= max_prefab_depth ? "prefabs nest too deeply" : "expected a prefab name");
+            return;
+        }
+        const std::string prefab_name(r.prefab->text());
+        if (std::find(s.prefab_chain.begin(), s.prefab_chain.end(), prefab_name) != s.prefab_chain.end()) {
+            std::string chain;
+            for (const auto& p : s.prefab_chain) chain += p + " -> ";
+            s.fault(where() + ": field 'prefab'", "the prefab '" + prefab_name + "' includes itself (" + chain + prefab_name + ")");
+            return;
+        }
+        const std::string placed_by = s.origin->placed_by.empty() ? s.origin->file + ": " + where() : s.origin->placed_by;
+        PrefabRef prefab;
+        try {
+            prefab = world_.assets().prefab(prefab_name);
+        } catch (const std::exception& e) {
+            s.fault_line(e.what(), placed_by);  // the prefab file itself is malformed
+            return;
+        }
+        const auto tape = prefab ? (prefab->tape ? prefab->tape : std::make_shared<const JsonTape>(JsonTape::from_json(prefab->data)))
+                                 : nullptr;
+        const auto prefab_objects = tape ? tape->root().find("objects") : std::nullopt;
+        if (!prefab_objects || !prefab_objects->is_array() || prefab_objects->empty()) {
+            s.fault(where() + ": field 'prefab'", "no prefab named '" + prefab_name + "' with objects");
+            return;
+        }
+        s.tapes.push_back(tape);
+        const std::size_t first = s.objects.size();
+        const Staging::Origin* outer = s.origin;
+        s.origin = &s.origins.emplace_back(Staging::Origin{(world_.assets().root() / "prefabs" / (prefab_name + ".json")).string(), placed_by});
+        s.prefab_chain.push_back(prefab_name);
+        stage_objects(s, *prefab_objects, s.scopes.emplace_back(scope + std::string(id) + "/"), depth + 1);
+        s.prefab_chain.pop_back();
+        s.origin = outer;
+        if (s.objects.size() == first) return;
+        object = s.objects[first];
+        if (r.name) object->name = name;
+    } else {
+        object = world_.make_staged(std::string(name));
+        s.objects.push_back(object);
+    }
+    s.add_id(scope, id, object.get());
+
+    try {
+        if (r.tag) {
+            if (!r.tag->is_string()) throw_expected("a text", r.tag->to_json());
+            object->tag = r.tag->text();
+        }
+    } catch (const FieldError& e) {
+        s.fault(where() + ": field 'tag'", e.what());
+    }
+    try {
+        if (r.active) {
+            if (!r.active->is_boolean()) throw_expected("a boolean", r.active->to_json());
+            object->active_self_ = r.active->boolean();
+        }
+    } catch (const FieldError& e) {
+        s.fault(where() + ": field 'active'", e.what());
+    }
+    const std::pair<const char*, const std::optional<JsonValue>*> placement[] = {
+        {"position", &r.position}, {"rotation", &r.rotation}, {"scale", &r.scale}};
+    for (std::size_t k = 0; k < std::size(placement); ++k) {
+        const auto [key, value] = placement[k];
+        if (!*value) continue;
+        try {
+            const Vector3 v = read_vector3(**value, s);
+            Transform& t = object->transform();
+            if (k == 0)
+                t.local_position = v;
+            else if (k == 1)
+                t.local_rotation = Quaternion::euler(v);
+            else
+                t.local_scale = v;
+        } catch (const FieldError& e) {
+            s.fault(where() + ": field '" + key + "'", e.what());
+        }
+    }
+    if (r.parent) {
+        const JsonValue p = *r.parent;
+        auto it = p.is_string() ? s.find_id(scope, p.text()) : s.ids.end();
+        bool cycle = false;
+        if (it != s.ids.end())
+            for (const GameObject* up = it->second; up && !cycle; up = up->parent_) cycle = up == object.get();
+        if (it == s.ids.end() || it->second == object.get()) {
+            s.fault(where() + ": field 'parent'", "must name an object listed before it, got " + p.to_json().dump());
+        } else if (cycle) {
+            s.fault(where() + ": field 'parent'", "'" + std::string(p.text()) + "' lies inside this object: a parent cycle");
         } else {
-            object = world_.make_staged(name);
-            s.objects.push_back(object);
+            object->transform().forget_placement();
+            object->parent_ = it->second;
+            it->second->children_.push_back(object.get());
         }
-        s.ids[std::move(scoped_id)] = object.get();
+    }
 
-        try {
-            if (r.tag) {
-                if (!r.tag->is_string()) throw_expected("a text", *r.tag);
-                object->tag = r.tag->get_ref<const std::string&>();
+    if (!r.components) return;
+    const JsonValue comps = *r.components;
+    if (!comps.is_array()) {
+        s.fault(where() + ": field 'components'", "expected an array");
+        return;
+    }
+    JsonValue crec = comps.first_child();
+    for (std::size_t c_index = 0; c_index < comps.size(); ++c_index, crec = crec.next_sibling()) {
+        std::optional<JsonValue> type_value, enabled, fields;
+        std::optional<std::string_view> unknown;
+        if (crec.is_object())
+            for (std::size_t i = 0; i < crec.size(); ++i) {
+                const std::string_view key = crec.key(i);
+                if (key == "type")
+                    type_value = crec.member(i);
+                else if (key == "enabled")
+                    enabled = crec.member(i);
+                else if (key == "fields")
+                    fields = crec.member(i);
+                else if (!unknown)
+                    unknown = key;
             }
-        } catch (const FieldError& e) {
-            s.fault(where + ": field 'tag'", e.what());
-        }
-        try {
-            if (r.active) {
-                if (!r.active->is_boolean()) throw_expected("a boolean", *r.active);
-                object->active_self_ = r.active->get<bool>();
-            }
-        } catch (const FieldError& e) {
-            s.fault(where + ": field 'active'", e.what());
-        }
-        const std::pair<const char*, const json*> placement[] = {{"position", r.position}, {"rotation", r.rotation}, {"scale", r.scale}};
-        for (std::size_t k = 0; k < std::size(placement); ++k) {
-            const auto [key, value] = placement[k];
-            if (!value) continue;
-            try {
-                Vector3 v;
-                FieldCodec<Vector3>::read(v, *value, s);
-                Transform& t = object->transform();
-                if (k == 0)
-                    t.local_position = v;
-                else if (k == 1)
-                    t.local_rotation = Quaternion::euler(v);
-                else
-                    t.local_scale = v;
-            } catch (const FieldError& e) {
-                s.fault(where + ": field '" + key + "'", e.what());
-            }
-        }
-        if (r.parent) {
-            const json& p = *r.parent;
-            auto it = p.is_string() ? s.ids.find(scope + p.get_ref<const std::string&>()) : s.ids.end();
-            bool cycle = false;
-            if (it != s.ids.end())
-                for (const GameObject* up = it->second; up && !cycle; up = up->parent_) cycle = up == object.get();
-            if (it == s.ids.end() || it->second == object.get()) {
-                s.fault(where + ": field 'parent'", "must name an object listed before it, got " + p.dump());
-            } else if (cycle) {
-                s.fault(where + ": field 'parent'", "'" + p.get<std::string>() + "' lies inside this object: a parent cycle");
-            } else {
-                object->transform().forget_placement();
-                object->parent_ = it->second;
-                it->second->children_.push_back(object.get());
-            }
-        }
-
-        if (!r.components) continue;
-        const json& comps = *r.components;
-        if (!comps.is_array()) {
-            s.fault(where + ": field 'components'", "expected an array");
+        if (!type_value || !type_value->is_string()) {
+            s.fault(where(), "a component needs a text \"type\"");
             continue;
         }
-        for (const json& crec : comps) {
-            const json* type_value = nullptr;
-            const json* enabled = nullptr;
-            const json* fields = nullptr;
-            const std::string* unknown = nullptr;
-            if (crec.is_object())
-                for (const auto& [key, value] : crec.get_ref<const json::object_t&>()) {
-                    if (key == "type")
-                        type_value = &value;
-                    else if (key == "enabled")
-                        enabled = &value;
-                    else if (key == "fields")
-                        fields = &value;
-                    else if (!unknown)
-                        unknown = &key;
-                }
-            if (!type_value || !type_value->is_string()) {
-                s.fault(where, "a component needs a text \"type\"");
-                continue;
-            }
-            const std::string& type_name = type_value->get_ref<const std::string&>();
-            std::string cwhere = where + ": component " + type_name;
-            if (unknown) {
-                s.fault(cwhere, "unknown key '" + *unknown + "'");
-                continue;
-            }
-            const ComponentType* type = types().find(type_name);
-            if (!type || !type->create) {
-                s.fault(cwhere, type ? "is abstract" : "unknown component type");
-                continue;
-            }
-            auto c = type->create();
-            c->type_ = type;
-            if (enabled) {
-                if (enabled->is_boolean())
-                    c->enabled_ = enabled->get<bool>();
-                else
-                    s.fault(cwhere + ": field 'enabled'", "expected a boolean");
-            }
-            object->attach(c);
-            if (fields) {
-                if (!fields->is_object())
-                    s.fault(cwhere + ": field 'fields'", "expected an object");
-                else if (!fields->empty())
-                    s.pending.push_back({c.get(), fields, std::move(cwhere), scope, s.origin});
-            }
+        const std::string_view type_name = type_value->text();
+        const auto cwhere = [&] { return where() + ": component " + std::string(type_name); };
+        if (unknown) {
+            s.fault(cwhere(), "unknown key '" + std::string(*unknown) + "'");
+            continue;
+        }
+        const ComponentType* type = types().find(type_name);
+        if (!type || !type->create) {
+            s.fault(cwhere(), type ? "is abstract" : "unknown component type");
+            continue;
+        }
+        auto c = type->create();
+        c->type_ = type;
+        if (enabled) {
+            if (enabled->is_boolean())
+                c->enabled_ = enabled->boolean();
+            else
+                s.fault(cwhere() + ": field 'enabled'", "expected a boolean");
+        }
+        object->attach(c);
+        if (fields) {
+            if (!fields->is_object())
+                s.fault(cwhere() + ": field 'fields'", "expected an object");
+            else if (!fields->empty())
+                s.pending.push_back({c.get(), *fields, name, &scope, s.origin});
         }
     }
 }
 
 namespace {
 
-void set_fields(SceneBuilder&, auto& s) {
+void set_fields(auto& s) {
     for (auto& p : s.pending) {
         s.scope = p.scope;
         s.origin = p.origin;
-        for (const auto& [key, value] : p.fields->template get_ref<const json::object_t&>()) {
+        for (std::size_t i = 0; i < p.fields.size(); ++i) {
+            const std::string_view key = p.fields.key(i);
             const FieldInfo* f = p.component->type().field(key);
             if (!f) {
-                s.fault(p.where + ": field '" + key + "'", "unknown field");
+                s.fault(p.where() + ": field '" + std::string(key) + "'", "unknown field");
                 continue;
             }
             try {
-                f->read(*p.component, value, s);
+                const JsonValue value = p.fields.member(i);
+                if (!f->read_plain || !f->read_plain(*p.component, value, s)) f->read(*p.component, value.to_json(), s);
             } catch (const FieldError& e) {
-                s.fault(p.where + ": field '" + key + "'", e.what());
+                s.fault(p.where() + ": field '" + std::string(key) + "'", e.what());
             } catch (const std::exception& e) {
-                s.fault(p.where + ": field '" + key + "'", e.what());
+                s.fault(p.where() + ": field '" + std::string(key) + "'", e.what());
             }
         }
     }
+}
+
+/// The checks of a scene's top level that both staging and the lint make; false when the objects
+/// cannot be read at all.
+bool top_level(JsonValue root, auto& s) {
+    if (!root.is_object()) {
+        s.fault("top level", "expected an object with \"objects\"");
+        return false;
+    }
+    if (const auto unknown = unknown_key(root, {"name", "render", "objects"}))
+        s.fault("top level", "unknown key '" + std::string(*unknown) + "'");
+    if (!root.find("objects")) {
+        s.fault("top level", "needs \"objects\"");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 std::vector<std::shared_ptr<GameObject>> SceneBuilder::stage(const SceneData& data) {
     Staging s(world_, data, true);
-    std::string unknown;
-    if (!data.json.is_object()) s.fault("top level", "expected an object with \"objects\"");
-    if (!only_keys(data.json, {"name", "render", "objects"}, unknown)) s.fault("top level", "unknown key '" + unknown + "'");
-    if (!data.json.contains("objects")) s.fault("top level", "needs \"objects\"");
-    stage_objects(s, data.json["objects"], "", 0);
-    set_fields(*this, s);
+    const auto tape = scene_tape(data);
+    if (top_level(tape->root(), s)) stage_objects(s, *tape->root().find("objects"), s.scopes.front(), 0);
+    set_fields(s);
     return std::move(s.objects);
 }
 
@@ -378,23 +411,15 @@ GameObject* SceneBuilder::build(const SceneData& data, GameObject* parent) {
 
 std::vector<std::string> SceneBuilder::lint(const SceneData& data) {
     Staging s(world_, data, false);
-    std::string unknown;
-    if (!data.json.is_object()) {
-        s.fault("top level", "expected an object with \"objects\"");
-        return s.faults;
-    }
-    if (!only_keys(data.json, {"name", "render", "objects"}, unknown)) s.fault("top level", "unknown key '" + unknown + "'");
-    if (!data.json.contains("objects")) {
-        s.fault("top level", "needs \"objects\"");
-        return s.faults;
-    }
+    const auto tape = scene_tape(data);
+    if (!top_level(tape->root(), s)) return s.faults;
     try {
         (void)read_render_settings(data, world_.assets());
     } catch (const SceneError& e) {
         s.faults.emplace_back(e.what());
     }
-    stage_objects(s, data.json["objects"], "", 0);
-    set_fields(*this, s);
+    stage_objects(s, *tape->root().find("objects"), s.scopes.front(), 0);
+    set_fields(s);
     return s.faults;
 }
 

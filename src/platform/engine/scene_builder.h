@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/json_tape.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/scenes.h"
 
@@ -23,11 +24,15 @@ class World;
 struct SceneData {
     std::string name;
     std::string file;  // for messages
-    nlohmann::json json;
+    nlohmann::json json;  // data made in code; read only while `tape` is null
+    std::shared_ptr<const JsonTape> tape = nullptr;  // data read from a file
 };
 
 /// Reads and parses a scene file; throws SceneError for a missing file or malformed JSON.
 SceneData parse_scene_file(const std::filesystem::path& file, std::string name);
+
+/// The scene's document as a tape: its own, or one made from `json`.
+std::shared_ptr<const JsonTape> scene_tape(const SceneData& data);
 
 /// The scene's "render" section (skybox material, fog); throws SceneError naming the field.
 RenderSettings read_render_settings(const SceneData& data, const AssetDatabase& assets);
@@ -49,7 +54,8 @@ public:
 
 private:
     struct Staging;
-    void stage_objects(Staging& s, const nlohmann::json& objects, const std::string& scope, int depth);
+    void stage_objects(Staging& s, JsonValue objects, const std::string& scope, int depth);
+    void stage_object(Staging& s, JsonValue record, std::size_t index, const std::string& scope, int depth);
     World& world_;
 };
 

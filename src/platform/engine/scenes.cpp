@@ -104,29 +104,34 @@ bool Scenes::load_data(const SceneData& data) {
 
 RenderSettings read_render_settings(const SceneData& data, const AssetDatabase& assets) {
     RenderSettings settings;
-    if (!data.json.is_object() || !data.json.contains("render")) return settings;
-    const json& r = data.json["render"];
+    const auto tape = scene_tape(data);
+    const auto render = tape->root().find("render");
+    if (!render) return settings;
+    const JsonValue r = *render;
     auto fail = [&](const std::string& what) { throw SceneError(data.file + ": render: " + what); };
     if (!r.is_object()) fail("expected an object");
-    for (auto& [key, value] : r.items()) {
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const std::string_view key = r.key(i);
+        const JsonValue value = r.member(i);
         if (key == "skybox") {
             if (!value.is_string()) fail("field 'skybox': expected a material name");
-            settings.skybox = assets.material(value.get<std::string>());
-            if (!settings.skybox) fail("field 'skybox': no material named '" + value.get<std::string>() + "'");
+            const std::string name(value.text());
+            settings.skybox = assets.material(name);
+            if (!settings.skybox) fail("field 'skybox': no material named '" + name + "'");
         } else if (key == "fog") {
             if (!value.is_boolean()) fail("field 'fog': expected a boolean");
-            settings.fog = value.get<bool>();
+            settings.fog = value.boolean();
         } else if (key == "fog_color") {
             std::array<float, 4> c{0, 0, 0, 1};
             if (!value.is_array() || (value.size() != 3 && value.size() != 4)) fail("field 'fog_color': expected 3 or 4 numbers");
             try {
-                for (std::size_t i = 0; i < value.size(); ++i) c[i] = read_number(value[i], "a number");
+                for (std::size_t k = 0; k < value.size(); ++k) c[k] = read_number(value.element(k).to_json(), "a number");
             } catch (const FieldError& e) {
                 fail(std::string("field 'fog_color': ") + e.what());
             }
             settings.fog_color = {c[0], c[1], c[2], c[3]};
         } else {
-            fail("unknown field '" + key + "'");
+            fail("unknown field '" + std::string(key) + "'");
         }
     }
     return settings;

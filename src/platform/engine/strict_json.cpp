@@ -173,185 +173,6 @@ private:
     }
 };
 
-/// A quick reader for the common case: plain, well-formed data (ASCII text, simple escapes, numbers
-/// that fit). It reads straight from the text into the value and gives up at anything else,
-/// refusals included; the full reader then reads the text again, so every refusal keeps its exact
-/// message and position and no document is accepted that the full reader would refuse.
-class QuickReader {
-public:
-    explicit QuickReader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
-
-    /// The whole text as one value, or false when the full reader must decide.
-    bool read(json& out) {
-        if (!value(out, 1)) return false;
-        skip_space();
-        return at_ == end_;
-    }
-
-private:
-    const char* at_;
-    const char* end_;
-
-    void skip_space() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
-    }
-
-    bool value(json& out, int depth) {
-        skip_space();
-        if (at_ == end_) return false;
-        switch (*at_) {
-            case '{': return object(out, depth);
-            case '[': return array(out, depth);
-            case '"': {
-                std::string s;
-                if (!string(s)) return false;
-                out = std::move(s);
-                return true;
-            }
-            case 't': return literal("true", out, true);
-            case 'f': return literal("false", out, false);
-            case 'n': return literal("null", out, nullptr);
-            default: return number(out);
-        }
-    }
-
-    template <class V>
-    bool literal(std::string_view word, json& out, V v) {
-        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word) return false;
-        at_ += word.size();
-        out = v;
-        return true;
-    }
-
-    bool object(json& out, int depth) {
-        if (depth >= strict_json::max_depth) return false;
-        ++at_;
-        out = json::object();
-        auto& members = out.get_ref<json::object_t&>();
-        skip_space();
-        if (at_ != end_ && *at_ == '}') {
-            ++at_;
-            return true;
-        }
-        std::string key;
-        for (;;) {
-            skip_space();
-            if (at_ == end_ || *at_ != '"' || !string(key)) return false;
-            skip_space();
-            if (at_ == end_ || *at_ != ':') return false;
-            ++at_;
-            auto [member, added] = members.try_emplace(std::move(key));
-            if (!added || !value(member->second, depth + 1)) return false;
-            skip_space();
-            if (at_ == end_) return false;
-            if (*at_ == '}') {
-                ++at_;
-                return true;
-            }
-            if (*at_++ != ',') return false;
-        }
-    }
-
-    bool array(json& out, int depth) {
-        if (depth >= strict_json::max_depth) return false;
-        ++at_;
-        out = json::array();
-        auto& elements = out.get_ref<json::array_t&>();
-        skip_space();
-        if (at_ != end_ && *at_ == ']') {
-            ++at_;
-            return true;
-        }
-        for (;;) {
-            if (!value(elements.emplace_back(), depth + 1)) return false;
-            skip_space();
-            if (at_ == end_) return false;
-            if (*at_ == ']') {
-                ++at_;
-                return true;
-            }
-            if (*at_++ != ',') return false;
-        }
-    }
-
-    /// A string of printable ASCII with the one-letter escapes; `at_` is on the opening quote.
-    bool string(std::string& out) {
-        out.clear();
-        const char* run = ++at_;
-        for (;;) {
-            while (at_ != end_ && *at_ != '"' && *at_ != '\\' && static_cast<unsigned char>(*at_) >= 0x20 &&
-                   static_cast<unsigned char>(*at_) < 0x80)
-                ++at_;
-            if (at_ == end_) return false;
-            out.append(run, at_);
-            if (*at_ == '"') {
-                ++at_;
-                return true;
-            }
-            if (*at_ != '\\' || end_ - at_ < 2) return false;
-            char c = 0;
-            switch (at_[1]) {
-                case '"': c = '"'; break;
-                case '\\': c = '\\'; break;
-                case '/': c = '/'; break;
-                case 'b': c = '\b'; break;
-                case 'f': c = '\f'; break;
-                case 'n': c = '\n'; break;
-                case 'r': c = '\r'; break;
-                case 't': c = '\t'; break;
-                default: return false;  // \u and anything else
-            }
-            out += c;
-            at_ += 2;
-            run = at_;
-        }
-    }
-
-    static bool digit(char c) { return c >= '0' && c <= '9'; }
-
-    /// JSON's number grammar; integers of up to 18 digits are exact, the rest goes to the full reader.
-    bool number(json& out) {
-        const char* first = at_;
-        const bool negative = at_ != end_ && *at_ == '-';
-        if (negative) ++at_;
-        if (at_ == end_ || !digit(*at_)) return false;
-        const char* digits = at_;
-        if (*at_ == '0')
-            ++at_;
-        else
-            while (at_ != end_ && digit(*at_)) ++at_;
-        bool integral = true;
-        if (at_ != end_ && *at_ == '.') {
-            integral = false;
-            ++at_;
-            if (at_ == end_ || !digit(*at_)) return false;
-            while (at_ != end_ && digit(*at_)) ++at_;
-        }
-        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
-            integral = false;
-            ++at_;
-            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
-            if (at_ == end_ || !digit(*at_)) return false;
-            while (at_ != end_ && digit(*at_)) ++at_;
-        }
-        if (integral) {
-            if (at_ - digits > 18) return false;
-            std::int64_t v = 0;
-            for (const char* d = digits; d != at_; ++d) v = v * 10 + (*d - '0');
-            if (negative)
-                out = -v;
-            else
-                out = static_cast<std::uint64_t>(v);
-            return true;
-        }
-        double v = 0;
-        const auto [end, ec] = std::from_chars(first, at_, v);
-        if (ec != std::errc() || end != at_ || !std::isfinite(v)) return false;
-        out = v;
-        return true;
-    }
-};
-
 [[noreturn]] void fail_file(const std::filesystem::path& file, const std::string& what) {
     throw StrictJsonError(file.string() + ": " + what, 0, 0, {});
 }
@@ -360,8 +181,10 @@ private:
 
 namespace strict_json {
 
-json parse(std::string_view text, std::string_view source) {
-    if (json quick; QuickReader(text).read(quick)) return quick;
+namespace {
+
+/// The full reader: every document the format allows, every refusal with its place and field.
+json parse_fully(std::string_view text, std::string_view source) {
     StrictBuilder builder;
     const char* reached = text.data();
     const CountingIterator first{text.data(), &reached};
@@ -381,6 +204,21 @@ json parse(std::string_view text, std::string_view source) {
     message += builder.refusal.empty() ? "malformed JSON" : builder.refusal;
     throw StrictJsonError(message, line, column, field);
 }
+
+}  // namespace
+
+json parse(std::string_view text, std::string_view source) {
+    std::string copy(text);
+    if (auto quick = JsonTape::read(copy, max_depth)) return quick->root().to_json();
+    return parse_fully(text, source);
+}
+
+JsonTape read_tape(std::string text, std::string_view source) {
+    if (auto quick = JsonTape::read(text, max_depth)) return std::move(*quick);
+    return JsonTape::from_json(parse_fully(text, source));
+}
+
+JsonTape read_file_tape(const std::filesystem::path& file) { return read_tape(read_text(file), file.string()); }
 
 std::string read_text(const std::filesystem::path& file) {
     std::error_code ec;

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/json_tape.h"
+
 namespace engine {
 
 /// A data file refused by the strict reader; what() is the whole message, the parts are kept.
@@ -42,6 +44,12 @@ inline constexpr int max_depth = 128;
 
 /// Reads and parses a file; a missing file, a folder or an unreadable file is a StrictJsonError too.
 [[nodiscard]] nlohmann::json read_file(const std::filesystem::path& file);
+
+/// Parses `text` into a tape, with the same checks and messages as parse(). Throws StrictJsonError.
+[[nodiscard]] JsonTape read_tape(std::string text, std::string_view source);
+
+/// Reads and parses a file into a tape, as read_file() does into a tree.
+[[nodiscard]] JsonTape read_file_tape(const std::filesystem::path& file);
 
 /// The whole file as text; throws StrictJsonError when it is missing, a folder or unreadable.
 [[nodiscard]] std::string read_text(const std::filesystem::path& file);

@@ -185,11 +185,19 @@ std::string Ui::queue(Kind kind, GameObject& target) {
 
 Selectable* Ui::hit(World& world, Vector2 at) const {
     Selectable* top = nullptr;
-    for (GameObject* o : world.scene_order()) {
-        if (!o->active_in_hierarchy() || !o->get_component<RectTransform>()) continue;
+    for (GameObject* o : widgets(world))
         if (auto* w = first_interactable(*o); w && screen_rect(*o).contains(at)) top = w;
-    }
     return top;
+}
+
+const std::vector<GameObject*>& Ui::widgets(const World& world) const {
+    if (widgets_world_ == &world && widgets_version_ == world.activity_version()) return widgets_;
+    widgets_world_ = &world;
+    widgets_version_ = world.activity_version();
+    widgets_.clear();
+    for (GameObject* o : world.scene_order())
+        if (o->active_in_hierarchy() && o->get_component<RectTransform>()) widgets_.push_back(o);
+    return widgets_;
 }
 
 void Ui::press(World& world, Selectable& widget) {

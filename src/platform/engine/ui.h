@@ -4,6 +4,7 @@
 // resolution scaled to the screen. Later objects in the hierarchy draw on top, and a pointer event
 // goes to the topmost active interactable widget (button, slider, toggle) under it.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -162,6 +163,9 @@ public:
     [[nodiscard]] std::string click(GameObject& target);
     /// The topmost active interactable widget at a screen position.
     [[nodiscard]] Selectable* hit(World& world, Vector2 at) const;
+    /// The active objects of `world` with a RectTransform, in scene order (the order widgets
+    /// draw in). Gathered again only after the world's activity changes; do not keep it across a step.
+    [[nodiscard]] const std::vector<GameObject*>& widgets(const World& world) const;
     /// Frame step 1: dispatches queued events.
     void dispatch(World& world);
 
@@ -181,6 +185,9 @@ private:
     std::vector<Pending> pending_;
     std::map<int, Ref<Component>> pressed_;  // by pointer: the widget that took its last down
     float screen_w_ = RectTransform::reference_width, screen_h_ = RectTransform::reference_height;
+    mutable std::vector<GameObject*> widgets_;
+    mutable const World* widgets_world_ = nullptr;
+    mutable std::uint64_t widgets_version_ = 0;
 };
 
 }  // namespace engine

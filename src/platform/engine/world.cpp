@@ -90,6 +90,7 @@ void World::refresh(Component& c) {
         guarded(&c, "awake", [&] { c.awake(); });
     }
     const bool should_live = !c.destroyed_ && c.enabled_ && owner->in_world_ && owner->active_in_hierarchy();
+    if (should_live != c.live_) ++activity_version_;
     if (should_live && !c.live_) {
         c.live_ = true;
         ticking_dirty_ = true;
@@ -106,6 +107,7 @@ void World::refresh(Component& c) {
 }
 
 void World::on_active_changed(GameObject& root) {
+    ++activity_version_;
     // Collect first: hooks may re-parent, activate or destroy objects of this subtree.
     std::vector<Ref<GameObject>> subtree;
     std::vector<GameObject*> stack{&root};
@@ -281,7 +283,7 @@ Ref<GameObject> World::instantiate(GameObject& original, GameObject* parent) { r
 
 Ref<GameObject> World::instantiate(const PrefabRef& prefab, Vector3 position, Quaternion rotation, GameObject* parent) {
     if (!prefab) throw NullReferenceError("instantiate of an empty prefab");
-    SceneData data{prefab->name, "prefabs/" + prefab->name + ".json", prefab->data};
+    SceneData data{prefab->name, "prefabs/" + prefab->name + ".json", prefab->tape ? nlohmann::json() : prefab->data, prefab->tape};
     GameObject* root = SceneBuilder(*this).build(data, parent);
     if (!root) return {};
     root->transform().set_position(position);

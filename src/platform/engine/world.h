@@ -119,6 +119,9 @@ public:
     [[nodiscard]] const std::vector<Rigidbody*>& rigidbodies() const;
     /// Changes whenever objects or components come or go or are re-parented (caches key on it).
     [[nodiscard]] std::uint64_t hierarchy_version() const { return hierarchy_version_; }
+    /// Changes with the hierarchy and whenever an object or a component is switched on or off,
+    /// so that caches of what is active need not walk the scene every frame.
+    [[nodiscard]] std::uint64_t activity_version() const { return activity_version_; }
     [[nodiscard]] std::size_t object_count() const { return objects_.size(); }
     /// The object with that GameObject::id(), or nullptr.
     [[nodiscard]] GameObject* find_by_id(std::uint64_t id) const;
@@ -186,6 +189,7 @@ private:
         order_dirty_ = true;
         ticking_dirty_ = true;
         ++hierarchy_version_;
+        ++activity_version_;
     }
     /// The cached scene order itself, for the engine's own loops that run no hooks.
     [[nodiscard]] const std::vector<GameObject*>& order() const;
@@ -225,6 +229,7 @@ private:
     mutable std::vector<Rigidbody*> bodies_;
     bool ticking_dirty_ = true;
     std::uint64_t hierarchy_version_ = 0;
+    std::uint64_t activity_version_ = 0;
     // Live and started components whose class has the hook, in creation order; by Hook.
     std::vector<Component*> ticking_[3];
 };

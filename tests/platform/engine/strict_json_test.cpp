@@ -35,6 +35,19 @@ TEST_P(StrictJsonRefuses, WithTheSourceTheFieldAndTheFault) {
     }
 }
 
+TEST_P(StrictJsonRefuses, TheSameWayIntoATape) {
+    try {
+        (void)strict_json::read_tape(GetParam().text, "data/x.json");
+        FAIL() << "accepted " << GetParam().text;
+    } catch (const StrictJsonError& e) {
+        try {
+            (void)strict_json::parse(GetParam().text, "data/x.json");
+        } catch (const StrictJsonError& tree) {
+            EXPECT_STREQ(e.what(), tree.what());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, StrictJsonRefuses,
     testing::Values(Refusal{R"({"objects": [{"id": "a", "position": [0, 1e999, 0]}]})",
@@ -87,6 +100,31 @@ TEST(StrictJson, ReadsEveryAcceptedValueAsTheLibraryDoes) {
                 for (auto ia = a->begin(), ib = b->begin(); ia != a->end() && ib != b->end(); ++ia, ++ib) pending.push_back({&*ia, &*ib});
         }
     }
+}
+
+// A tape holds what the tree holds, whichever reader made it (escapes, \u and 19-digit integers
+// take the full one); members are walked and found in key order.
+TEST(StrictJson, ATapeHoldsTheSameDocumentInKeyOrder) {
+    for (const std::string& text : std::vector<std::string>{
+             R"({"b": [1, -2, 3.5, "x", true, null, {}], "a": {"z\"q": "t\tx", "k": []}, "c": 1})",
+             R"({"u": "\u00e9", "b": 1234567890123456789, "a": [{"y": 1, "x": 2}]})",
+         }) {
+        const engine::JsonTape tape = strict_json::read_tape(text, "ok");
+        EXPECT_EQ(tape.root().to_json().dump(), strict_json::parse(text, "ok").dump()) << text;
+        const engine::JsonValue root = tape.root();
+        ASSERT_TRUE(root.is_object());
+        EXPECT_EQ(root.key(0), "a");
+        EXPECT_EQ(root.key(1), "b");
+        EXPECT_FALSE(root.find("missing"));
+        ASSERT_TRUE(root.find("b"));
+        EXPECT_EQ(root.find("b")->to_json(), strict_json::parse(text, "ok")["b"]);
+    }
+    const engine::JsonTape tape = strict_json::read_tape(R"({"a": {"z\"q": "t\tx", "k": [7, 8]}})", "ok");
+    const engine::JsonValue a = tape.root().member(0);
+    EXPECT_EQ(a.key(1), "z\"q");
+    EXPECT_EQ(a.member(1).text(), "t\tx");
+    EXPECT_EQ(a.find("k")->element(1).number(), 8);
+    EXPECT_EQ(a.find("k")->first_child().next_sibling().number(), 8);
 }
 
 TEST(StrictJson, AFolderOrAMissingFileIsRefusedByName) {

@@ -202,6 +202,27 @@ TEST_F(UiTest, HitFindsTopmostUsableWidget) {
     }
 }
 
+TEST_F(UiTest, HitSeesWidgetsSwitchedOnOffAddedOrRemovedSinceTheLastHit) {
+    auto under = button("Under", {0, 0});
+    auto over = button("Over", {0, 0});
+    auto name_at_corner = [&] {
+        auto* hit = world.ui().hit(world, {10, 10});
+        return hit ? hit->game_object().name : std::string("nothing");
+    };
+    EXPECT_EQ(name_at_corner(), "Over");
+    over->game_object().set_active(false);
+    EXPECT_EQ(name_at_corner(), "Under");
+    over->game_object().set_active(true);
+    over->set_enabled(false);
+    EXPECT_EQ(name_at_corner(), "Under");
+    auto newest = button("Newest", {0, 0});
+    EXPECT_EQ(name_at_corner(), "Newest");
+    world.destroy(newest->game_object());
+    world.flush_destroyed();
+    EXPECT_EQ(name_at_corner(), "Under");
+    EXPECT_EQ(world.ui().widgets(world).size(), 2u) << "Under and the disabled Over";
+}
+
 TEST_F(UiTest, PointerClickNeedsDownAndUpOnTheSameWidget) {
     auto target = world.create_object("Target");
     auto clicks = target->add_component<Clicks>();
