@@ -170,7 +170,8 @@ Runner::~Runner() {
 }
 
 void Runner::key(const std::string& name, bool down) {
-    if (!watch_) {
+    // A recorded command is the run's own input, also when it is shown again.
+    if (!watch_ || replaying_command_) {
         world_->input().set_key(name, down, "script");
         return;
     }
@@ -240,6 +241,9 @@ void Runner::start_watching() {
     for (std::size_t i = 0; i < skip; ++i) w.simulated += w.steps[i].dt;
     w.display = w.simulated;
     show_watched_steps(skip, nullptr);
+    // At the real pace the time spent setting the replay up is not the replay's: it starts at
+    // the level's start, not that much later.
+    if (driver_.paced()) (void)driver_.next_frame_seconds();
 }
 
 void Runner::watch_frame(float dt, const std::filesystem::path* picture) {

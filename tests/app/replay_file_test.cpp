@@ -111,6 +111,24 @@ TEST(ReplayFile, ThreeMinutesInAWindowStaySmall) {
     fs::remove(file);
 }
 
+TEST(ReplayFile, ARecordingPastItsMemoryLimitIsLetGoWhileTheFileGoesOn) {
+    const fs::path file = temp_file("limited");
+    {
+        app::ReplayWriter writer(file);
+        writer.limit_memory(1000);
+        writer.begin({});
+        for (int frame = 0; frame < 100; ++frame) writer.frame(static_cast<float>((16000 + frame) / 1e6));
+        EXPECT_TRUE(writer.kept()) << "under the limit so far";
+        EXPECT_EQ(app::read_replay_text(writer.text_so_far(), "memory").frames, 100);
+        for (int frame = 0; frame < 100; ++frame) writer.frame(static_cast<float>((17000 + frame) / 1e6));
+        EXPECT_FALSE(writer.kept());
+        EXPECT_EQ(writer.text_so_far(), "");
+        ASSERT_TRUE(writer.finish());
+    }
+    EXPECT_EQ(app::read_replay(file).frames, 200) << "the file holds the whole run";
+    fs::remove(file);
+}
+
 struct Damaged {
     std::string name;
     std::string text;

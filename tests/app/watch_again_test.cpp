@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -56,10 +58,11 @@ RunState state_of(engine::World& world) {
 class Player final : public app::FrameDriver {
 public:
     using Plan = std::function<void(Player&, engine::World&)>;
-    explicit Player(Plan plan) : plan_(std::move(plan)) {}
+    /// Without `paced` a script sets the frames, as in `trainsim play --script`.
+    explicit Player(Plan plan, bool paced = true) : plan_(std::move(plan)), paced_(paced) {}
 
     [[nodiscard]] bool windowed() const override { return true; }
-    [[nodiscard]] bool paced() const override { return true; }
+    [[nodiscard]] bool paced() const override { return paced_; }
     float next_frame_seconds() override { return frame_seconds; }
     std::string start(engine::World&) override { return {}; }
     void set_input_tap(desktop::InputTap* tap) override { tap_ = tap; }
@@ -124,6 +127,7 @@ public:
 
 private:
     Plan plan_;
+    bool paced_;
     desktop::InputTap* tap_ = nullptr;
     desktop::ViewerInput* viewer_ = nullptr;
     desktop::PointerRouter router_;
@@ -283,6 +287,22 @@ TEST_F(WatchAgainInTheWindowGame, ThePlayersOtherKeysDoNotChangeTheRunShown) {
     EXPECT_EQ(first_back->train.z, paused.train.z) << "the run was paused: its train stood still";
     EXPECT_EQ(*first_end, *first_back) << "the replay ends exactly where the run stood";
     EXPECT_EQ(*player.last_watched, *first_end) << "the player's keys did not change the run shown";
+}
+
+TEST_F(WatchAgainInTheWindowGame, AScriptedRunShownAgainGetsItsRecordedKeys) {
+    // The script's keys are the run's input: shown again, they drive the train as they did.
+    const auto script = data_ / "drive.script";
+    std::filesystem::create_directories(data_);
+    std::ofstream(script) << "frames 2\nclick Canvas/StartPanel/START\nframes 8\nkey down e\nframes 1\nkey up e\nkey down w\n"
+                             "frames 120\nkey up w\nclick Canvas/IngamePanel/Pause\nframes 2\nclick Canvas/PausePanel/WatchAgain\n"
+                             "frames 200\n";
+    options_.script = script;
+    Player player([](Player&, engine::World&) {}, /*paced=*/false);
+    ASSERT_EQ(play(player), 0);
+    ASSERT_EQ(player.watchings, 1);
+    ASSERT_TRUE(player.last_watched && player.run_when_back);
+    EXPECT_GT(std::abs(player.run_when_back->train.z) + std::abs(player.run_when_back->train.x), 0.0f);
+    EXPECT_EQ(*player.last_watched, *player.run_when_back) << "the replay ends where the run stood";
 }
 
 TEST(WatchControls, OnlyButtonsThatChangeTheViewPass) {

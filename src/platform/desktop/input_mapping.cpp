@@ -36,7 +36,8 @@ void InputMapping::release_keys(engine::World& world) {
 }
 
 engine::Selectable* InputMapping::hovered(engine::World& world) const {
-    if (pointer_.x < 0 || (pointers_.capture() && pointers_.capture()->blocks_game())) return nullptr;
+    // While the game gets no presses (a replay), nothing under the pointer looks pressable.
+    if (!game_input_ || pointer_.x < 0 || (pointers_.capture() && pointers_.capture()->blocks_game())) return nullptr;
     return world.ui().hit(world, pointer_);
 }
 

@@ -45,7 +45,8 @@ public:
     bool handle(const SDL_Event& event, engine::World& world);
     /// The pointer position in screen pixels.
     [[nodiscard]] engine::Vector2 pointer() const { return pointer_; }
-    /// The widget under the pointer that would take a press, or null.
+    /// The widget under the pointer that would take a press, or null (always while the game
+    /// gets no input).
     [[nodiscard]] engine::Selectable* hovered(engine::World& world) const;
 
     /// Lets go of every key held in `world` (the game sees them released).
