@@ -15,25 +15,29 @@ const engine::BoxCollider* box_of(const engine::GameObject& zone) {
     auto box = zone.get_component<engine::BoxCollider>();
     return box ? box.get() : nullptr;
 }
+
+ZonePlace place_in_box(const engine::GameObject& zone, const engine::BoxCollider& box, engine::Vector3 point) {
+    const engine::Vector3 local = zone.transform().inverse_transform_point(point) - box.center;
+    ZonePlace p;
+    p.along = local.z;
+    p.across = local.x;
+    p.half_length = box.size.z / 2;
+    p.inside = std::abs(local.z) <= box.size.z / 2 && std::abs(local.x) <= box.size.x / 2;
+    return p;
+}
+
 }  // namespace
 
 std::optional<ZonePlace> place_in_zone(const engine::GameObject& zone, engine::Vector3 point) {
     const engine::BoxCollider* box = box_of(zone);
     if (!box) return std::nullopt;
-    const engine::Vector3 local = zone.transform().inverse_transform_point(point) - box->center;
-    ZonePlace p;
-    p.along = local.z;
-    p.across = local.x;
-    p.half_length = box->size.z / 2;
-    p.inside = std::abs(local.z) <= box->size.z / 2 && std::abs(local.x) <= box->size.x / 2;
-    return p;
+    return place_in_box(zone, *box, point);
 }
 
 std::optional<float> distance_ahead(const engine::GameObject& zone, engine::Vector3 nose, engine::Vector3 forward) {
     const engine::BoxCollider* box = box_of(zone);
     if (!box) return std::nullopt;
-    const auto place = place_in_zone(zone, nose);
-    if (place && place->inside) return 0.0f;
+    if (place_in_box(zone, *box, nose).inside) return 0.0f;
     // The near edge is the one the train meets first, whichever way the zone was laid.
     const engine::Vector3 axis = zone.transform().forward();
     const float sign = engine::dot(axis, forward) >= 0 ? 1.0f : -1.0f;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "route.h"
+#include "scene_text.h"
 
 namespace {
 
@@ -48,6 +49,26 @@ TEST(RouteFiles, MalformedElementsAreRefusedByFileElementAndField) {
         }
     }
     fs::remove(file);
+}
+
+}  // namespace
+
+namespace {
+
+// The level's file text: every float reads back as the same float, numbers that are no float keep
+// every digit, and each object record has a line of its own.
+TEST(SceneText, KeepsEveryValueWithOneObjectALine) {
+    const float thirds = 1.0f / 3;
+    tools::json scene = {{"name", "Level"},
+                         {"render", {{"fog_color", tools::rgb(0.74f, 0.77f, 0.77f)}}},
+                         {"objects", {{{"id", "a"}, {"position", tools::vec(0.2f, -16.0f, thirds)}}, {{"id", "b"}, {"n", 0.1}, {"i", 7}}}}};
+    const std::string text = tools::scene_text(scene);
+    EXPECT_EQ(text,
+              "{\"name\":\"Level\",\n\"render\":{\"fog_color\":[0.74,0.77,0.77]},\n\"objects\":[\n"
+              "{\"id\":\"a\",\"position\":[0.2,-16.0,0.33333334]},\n{\"id\":\"b\",\"n\":0.1,\"i\":7}\n]}\n");
+    const auto read = tools::json::parse(text);
+    EXPECT_EQ(static_cast<float>(read["objects"][0]["position"][2].get<double>()), thirds);
+    EXPECT_EQ(read["objects"][1]["n"].get<double>(), 0.1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "level_scene.h"
 #include "records_panel.h"
+#include "scene_text.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -15,9 +16,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const auto scene = std::string(argv[1]) == "--records-panel" ? tools::records_panel_prefab() : tools::level_scene(argv[1]);
+        const bool records_panel = std::string(argv[1]) == "--records-panel";
+        const std::string text = records_panel ? tools::records_panel_prefab().dump(1) + "\n" : tools::scene_text(tools::level_scene(argv[1]));
         std::ofstream out(argv[2]);
-        out << scene.dump(1) << "\n";
+        out << text;
         if (!out) {
             std::cerr << "level_gen: cannot write " << argv[2] << "\n";
             return 1;

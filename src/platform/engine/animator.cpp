@@ -1,5 +1,7 @@
 #include "platform/engine/animator.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -32,18 +34,35 @@ void FieldCodec<AnimatorState>::read(AnimatorState& v, const nlohmann::json& j, 
     v = std::move(out);
 }
 
+namespace {
+
+// Parameter names are a few letters, compared several times every physics step: in place, rather
+// than through a library call each.
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+template <class List>
+auto find_parameter(List& list, std::string_view name) {
+    return std::ranges::find_if(list, [name](const auto& p) { return same_name(p.name, name); });
+}
+
+}  // namespace
+
 void Animator::set_bool(std::string_view name, bool value) {
-    auto it = bools_.find(name);
-    if (it == bools_.end())
-        it = bools_.emplace(std::string(name), value).first;
+    if (auto it = find_parameter(bools_, name); it != bools_.end())
+        it->value = value;
     else
-        it->second = value;
-    if (value && last_true_ != name) last_true_.assign(name);
+        bools_.push_back({std::string(name), value});
+    if (value && !same_name(last_true_, name)) last_true_.assign(name);
 }
 
 bool Animator::get_bool(std::string_view name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
+    auto it = find_parameter(bools_, name);
+    return it != bools_.end() && it->value;
 }
 
 float Animator::current_state_length() const {

@@ -3,7 +3,6 @@
 // state length comes from data: the length listed for the last bool parameter set true, or
 // `default_length`.
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -37,7 +36,13 @@ public:
     static void reflect(TypeInfo<Animator>& t);
 
 private:
-    std::map<std::string, bool, std::less<>> bools_;
+    struct Parameter {
+        std::string name;
+        bool value = false;
+    };
+    // An animator has a handful of parameters, set every physics step: a short list searched in
+    // order costs less than a tree.
+    std::vector<Parameter> bools_;
     std::string last_true_;
 };
 

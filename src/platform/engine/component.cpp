@@ -7,13 +7,6 @@
 
 namespace engine {
 
-GameObject& Component::game_object() const {
-    if (!owner_) throw NullReferenceError("component is not attached to an object");
-    return *owner_;
-}
-
-Transform& Component::transform() const { return game_object().transform(); }
-World& Component::world() const { return game_object().world(); }
 std::string_view Component::type_name() const { return type_ ? std::string_view(type_->name) : std::string_view("Component"); }
 
 void Component::set_enabled(bool on) {

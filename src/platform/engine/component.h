@@ -108,3 +108,18 @@ private:
 };
 
 }  // namespace engine
+
+// The accessors every hook uses, inline: the object is complete here (each header includes the
+// other after its own class).
+#include "platform/engine/game_object.h"
+
+namespace engine {
+
+inline GameObject& Component::game_object() const {
+    if (!owner_) throw NullReferenceError("component is not attached to an object");
+    return *owner_;
+}
+inline Transform& Component::transform() const { return game_object().transform(); }
+inline World& Component::world() const { return game_object().world(); }
+
+}  // namespace engine

@@ -22,12 +22,17 @@ public:
     explicit IndexError(const std::string& what) : std::out_of_range("IndexError: " + what) {}
 };
 
+/// Throws the IndexError of `at` (kept out of line, so the checked lookups stay small).
+[[noreturn, gnu::cold, gnu::noinline]] inline void throw_index_error(std::string_view what, long long index, std::size_t size) {
+    throw IndexError(std::string(what) + " index " + std::to_string(index) + " is outside 0.." +
+                     std::to_string(static_cast<long long>(size) - 1));
+}
+
 /// Element `index` of `items`; throws IndexError naming `what` when out of range.
 template <class T>
 [[nodiscard]] T& at(std::vector<T>& items, long long index, std::string_view what = "array") {
-    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
-        throw IndexError(std::string(what) + " index " + std::to_string(index) + " is outside 0.." +
-                         std::to_string(static_cast<long long>(items.size()) - 1));
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) [[unlikely]]
+        throw_index_error(what, index, items.size());
     return items[static_cast<std::size_t>(index)];
 }
 template <class T>

@@ -20,7 +20,9 @@ public:
 
     bool read() {
         if (tape_.text_.size() >= JsonTape::decoded_bit) return false;
-        tape_.nodes_.reserve(tape_.text_.size() / 12 + 16);
+        // Every value takes two characters or more; pages of the reserve that no value reaches are
+        // never touched, so a generous reserve costs address space only and saves the regrowth.
+        tape_.nodes_.reserve(tape_.text_.size() / 2 + 16);
         if (!value({}, 1)) return false;
         skip_space();
         return at_ == end_;
@@ -318,48 +320,11 @@ JsonTape JsonTape::from_json(const json& document) {
     return tape;
 }
 
-Kind JsonValue::kind() const { return tape_->nodes_[index_].kind; }
-
-bool JsonValue::is_number() const {
-    const Kind k = kind();
-    return k == Kind::integer || k == Kind::unsigned_integer || k == Kind::floating;
-}
-
-bool JsonValue::boolean() const { return kind() == Kind::boolean && tape_->nodes_[index_].boolean; }
-
-double JsonValue::number() const {
-    const auto& node = tape_->nodes_[index_];
-    switch (node.kind) {
-        case Kind::integer: return static_cast<double>(node.integer);
-        case Kind::unsigned_integer: return static_cast<double>(node.unsigned_integer);
-        case Kind::floating: return node.floating;
-        default: return 0;
-    }
-}
-
-std::string_view JsonValue::text() const {
-    const auto& node = tape_->nodes_[index_];
-    return node.kind == Kind::string ? tape_->view(node.string) : std::string_view{};
-}
-
-std::size_t JsonValue::size() const {
-    const auto& node = tape_->nodes_[index_];
-    return node.kind == Kind::array || node.kind == Kind::object ? node.size : 0;
-}
-
 JsonValue JsonValue::element(std::size_t i) const {
     JsonValue e = first_child();
     while (i-- > 0) e = e.next_sibling();
     return e;
 }
-
-JsonValue JsonValue::first_child() const { return {tape_, index_ + 1}; }
-
-JsonValue JsonValue::next_sibling() const { return {tape_, tape_->nodes_[index_].end}; }
-
-std::string_view JsonValue::key(std::size_t i) const { return tape_->view(tape_->nodes_[member(i).index_].key); }
-
-JsonValue JsonValue::member(std::size_t i) const { return {tape_, tape_->order_[tape_->nodes_[index_].members + i]}; }
 
 std::optional<JsonValue> JsonValue::find(std::string_view key) const {
     if (!is_object()) return std::nullopt;

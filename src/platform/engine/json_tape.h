@@ -120,4 +120,43 @@ private:
     std::vector<std::uint32_t> order_;  // per object, its members' node indices in key order
 };
 
+// The accessors are here, not in the source file: a scene's load calls them a million times.
+
+inline JsonValue::Kind JsonValue::kind() const { return tape_->nodes_[index_].kind; }
+
+inline bool JsonValue::is_number() const {
+    const Kind k = kind();
+    return k == Kind::integer || k == Kind::unsigned_integer || k == Kind::floating;
+}
+
+inline bool JsonValue::boolean() const { return kind() == Kind::boolean && tape_->nodes_[index_].boolean; }
+
+inline double JsonValue::number() const {
+    const auto& node = tape_->nodes_[index_];
+    switch (node.kind) {
+        case Kind::integer: return static_cast<double>(node.integer);
+        case Kind::unsigned_integer: return static_cast<double>(node.unsigned_integer);
+        case Kind::floating: return node.floating;
+        default: return 0;
+    }
+}
+
+inline std::string_view JsonValue::text() const {
+    const auto& node = tape_->nodes_[index_];
+    return node.kind == Kind::string ? tape_->view(node.string) : std::string_view{};
+}
+
+inline std::size_t JsonValue::size() const {
+    const auto& node = tape_->nodes_[index_];
+    return node.kind == Kind::array || node.kind == Kind::object ? node.size : 0;
+}
+
+inline JsonValue JsonValue::first_child() const { return {tape_, index_ + 1}; }
+
+inline JsonValue JsonValue::next_sibling() const { return {tape_, tape_->nodes_[index_].end}; }
+
+inline JsonValue JsonValue::member(std::size_t i) const { return {tape_, tape_->order_[tape_->nodes_[index_].members + i]}; }
+
+inline std::string_view JsonValue::key(std::size_t i) const { return tape_->view(tape_->nodes_[member(i).index_].key); }
+
 }  // namespace engine

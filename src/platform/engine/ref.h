@@ -11,6 +11,12 @@
 
 namespace engine {
 
+/// Throws the NullReferenceError of a handle used while empty or dead (out of line, so that every
+/// handle use stays small).
+[[noreturn, gnu::cold, gnu::noinline]] inline void throw_dead_reference(bool destroyed) {
+    throw NullReferenceError(std::string("the ") + (destroyed ? "destroyed " : "empty ") + "reference was used");
+}
+
 template <class T>
 class Ref {
 public:
@@ -47,7 +53,8 @@ public:
 
 private:
     T& deref() const {
-        if (!alive()) throw NullReferenceError(std::string("the ") + (raw_ ? "destroyed " : "empty ") + "reference was used");
+        if (!alive()) [[unlikely]]
+            throw_dead_reference(raw_ != nullptr);
         return *raw_;
     }
     std::weak_ptr<T> weak_;

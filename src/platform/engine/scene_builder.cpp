@@ -1,6 +1,7 @@
 #include "platform/engine/scene_builder.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,7 +12,6 @@
 #include <map>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/engine/log.h"
@@ -77,6 +77,51 @@ Vector3 read_vector3(JsonValue v, LoadContext& ctx) {
     return out;
 }
 
+/// Objects by id in one flat table (open addressing): a scene files thousands of ids and looks
+/// each up once or twice, and a node per id would cost more than the look-ups.
+class IdTable {
+public:
+    void reserve(std::size_t count) {
+        if (count * 2 > slots_.size()) rehash(std::bit_ceil(count * 2));
+    }
+    [[nodiscard]] GameObject* find(std::string_view id) const {
+        if (slots_.empty()) return nullptr;
+        const std::size_t hash = std::hash<std::string_view>{}(id);
+        for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[i];
+            if (!slot.object) return nullptr;
+            if (slot.hash == hash && slot.id == id) return slot.object;
+        }
+    }
+    /// Files `object` (not null) under `id`, which must not be filed yet.
+    void insert(std::string_view id, GameObject* object) {
+        if ((used_ + 1) * 2 > slots_.size()) rehash(std::max<std::size_t>(16, slots_.size() * 2));
+        place({std::hash<std::string_view>{}(id), id, object});
+        ++used_;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::string_view id;
+        GameObject* object = nullptr;  // null: a free slot
+    };
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::size_t used_ = 0;
+
+    void place(const Slot& slot) {
+        std::size_t i = slot.hash & (slots_.size() - 1);
+        while (slots_[i].object) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = slot;
+    }
+    void rehash(std::size_t size) {
+        std::vector<Slot> old(size);
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.object) place(slot);
+    }
+};
+
 }  // namespace
 
 struct SceneBuilder::Staging : LoadContext {
@@ -86,8 +131,7 @@ struct SceneBuilder::Staging : LoadContext {
     std::vector<std::string> faults;
     std::set<std::string> reported;  // a prefab placed many times has its faults reported once
     std::vector<std::shared_ptr<GameObject>> objects;
-    using Ids = std::unordered_map<std::string_view, GameObject*>;
-    Ids ids;                                                // scope + id: the id's own text, or one of scoped_ids
+    IdTable ids;                                            // scope + id: the id's own text, or one of scoped_ids
     std::deque<std::string> scoped_ids;                     // the ids of objects placed by prefabs, behind their scope
     std::deque<std::string> scopes{""};                     // the scene's own (empty), then one per prefab placed
     std::vector<std::shared_ptr<const JsonTape>> tapes;  // the data being read: the scene's and its prefabs'
@@ -138,10 +182,10 @@ struct SceneBuilder::Staging : LoadContext {
         }
         const auto slash = id.find('/');
         const std::string head = id.substr(0, slash);
-        auto it = find_id(*scope, head);
-        if (it == ids.end()) throw FieldError("dangling reference: no object with id '" + head + "'");
-        if (slash == std::string::npos) return *it->second;
-        if (GameObject* child = it->second->find_child(id.substr(slash + 1))) return *child;
+        GameObject* found = find_id(*scope, head);
+        if (!found) throw FieldError("dangling reference: no object with id '" + head + "'");
+        if (slash == std::string::npos) return *found;
+        if (GameObject* child = found->find_child(id.substr(slash + 1))) return *child;
         throw FieldError("dangling reference: object '" + head + "' has no child '" + id.substr(slash + 1) + "'");
     }
 
@@ -155,7 +199,8 @@ struct SceneBuilder::Staging : LoadContext {
 
     [[nodiscard]] const AssetDatabase& assets() const override { return world.assets(); }
 
-    Ids::iterator find_id(const std::string& in_scope, std::string_view id) {
+    /// The object filed under `id` in `in_scope`, or null.
+    [[nodiscard]] GameObject* find_id(const std::string& in_scope, std::string_view id) const {
         if (in_scope.empty()) return ids.find(id);
         return ids.find(in_scope + std::string(id));
     }
@@ -163,7 +208,7 @@ struct SceneBuilder::Staging : LoadContext {
     /// Files `object` under its id; the key is the id's own text in the scene's data.
     void add_id(const std::string& in_scope, std::string_view id, GameObject* object) {
         if (!in_scope.empty()) id = scoped_ids.emplace_back(in_scope + std::string(id));
-        ids.emplace(id, object);
+        ids.insert(id, object);
     }
 };
 
@@ -194,7 +239,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
         s.fault(where(), "unknown key '" + std::string(*r.unknown) + "'");
         return;
     }
-    if (s.find_id(scope, id) != s.ids.end()) {
+    if (s.find_id(scope, id)) {
         s.fault(where(), "duplicate id '" + std::string(id) + "'");
         return;
     }
@@ -280,18 +325,17 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
     }
     if (r.parent) {
         const JsonValue p = *r.parent;
-        auto it = p.is_string() ? s.find_id(scope, p.text()) : s.ids.end();
+        GameObject* found = p.is_string() ? s.find_id(scope, p.text()) : nullptr;
         bool cycle = false;
-        if (it != s.ids.end())
-            for (const GameObject* up = it->second; up && !cycle; up = up->parent_) cycle = up == object.get();
-        if (it == s.ids.end() || it->second == object.get()) {
+        for (const GameObject* up = found; up && !cycle; up = up->parent_) cycle = up == object.get();
+        if (!found || found == object.get()) {
             s.fault(where() + ": field 'parent'", "must name an object listed before it, got " + p.to_json().dump());
         } else if (cycle) {
             s.fault(where() + ": field 'parent'", "'" + std::string(p.text()) + "' lies inside this object: a parent cycle");
         } else {
             object->transform().forget_placement();
-            object->parent_ = it->second;
-            it->second->children_.push_back(object.get());
+            object->parent_ = found;
+            found->children_.push_back(object.get());
         }
     }
 
@@ -301,6 +345,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
         s.fault(where() + ": field 'components'", "expected an array");
         return;
     }
+    object->components_.reserve(object->components_.size() + comps.size());
     JsonValue crec = comps.first_child();
     for (std::size_t c_index = 0; c_index < comps.size(); ++c_index, crec = crec.next_sibling()) {
         std::optional<JsonValue> type_value, enabled, fields;
@@ -396,7 +441,11 @@ bool top_level(JsonValue root, auto& s) {
 std::vector<std::shared_ptr<GameObject>> SceneBuilder::stage(const SceneData& data) {
     Staging s(world_, data, true);
     const auto tape = scene_tape(data);
-    if (top_level(tape->root(), s)) stage_objects(s, *tape->root().find("objects"), s.scopes.front(), 0);
+    if (top_level(tape->root(), s)) {
+        const JsonValue objects = *tape->root().find("objects");
+        s.ids.reserve(objects.size() + objects.size() / 4);  // and some for the objects prefabs place
+        stage_objects(s, objects, s.scopes.front(), 0);
+    }
     set_fields(s);
     return std::move(s.objects);
 }

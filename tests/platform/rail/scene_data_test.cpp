@@ -102,7 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                   json::parse(R"({ "branches": [ { "track": { "ref": "spur" }, "guide": { "ref": "guide" }, "side": 1 } ] })"),
                   "unknown key \"side\""},
         DataFault{"BranchDanglingTrack", "Junction", "Junction",
-                  json::parse(R"({ "branches": [ { "track": { "ref": "nowhere" }, "guide": { "ref": "guide" } } ] })"), "\"track\""}),
+                  json::parse(R"({ "branches": [ { "track": { "ref": "nowhere" }, "guide": { "ref": "guide" } } ] })"), "\"track\""},
+        // Lists of references are read straight from the file's data: the fault still names the element.
+        DataFault{"DanglingWaypoint", "Spur", "TrackPiece", json::parse(R"({ "waypoints": [ { "ref": "w1" }, { "ref": "nowhere" } ] })"),
+                  "field 'waypoints': element 1: dangling reference: no object with id 'nowhere'"},
+        DataFault{"WaypointNotAReference", "Spur", "TrackPiece", json::parse(R"({ "waypoints": [ { "ref": "w1" }, "w2" ] })"),
+                  "field 'waypoints': element 1: expected a reference"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
