@@ -8,7 +8,7 @@ namespace level {
 void lightonoff::start() { passeneger->set_active(false); }
 
 void lightonoff::on_trigger_enter(engine::Collider& other) {
-    const auto& tag = other.game_object().tag;
+    const auto& tag = other.game_object().tag();
     if (is_font && tag == "font") passeneger->set_active(true);
     if (is_back && tag == "back") passeneger->set_active(false);
 }

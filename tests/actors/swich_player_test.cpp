@@ -47,8 +47,8 @@ protected:
         drone_anim->add_component<engine::Animator>()->default_length = drone_clip;
         shooter_anim->add_component<engine::Animator>()->default_length = rcc_shooter_clip;
 
-        object("Enemy A")->tag = "Enemy";
-        object("Enemy B")->tag = "Enemy";
+        object("Enemy A")->set_tag("Enemy");
+        object("Enemy B")->set_tag("Enemy");
 
         sw = object("Switch")->add_component<actors::swich_player>();
         sw->shooter_dron_btn = object("Shooter To Drone")->add_component<engine::Animator>();

@@ -41,7 +41,7 @@ protected:
         engine::log().clear();
 
         train = world.create_object("Train");
-        train->tag = "Player";
+        train->set_tag("Player");
         train->transform().set_position({10, 0, 5});
         train->transform().set_euler_angles({0, 90, 0});
         // The anchors ride with the train, each turned its own way.
@@ -53,7 +53,7 @@ protected:
             a->transform().set_local_euler_angles(angles);
         }
         camera = world.create_object("MainCamera");
-        camera->tag = "MainCamera";
+        camera->set_tag("MainCamera");
         cam = camera->add_component<level::CameraFollow>();
         cam->camera_pos = anchor("Inner");
         cam->camera_pos1 = anchor("Outer");

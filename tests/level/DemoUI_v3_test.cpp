@@ -47,7 +47,7 @@ protected:
     /// one lamp of each group, a horn and a bell.
     void add_train() {
         loco = world.create_object("Loco");
-        loco->tag = "Player";
+        loco->set_tag("Player");
         train = loco->add_component<rail::TrainController>();
         for (auto* side : {"Left", "Right"}) {
             auto s = world.create_object(side, loco.get())->add_component<rail::RailSensorBase>();
@@ -262,7 +262,7 @@ TEST_F(DemoUI, ButtonsActOnTheFoundTrain) {
 
 TEST_F(DemoUI, WithoutATrainThePanelStaysInertAndTheDoorButtonUsesItsOwnDoors) {
     world.prefs().set_int("control", 1);
-    world.create_object("NotATrain")->tag = "Player";
+    world.create_object("NotATrain")->set_tag("Player");
     add_panel();
     auto own_doors = panel->add_component<rail::DoorsController>();
     brake->set_value(0.7f);

@@ -57,18 +57,18 @@ protected:
         state::ingamegui_flags::is_stop = false;
 
         train = world.create_object("Train");
-        train->tag = "Player";
+        train->set_tag("Player");
         controller = train->add_component<rail::TrainController>();
         controller->set_enabled(false);  // speeds are set by hand
         controller->max_speed = 60;
         front = world.create_object("Front Marker", train.get());
-        front->tag = "font";
+        front->set_tag("font");
         body = world.create_object("Body", train.get());
-        body->tag = "explodable";
+        body->set_tag("explodable");
         body->add_component<engine::Shape>();
 
         auto hud_object = world.create_object("HUD");
-        hud_object->tag = "ingamegui";
+        hud_object->set_tag("ingamegui");
         hud = hud_object->add_component<level::ingamegui>();
         hud->set_enabled(false);  // only its panels and the timer are read here; its start step is tested elsewhere
         for (auto* field : {&hud->fail_panel, &hud->success_panel, &hud->ingame_panel})

@@ -52,29 +52,29 @@ protected:
         state::other_game_controler_flags::is_end = false;
 
         train = world.create_object("Train");
-        train->tag = "Player";
+        train->set_tag("Player");
         train->transform().set_position(off_track);
         train->add_component<engine::Rigidbody>();
         train->add_component<engine::BoxCollider>();
         auto front = world.create_object("Front Marker", train.get());
-        front->tag = "font";
+        front->set_tag("font");
         front->add_component<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
         auto body = world.create_object("Body", train.get());
-        body->tag = std::string(level::explodable_tag);
+        body->set_tag(std::string(level::explodable_tag));
         body->add_component<engine::Shape>();
 
         auto camera = world.create_object("Main Camera");
-        camera->tag = "MainCamera";
+        camera->set_tag("MainCamera");
         auto cam = camera->add_component<level::CameraFollow>();
         cam->camera_pos = cam->camera_pos1 = cam->camera_pos2 = cam->camera_pos3 = world.create_object("Anchor", train.get());
 
         auto sound = world.create_object("Sound");
-        sound->tag = "interactiveSound";
+        sound->set_tag("interactiveSound");
         sound->add_component<engine::AudioSource>();
         sound->add_component<level::interactiveSoundManager>();
 
         auto hud_object = world.create_object("HUD");
-        hud_object->tag = "ingamegui";
+        hud_object->set_tag("ingamegui");
         hud = hud_object->add_component<level::ingamegui>();
         hud->camera_btn = world.create_object("Camera Button")->add_component<engine::Animator>();
         for (auto* field :

@@ -86,7 +86,7 @@ protected:
         state::other_game_controler_flags::is_end = false;
 
         train = world.create_object("Train");
-        train->tag = "Player";
+        train->set_tag("Player");
         train->transform().set_position({0, 0, -50});
         train->add_component<engine::Rigidbody>();
         auto box = train->add_component<engine::BoxCollider>();
@@ -94,14 +94,14 @@ protected:
         for (const char* name : {"Inner", "Outer", "Top", "Station"}) world.create_object(name, train.get());
         for (int i = 1; i <= 2; ++i) {
             auto wagon = world.create_object("Wagon " + std::to_string(i), train.get());
-            wagon->tag = std::string(level::explodable_tag);
+            wagon->set_tag(std::string(level::explodable_tag));
             auto s = wagon->add_component<engine::Shape>();
             s->size = {3, 3.5f, 20};
             s->color = {0.2f, 0.3f, 0.7f, 1};
         }
 
         camera = world.create_object("Main Camera");
-        camera->tag = "MainCamera";
+        camera->set_tag("MainCamera");
         cam = camera->add_component<level::CameraFollow>();
         cam->camera_pos = world.find_path("Train/Inner");
         cam->camera_pos1 = world.find_path("Train/Outer");
@@ -111,13 +111,13 @@ protected:
         cam->z1 = -20;
 
         auto hud_object = world.create_object("HUD");
-        hud_object->tag = "ingamegui";
+        hud_object->set_tag("ingamegui");
         hud = hud_object->add_component<HudRecorder>();
         hud->signal_object = world.create_object("Signal Hint");
         hud->signal_object->set_active(false);
 
         auto sound_object = world.create_object("Sound");
-        sound_object->tag = "interactiveSound";
+        sound_object->set_tag("interactiveSound");
         sound = sound_object->add_component<SoundRecorder>();
     }
     void TearDown() override { state::other_game_controler_flags::is_end = false; }
@@ -135,7 +135,7 @@ protected:
     /// Something that is not the train, with a body so that zones see it.
     Ref<GameObject> other_body(const std::string& tag) {
         auto o = world.create_object("Other");
-        o->tag = tag;
+        o->set_tag(tag);
         o->transform().set_position({0, 0, -50});
         o->add_component<engine::Rigidbody>();
         o->add_component<engine::BoxCollider>();
@@ -387,7 +387,7 @@ TEST_F(CrashTest, WithoutATrainExplodesTheObjectsLastAssigned) {
     auto debris = world.create_object("Debris");
     debris->add_component<engine::Shape>();
     frame();
-    train->tag = "Untagged";
+    train->set_tag("Untagged");
     runner->test = {debris};
     runner->destroyplayer();
     ASSERT_EQ(runner->test.size(), 1u);
@@ -482,7 +482,7 @@ TEST_F(RailSensorTest, FlagsFollowWhatTheHalfUnitRayHits) {
     for (const Case& c : {Case{"Rails", 0, true, true}, Case{"Untagged", 0, false, true}, Case{nullptr, 0, false, false},
                           Case{"Rails", -0.25f, false, false}}) {
         ground->set_active(c.ground != nullptr);
-        if (c.ground) ground->tag = c.ground;
+        if (c.ground) ground->set_tag(c.ground);
         ground->transform().set_position({0, -0.5f + c.y, -50});
         frame();
         EXPECT_EQ(right->onRails, c.on_rails) << (c.ground ? c.ground : "nothing") << " at " << c.y;
@@ -491,14 +491,14 @@ TEST_F(RailSensorTest, FlagsFollowWhatTheHalfUnitRayHits) {
 }
 
 TEST_F(RailSensorTest, RightSensorCrashesAfter8sInARowOffTheRails) {
-    ground->tag = "Rails";
+    ground->set_tag("Rails");
     frame(10);
-    ground->tag = "Untagged";
+    ground->set_tag("Untagged");
     frame(505);  // 7.89 s
-    ground->tag = "Rails";
+    ground->set_tag("Rails");
     frame();
     EXPECT_EQ(right->temp, 0);
-    ground->tag = "Untagged";
+    ground->set_tag("Untagged");
     frame(505);
     EXPECT_EQ(sound->explosions, 0) << "7.9 s, a frame on rails, 7.9 s";
 
@@ -519,7 +519,7 @@ TEST_F(RailSensorTest, RightSensorCrashesAfter8sInARowOffTheRails) {
 TEST_F(RailSensorTest, LeftSensorAndPlainSensorNeverCarryTheCount) {
     auto plain = sensor("Middle Sensor", false, false);
     right->set_enabled(false);
-    ground->tag = "Untagged";
+    ground->set_tag("Untagged");
     frame(600);
     EXPECT_EQ(left->temp, 0);
     EXPECT_EQ(plain->temp, 0);
@@ -556,7 +556,7 @@ TEST_F(RailSensorTest, ATrainOffTheEndOfItsTrackCrashes8sLater) {
         piece->waypoints.push_back(w);
     }
     auto rails = world.create_object("Rails", track.get());
-    rails->tag = "Rails";
+    rails->set_tag("Rails");
     rails->transform().set_position({0, -0.05f, 50});
     rails->add_component<engine::BoxCollider>()->size = {2, 0.1f, 100};
     auto controller = train->add_component<rail::TrainController>();

@@ -113,7 +113,7 @@ protected:
         world.assets().add_clip({"explosion", 3.2f});
 
         auto hud_object = world.create_object("HUD");
-        hud_object->tag = "ingamegui";
+        hud_object->set_tag("ingamegui");
         hud = hud_object->add_component<HudStandIn>();
         auto camera_button = world.create_object("CameraButton", hud_object.get());
         hud->camera_btn = camera_button->add_component<engine::Animator>();
@@ -126,7 +126,7 @@ protected:
         hud->reverse_back->set_active(true);
 
         auto sound_object = world.create_object("Sound");
-        sound_object->tag = "interactiveSound";
+        sound_object->set_tag("interactiveSound");
         sound_object->add_component<engine::AudioSource>();
         sound = sound_object->add_component<level::interactiveSoundManager>();
         sound->beep = world.assets().clip("beep");
@@ -135,7 +135,7 @@ protected:
         crash = world.create_object("Crash")->add_component<CrashStandIn>();
 
         auto train_object = world.create_object("Train");
-        train_object->tag = "Player";
+        train_object->set_tag("Player");
         train = train_object->add_component<rail::TrainController>();
         train->set_enabled(false);  // stands still; the tests move the markers
         train->engine_on = true;
@@ -155,7 +155,7 @@ protected:
 
     Ref<GameObject> marker(const char* name, const char* tag) {
         auto o = world.create_object(name);
-        o->tag = tag;
+        o->set_tag(tag);
         o->transform().set_position(away);
         o->add_component<engine::BoxCollider>();
         o->add_component<engine::Rigidbody>();

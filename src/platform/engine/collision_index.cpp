@@ -100,7 +100,14 @@ void CollisionIndex::rebuild(World& world) {
     slots_.clear();
     below_.clear();
     moved_.clear();
-    for (Collider* c : world.colliders()) {
+    // Sized once for the scene: a level holds over a thousand colliders.
+    const auto& colliders = world.colliders();
+    entries_.reserve(colliders.size());
+    slots_.reserve(colliders.size());
+    scenery_.reserve(colliders.size());
+    below_.reserve(colliders.size());
+    cells_.reserve(colliders.size());
+    for (Collider* c : colliders) {
         const auto slot = static_cast<std::uint32_t>(entries_.size());
         Entry& e = entries_.emplace_back();
         e.collider = c;

@@ -23,6 +23,12 @@ bool GameObject::active_in_hierarchy() const {
     return true;
 }
 
+void GameObject::set_tag(std::string tag) {
+    if (tag_ == tag) return;
+    tag_ = std::move(tag);
+    world_.forget_tag_lists();
+}
+
 void GameObject::set_active(bool active) {
     if (active_self_ == active) return;
     const bool before = active_in_hierarchy();

@@ -26,7 +26,10 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     std::string name;
-    std::string tag = "Untagged";
+    /// The object's tag ("Untagged" unless set).
+    [[nodiscard]] const std::string& tag() const { return tag_; }
+    /// Replaces the tag; the world's tag finds see it at once.
+    void set_tag(std::string tag);
 
     [[nodiscard]] World& world() const { return world_; }
     [[nodiscard]] Transform& transform() { return transform_; }
@@ -41,7 +44,7 @@ public:
     [[nodiscard]] bool active_in_hierarchy() const;
     /// Sets the own flag; enable and disable notifications run at once for the whole subtree.
     void set_active(bool active);
-    [[nodiscard]] bool compare_tag(std::string_view t) const { return tag == t; }
+    [[nodiscard]] bool compare_tag(std::string_view t) const { return tag_ == t; }
 
     [[nodiscard]] GameObject* parent() const { return parent_; }
     [[nodiscard]] const std::vector<GameObject*>& children() const { return children_; }
@@ -89,6 +92,7 @@ private:
     void attach(std::shared_ptr<Component> component);
 
     World& world_;
+    std::string tag_ = "Untagged";
     Transform transform_;
     std::uint64_t id_;
     bool active_self_ = true;

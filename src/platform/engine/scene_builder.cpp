@@ -292,7 +292,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
     try {
         if (r.tag) {
             if (!r.tag->is_string()) throw_expected("a text", r.tag->to_json());
-            object->tag = r.tag->text();
+            object->set_tag(std::string(r.tag->text()));
         }
     } catch (const FieldError& e) {
         s.fault(where() + ": field 'tag'", e.what());
@@ -507,7 +507,7 @@ Ref<GameObject> SceneBuilder::clone(GameObject& original, GameObject* parent) {
         FieldCodec<Quaternion>::write(t.local_rotation, rotation, ctx);
         json rec = {{"id", ctx.local[o]},
                     {"name", o == &original ? o->name + "(Clone)" : o->name},
-                    {"tag", o->tag},
+                    {"tag", o->tag()},
                     {"active", o->active_self()},
                     {"position", {t.local_position.get().x, t.local_position.get().y, t.local_position.get().z}},
                     {"rotation", rotation},

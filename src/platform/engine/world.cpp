@@ -302,16 +302,25 @@ bool leaving(const GameObject& o) {
 }
 }  // namespace
 
+const std::vector<GameObject*>& World::tagged(std::string_view tag) const {
+    const auto& all = order();  // first: a hierarchy change clears the lists and dirties the order
+    if (auto found = tag_lists_.find(tag); found != tag_lists_.end()) return found->second;
+    std::vector<GameObject*> list;
+    for (auto* o : all)
+        if (o->tag() == tag) list.push_back(o);
+    return tag_lists_.emplace(std::string(tag), std::move(list)).first->second;
+}
+
 Ref<GameObject> World::find_with_tag(std::string_view tag) const {
-    for (auto* o : order())
-        if (o->tag == tag && o->active_in_hierarchy() && !leaving(*o)) return o->ref();
+    for (auto* o : tagged(tag))
+        if (o->active_in_hierarchy() && !leaving(*o)) return o->ref();
     return {};
 }
 
 std::vector<Ref<GameObject>> World::find_all_with_tag(std::string_view tag) const {
     std::vector<Ref<GameObject>> out;
-    for (auto* o : order())
-        if (o->tag == tag && o->active_in_hierarchy() && !leaving(*o)) out.push_back(o->ref());
+    for (auto* o : tagged(tag))
+        if (o->active_in_hierarchy() && !leaving(*o)) out.push_back(o->ref());
     return out;
 }
 

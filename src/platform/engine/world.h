@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/assets.h"
@@ -187,6 +188,7 @@ private:
     void forget_components(const std::vector<std::shared_ptr<Component>>& removed);
     void hierarchy_changed() {
         order_dirty_ = true;
+        tag_lists_.clear();
         ticking_dirty_ = true;
         ++hierarchy_version_;
         ++activity_version_;
@@ -194,6 +196,9 @@ private:
     /// The cached scene order itself, for the engine's own loops that run no hooks.
     [[nodiscard]] const std::vector<GameObject*>& order() const;
     void rebuild_order() const;
+    void forget_tag_lists() { tag_lists_.clear(); }
+    /// The objects tagged `tag`, in scene order, whatever their state.
+    [[nodiscard]] const std::vector<GameObject*>& tagged(std::string_view tag) const;
     enum class Hook { fixed_update, update, late_update };
     template <class Fn>
     void for_each_live(Hook hook, Fn&& fn);
@@ -227,6 +232,13 @@ private:
     mutable std::vector<GameObject*> roots_;  // in creation order
     mutable std::vector<Collider*> colliders_;
     mutable std::vector<Rigidbody*> bodies_;
+    // Per tag asked for, its objects in scene order: one scan of the order per tag and hierarchy
+    // change, where each start step of a level would otherwise scan thousands of objects.
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tag_lists_;
     bool ticking_dirty_ = true;
     std::uint64_t hierarchy_version_ = 0;
     std::uint64_t activity_version_ = 0;

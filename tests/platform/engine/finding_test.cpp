@@ -34,7 +34,7 @@ class Finding : public CoreTest {
 protected:
     Ref<GameObject> tagged(std::string name, std::string tag, GameObject* parent = nullptr) {
         auto o = world.create_object(std::move(name), parent);
-        o->tag = std::move(tag);
+        o->set_tag(std::move(tag));
         return o;
     }
 };

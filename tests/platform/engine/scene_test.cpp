@@ -61,7 +61,7 @@ TEST_F(SceneBuild, BuildsObjectsTheirPlacementFieldsAndReferences) {
     auto signal = world.find_path("Signal");
     auto lamp = world.find_path("Signal/Lamp");
     ASSERT_TRUE(signal && lamp);
-    EXPECT_EQ(signal->tag, "Signal");
+    EXPECT_EQ(signal->tag(), "Signal");
     EXPECT_EQ(signal->transform().position(), (engine::Vector3{1, 2, 3}));
     EXPECT_FALSE(lamp->active_self());
 

@@ -74,7 +74,7 @@ public:
             if (!rails || i == 0) continue;
             const Vector3 a = points[i - 1], b = points[i];
             auto r = world.create_object("Rails" + std::to_string(i), obj.get());
-            r->tag = "Rails";
+            r->set_tag("Rails");
             r->transform().set_position((a + b) * 0.5f + Vector3{0, -0.05f, 0});
             r->transform().set_rotation(engine::Quaternion::look_rotation(b - a));
             r->add_component<engine::BoxCollider>()->size = {2, 0.1f, engine::distance(a, b)};
@@ -86,7 +86,7 @@ public:
     Train train(const Ref<rail::TrackPiece>& track, float start_distance = 0) {
         Train t;
         t.object = world.create_object("Loco");
-        t.object->tag = "Player";
+        t.object->set_tag("Player");
         t.object->add_component<engine::Rigidbody>();
         auto sensor = [&](const char* name, float x) {
             auto s = world.create_object(name, t.object.get());
