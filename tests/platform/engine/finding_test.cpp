@@ -122,6 +122,29 @@ TEST_F(Finding, TheFirstTaggedObjectIsTheFirstOfAllInSceneOrder) {
     EXPECT_EQ(world.find_with_tag("Zone"), all[0]);
 }
 
+// Finds keep their answers between changes: every change after a find is seen by the next one.
+TEST_F(Finding, TagFindsSeeEveryChangeMadeAfterAnEarlierFind) {
+    auto a = tagged("A", "Zone");
+    auto b = tagged("B", "Untagged");
+    ASSERT_EQ(world.find_with_tag("Zone"), a);
+
+    b->set_tag("Zone");
+    a->set_tag("Untagged");
+    EXPECT_EQ(world.find_with_tag("Zone"), b) << "retagged objects";
+    EXPECT_TRUE(world.find_all_with_tag("Untagged").size() == 1 && world.find_all_with_tag("Untagged")[0] == a);
+
+    auto c = tagged("C", "Zone", a.get());
+    EXPECT_EQ(world.find_with_tag("Zone"), c) << "a new object earlier in scene order";
+
+    b->transform().set_parent(&c->transform());
+    c->set_tag("Untagged");
+    EXPECT_EQ(world.find_with_tag("Zone"), b) << "a moved object";
+    a->set_active(false);
+    EXPECT_FALSE(world.find_with_tag("Zone")) << "its ancestor made inactive";
+    a->set_active(true);
+    EXPECT_EQ(world.find_with_tag("Zone"), b);
+}
+
 TEST_F(Finding, FindObjectOfTypeSkipsInactiveObjects) {
     auto off = probe("Off");
     off->game_object().set_active(false);
