@@ -60,8 +60,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     if (owner_.in_world_ && was_active != owner_.active_in_hierarchy()) owner_.world().on_active_changed(owner_);
 }
 
-Vector3 Transform::position() const {
-    if (kept_ & kept_position) return world_position_;
+Vector3 Transform::work_out_position() const {
     const Transform* p = parent();
     world_position_ = p ? p->transform_point(local_position) : local_position;
     keep(kept_position);
@@ -73,8 +72,7 @@ void Transform::set_position(Vector3 world) {
     local_position = p ? p->inverse_transform_point(world) : world;
 }
 
-Quaternion Transform::rotation() const {
-    if (kept_ & kept_rotation) return world_rotation_;
+Quaternion Transform::work_out_rotation() const {
     const Transform* p = parent();
     // Most placements are plain (containers at the origin, unrotated children): skip the product.
     if (!p)

@@ -49,9 +49,9 @@ public:
     Tracked<Quaternion> local_rotation{*this, {}};
     Tracked<Vector3> local_scale{*this, Vector3::one()};
 
-    [[nodiscard]] Vector3 position() const;
+    [[nodiscard]] Vector3 position() const { return (kept_ & kept_position) ? world_position_ : work_out_position(); }
     void set_position(Vector3 world);
-    [[nodiscard]] Quaternion rotation() const;
+    [[nodiscard]] Quaternion rotation() const { return (kept_ & kept_rotation) ? world_rotation_ : work_out_rotation(); }
     void set_rotation(Quaternion world);
     /// World Euler angles in degrees (Z, then X, then Y).
     [[nodiscard]] Vector3 euler_angles() const { return rotation().euler_angles(); }
@@ -94,6 +94,8 @@ private:
     friend class Tracked;
     void changed();
     void keep(std::uint8_t what) const;
+    Vector3 work_out_position() const;
+    Quaternion work_out_rotation() const;
 
     GameObject& owner_;
     std::uint64_t watched_in_ = 0;  // a hierarchy version; 0 when never watched
