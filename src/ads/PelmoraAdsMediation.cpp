@@ -200,7 +200,10 @@ void PelmoraAdsMediation::ShowBanner(int id) {
     // Only the first entry is ever shown; there is no readiness test for banners.
     auto adapter = NetworkInitialization::GetAdNetwork<Base::BannerBase>(fallback ? banner.failOver : banner.sequence.front());
     if (adapter) {
+        // A banner stays up across scenes: one from another network would otherwise stay beside this one.
+        if (bannerUp && bannerAdNetwork && bannerAdNetwork != adapter) bannerAdNetwork->HideAd();
         bannerAdNetwork = adapter;
+        bannerUp = true;
         adapter->LoadAd(banner.BannerSize, banner.bannerPosition);
     }
     if (fallback) isShowingBanner = true;
@@ -209,6 +212,7 @@ void PelmoraAdsMediation::ShowBanner(int id) {
 void PelmoraAdsMediation::HideBanner() {
     if (ads_hidden()) return;
     if (bannerAdNetwork) bannerAdNetwork->HideAd();
+    bannerUp = false;
 }
 
 void PelmoraAdsMediation::ShowNativeAd(int id, engine::Ref<engine::GameObject> registerObject, engine::Ref<engine::RawImage> adIcon,

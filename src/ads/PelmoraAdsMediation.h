@@ -94,6 +94,7 @@ private:
     int sceneId = 0;
     bool isInitialized = false;
     std::shared_ptr<Base::BannerBase> bannerAdNetwork;
+    bool bannerUp = false;  ///< bannerAdNetwork was asked to show and not to hide since
     bool isShowingBanner = false;
     std::shared_ptr<Base::NativeBase> nativeAdNetwork;
 

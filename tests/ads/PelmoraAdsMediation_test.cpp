@@ -224,6 +224,14 @@ TEST_F(Service, BannerShowsTheFirstEntryOrTheFailOver) {
     EXPECT_EQ(service->SceneId(), 1);
 }
 
+TEST_F(Service, AnotherScreensBannerFromAnotherNetworkTakesThePlaceOfTheOneShown) {
+    auto service = ready_service();
+    service->ShowBanner(0);
+    service->ShowBanner(0);  // the same network again: nothing to take down
+    service->ShowBanner(1);
+    EXPECT_EQ(fakes::journal(), (Journal{"banner 22 1 4", "banner 22 1 4", "hide 22", "banner 20 0 0"}));
+}
+
 TEST_F(Service, LoadAdsOnEverySceneLoadForInterstitialsAndRewardedOnly) {
     auto service = ready_service();
     load_scene("One");

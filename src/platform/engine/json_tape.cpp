@@ -199,6 +199,23 @@ private:
 
     static bool digit(char c) { return c >= '0' && c <= '9'; }
 
+    /// The decimal DIGITS.FRACTION times ten to `exponent` when a double holds the digits and the
+    /// power of ten exactly: then one multiplication or division rounds as a full reader would.
+    /// False for every other number (more than 15 digits, a power beyond 10^22).
+    static bool exact_decimal(std::string_view whole, std::string_view fraction, long exponent, double& out) {
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (whole.size() + fraction.size() > 15) return false;
+        std::int64_t mantissa = 0;
+        for (const char d : whole) mantissa = mantissa * 10 + (d - '0');
+        for (const char d : fraction) mantissa = mantissa * 10 + (d - '0');
+        const long power = exponent - static_cast<long>(fraction.size());
+        if (power < -22 || power > 22) return false;
+        const auto m = static_cast<double>(mantissa);
+        out = power < 0 ? m / powers[-power] : m * powers[power];
+        return true;
+    }
+
     /// JSON's number grammar; integers of up to 18 digits are exact, the rest goes to the full reader.
     bool number(JsonTape::Span key) {
         const char* first = at_;
@@ -210,19 +227,30 @@ private:
             ++at_;
         else
             while (at_ != end_ && digit(*at_)) ++at_;
+        const std::string_view whole(digits, static_cast<std::size_t>(at_ - digits));
+        std::string_view fraction;
+        long exponent = 0;
         bool integral = true;
+        bool exponent_fits = true;
         if (at_ != end_ && *at_ == '.') {
             integral = false;
             ++at_;
             if (at_ == end_ || !digit(*at_)) return false;
+            const char* fraction_first = at_;
             while (at_ != end_ && digit(*at_)) ++at_;
+            fraction = {fraction_first, static_cast<std::size_t>(at_ - fraction_first)};
         }
         if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
             integral = false;
             ++at_;
+            const bool down = at_ != end_ && *at_ == '-';
             if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
             if (at_ == end_ || !digit(*at_)) return false;
-            while (at_ != end_ && digit(*at_)) ++at_;
+            const char* exponent_first = at_;
+            for (; at_ != end_ && digit(*at_); ++at_)
+                if (at_ - exponent_first < 5) exponent = exponent * 10 + (*at_ - '0');
+            exponent_fits = at_ - exponent_first <= 5;
+            if (down) exponent = -exponent;
         }
         if (integral) {
             if (at_ - digits > 18) return false;
@@ -235,6 +263,10 @@ private:
             return true;
         }
         double v = 0;
+        if (exponent_fits && exact_decimal(whole, fraction, exponent, v)) {
+            add(key, Kind::floating).floating = negative ? -v : v;
+            return true;
+        }
         const auto [end, ec] = std::from_chars(first, at_, v);
         if (ec != std::errc() || end != at_ || !std::isfinite(v)) return false;
         add(key, Kind::floating).floating = v;

@@ -443,7 +443,10 @@ std::vector<std::shared_ptr<GameObject>> SceneBuilder::stage(const SceneData& da
     const auto tape = scene_tape(data);
     if (top_level(tape->root(), s)) {
         const JsonValue objects = *tape->root().find("objects");
-        s.ids.reserve(objects.size() + objects.size() / 4);  // and some for the objects prefabs place
+        const std::size_t expected = objects.size() + objects.size() / 4;  // and some for the objects prefabs place
+        s.ids.reserve(expected);
+        s.objects.reserve(expected);
+        s.pending.reserve(expected);
         stage_objects(s, objects, s.scopes.front(), 0);
     }
     set_fields(s);

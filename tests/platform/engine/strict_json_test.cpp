@@ -85,6 +85,9 @@ TEST(StrictJson, ReadsEveryAcceptedValueAsTheLibraryDoes) {
              R"([true, false, null, [], {}, [[{"k": -9223372036854775807}]], 123456789012345678, 1234567890123456789])",
              " \t\r\n{ \"spaced\" :\n [ 1 , 2 ] }\n",
              "1E-400",
+             // Short decimals are read by one exact multiplication or division; the rest in full.
+             "[0.1, 0.35, -0.0, 45007.0, 0.74, 123.456e-5, 1e22, 1e23, 9007199254740993.5, 1.7976931348623157e308, 5e-324]",
+             "[0.30000001192092896, 3.4028234663852886e38, 1.17549435e-38, 2.5E+3, 7e-22, 123456789012345.6, 0.000000000000000000001]",
          }) {
         const nlohmann::json expected = nlohmann::json::parse(text);
         const nlohmann::json got = strict_json::parse(text, "ok");
