@@ -116,7 +116,8 @@ void UiRenderer::text(const Rect& r, std::string_view text, float pixels, Color 
         const Ink ink = inked_part(*rgba);
         std::vector<unsigned char> pixels(static_cast<std::size_t>(ink.width) * static_cast<std::size_t>(ink.height) * 4);
         for (int y = 0; y < ink.height; ++y)
-            std::copy_n(static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(ink.top + y) * rgba->pitch + ink.left * 4,
+            std::copy_n(static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(ink.top + y) * rgba->pitch +
+                            static_cast<std::ptrdiff_t>(ink.left) * 4,
                         ink.width * 4, pixels.data() + static_cast<std::ptrdiff_t>(y) * ink.width * 4);
         Rendered rendered{0, rgba->w, rgba->h, ink.left, ink.top, ink.width, ink.height, true};
         SDL_FreeSurface(rgba);

@@ -1,8 +1,8 @@
 #include "platform/engine/collision_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "platform/engine/physics.h"
 #include "platform/engine/transform.h"
@@ -57,7 +57,10 @@ void CollisionIndex::place(std::uint32_t slot) {
 
 bool CollisionIndex::placed_as_now(const Entry& e) const {
     // Compared bit for bit: a size of -0 or NaN places as it is, like any other.
-    auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto same = [](Vector3 a, Vector3 b) {
+        const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+        return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+    };
     return e.placed && e.placement_version == e.collider->transform().placement_version() && same(e.center, e.collider->center) &&
            same(e.size, e.collider->shape_size());
 }

@@ -235,7 +235,7 @@ private:
     // Per tag asked for, its objects in scene order: one scan of the order per tag and hierarchy
     // change, where each start step of a level would otherwise scan thousands of objects.
     struct TagHash {
-        using is_transparent = void;
+        using is_transparent = void;  // NOLINT(readability-identifier-naming): the name the standard looks up
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     mutable std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tag_lists_;
