@@ -12,12 +12,13 @@ void Transform::keep(std::uint8_t what) const {
     for (const Transform* t = this; t && !t->kept_below_; t = t->parent()) t->kept_below_ = true;
 }
 
-void Transform::forget_placement() {
+void Transform::forget_placement(std::uint8_t what) {
     if (!kept_below_) return;
-    kept_below_ = false;
-    kept_ = 0;
+    // A partial forget leaves the flag set: values not forgotten may still be kept here or below.
+    if (what == kept_all) kept_below_ = false;
+    kept_ &= static_cast<std::uint8_t>(~what);
     ++placement_version_;
-    for (GameObject* child : owner_.children_) child->transform().forget_placement();
+    for (GameObject* child : owner_.children_) child->transform().forget_placement(what);
 }
 
 std::uint64_t Transform::placement_version() const {
@@ -25,8 +26,9 @@ std::uint64_t Transform::placement_version() const {
     return placement_version_;
 }
 
-void Transform::changed() {
-    forget_placement();
+void Transform::changed(const void* which) {
+    // A move changes the world positions here and below, never a world rotation or scale.
+    forget_placement(which == &local_position ? std::uint8_t{kept_position} : std::uint8_t{kept_all});
     if (watched_in_ == 0) return;
     World& world = owner_.world();
     if (watched_in_ == world.hierarchy_version()) world.transform_moved(*this);
@@ -60,8 +62,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     if (owner_.in_world_ && was_active != owner_.active_in_hierarchy()) owner_.world().on_active_changed(owner_);
 }
 
-Vector3 Transform::position() const {
-    if (kept_ & kept_position) return world_position_;
+Vector3 Transform::work_out_position() const {
     const Transform* p = parent();
     world_position_ = p ? p->transform_point(local_position) : local_position;
     keep(kept_position);
@@ -73,8 +74,7 @@ void Transform::set_position(Vector3 world) {
     local_position = p ? p->inverse_transform_point(world) : world;
 }
 
-Quaternion Transform::rotation() const {
-    if (kept_ & kept_rotation) return world_rotation_;
+Quaternion Transform::work_out_rotation() const {
     const Transform* p = parent();
     // Most placements are plain (containers at the origin, unrotated children): skip the product.
     if (!p)

@@ -49,9 +49,9 @@ public:
     Tracked<Quaternion> local_rotation{*this, {}};
     Tracked<Vector3> local_scale{*this, Vector3::one()};
 
-    [[nodiscard]] Vector3 position() const;
+    [[nodiscard]] Vector3 position() const { return (kept_ & kept_position) ? world_position_ : work_out_position(); }
     void set_position(Vector3 world);
-    [[nodiscard]] Quaternion rotation() const;
+    [[nodiscard]] Quaternion rotation() const { return (kept_ & kept_rotation) ? world_rotation_ : work_out_rotation(); }
     void set_rotation(Quaternion world);
     /// World Euler angles in degrees (Z, then X, then Y).
     [[nodiscard]] Vector3 euler_angles() const { return rotation().euler_angles(); }
@@ -84,7 +84,7 @@ public:
     void watch(std::uint64_t hierarchy_version) { watched_in_ = hierarchy_version; }
     /// Drops the kept world placement of this transform and everything below it; the engine calls
     /// it whenever it changes a parent.
-    void forget_placement();
+    void forget_placement() { forget_placement(kept_all); }
     /// A number that changes whenever this transform's world placement may have changed after this
     /// call: a write to it or to one above it, or a re-parent. Equal numbers mean an unchanged placement.
     [[nodiscard]] std::uint64_t placement_version() const;
@@ -92,26 +92,30 @@ public:
 private:
     template <class>
     friend class Tracked;
-    void changed();
+    /// Tells of a write to one of the local values (`which` is its address).
+    void changed(const void* which);
     void keep(std::uint8_t what) const;
+    void forget_placement(std::uint8_t what);
+    Vector3 work_out_position() const;
+    Quaternion work_out_rotation() const;
 
     GameObject& owner_;
     std::uint64_t watched_in_ = 0;  // a hierarchy version; 0 when never watched
     // The world placement, worked out by the same arithmetic as without keeping it, and kept until
     // this transform or one above it is written or re-parented: a chain is walked once a change
     // rather than at every read.
-    enum : std::uint8_t { kept_position = 1, kept_rotation = 2, kept_scale = 4 };
+    enum : std::uint8_t { kept_position = 1, kept_rotation = 2, kept_scale = 4, kept_all = 7 };
     mutable Vector3 world_position_, world_scale_;
     mutable Quaternion world_rotation_;
     mutable std::uint8_t kept_ = 0;
-    mutable bool kept_below_ = false;  // this or something below keeps a value; so do all above
+    mutable bool kept_below_ = false;  // this or something below may keep a value; so do all above
     std::uint64_t placement_version_ = 0;  // counts the forgets that reached this transform
 };
 
 template <class T>
 Tracked<T>& Tracked<T>::operator=(const T& value) {
     value_ = value;
-    owner_.changed();
+    owner_.changed(this);
     return *this;
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -277,6 +278,34 @@ TEST_F(Finding, InstantiateUnderAParentKeepsTheLocalPlacement) {
     auto copy = world.instantiate(original->game_object(), holder.get());
     EXPECT_EQ(copy->parent(), holder.get());
     EXPECT_EQ(copy->transform().position(), (engine::Vector3{11, 0, 0}));
+}
+
+TEST_F(Finding, WorldPlacementsBelowFollowEveryKindOfWriteAbove) {
+    auto root = world.create_object("Root");
+    auto mid = world.create_object("Mid", root.get());
+    auto leaf = world.create_object("Leaf", mid.get());
+    leaf->transform().local_position = {1, 0, 0};
+    engine::Transform& below = leaf->transform();
+    const auto read_all = [&] { return std::tuple{below.position(), below.rotation(), below.lossy_scale()}; };
+    read_all();  // the leaf keeps its world placement from here on
+
+    root->transform().local_position = {10, 0, 0};
+    EXPECT_EQ(below.position(), (engine::Vector3{11, 0, 0}));
+    EXPECT_EQ(below.rotation(), engine::Quaternion::identity());
+
+    // Two writes in a row, the second without a read between them.
+    root->transform().local_position = {20, 0, 0};
+    root->transform().local_rotation = engine::Quaternion::euler(0, 90, 0);
+    const auto [position, rotation, scale] = read_all();
+    EXPECT_NEAR(position.x, 20, 1e-5f);
+    EXPECT_NEAR(position.z, -1, 1e-5f);
+    EXPECT_EQ(rotation, engine::Quaternion::euler(0, 90, 0));
+
+    mid->transform().local_position = {0, 5, 0};
+    mid->transform().local_scale = engine::Vector3{2, 2, 2};
+    EXPECT_EQ(below.lossy_scale(), (engine::Vector3{2, 2, 2}));
+    EXPECT_NEAR(below.position().y, 5, 1e-5f);
+    EXPECT_NEAR(below.position().z, -2, 1e-5f);
 }
 
 // Kept objects ------------------------------------------------------------------------------------
