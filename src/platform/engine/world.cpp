@@ -129,7 +129,7 @@ void World::on_active_changed(GameObject& root) {
 void World::attach_component(GameObject&, std::shared_ptr<Component> c) {
     Component& added = *c;
     components_.push_back(std::move(c));
-    hierarchy_changed();
+    components_changed();
     refresh(added);
 }
 
@@ -212,7 +212,7 @@ void World::flush_destroyed() {
 
 void World::forget_components(const std::vector<std::shared_ptr<Component>>& removed) {
     if (removed.empty()) return;
-    hierarchy_changed();
+    components_changed();
     for (auto& c : removed) c->removed_ = true;
     std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->removed_; });
 }

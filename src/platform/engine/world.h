@@ -187,8 +187,12 @@ private:
     void remove_now(GameObject& object);
     void forget_components(const std::vector<std::shared_ptr<Component>>& removed);
     void hierarchy_changed() {
-        order_dirty_ = true;
+        components_changed();
         tag_lists_.clear();
+    }
+    /// Components came or went: the objects and their order stay, so do the tag lists.
+    void components_changed() {
+        order_dirty_ = true;
         ticking_dirty_ = true;
         ++hierarchy_version_;
         ++activity_version_;
