@@ -11,17 +11,8 @@
 namespace desktop {
 
 bool SceneIndex::update(engine::World& world) {
-    if (!watch_.changed(world) && handles_alive()) return false;
+    if (!watch_.changed(world.activity_version())) return false;
     gather(world);
-    return true;
-}
-
-bool SceneIndex::handles_alive() const {
-    // A world made where a gone one was may count to the same version; its handles tell.
-    for (const auto& camera : cameras_)
-        if (!camera) return false;
-    for (const auto& shape : shapes_)
-        if (!shape) return false;
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/desktop/activity_watch.h"
+#include "platform/engine/activity_watch.h"
 #include "platform/engine/ref.h"
 
 namespace engine {
@@ -29,8 +29,8 @@ struct StaticGroup {
 
 class SceneIndex {
 public:
-    /// Gathers again when `world` is another world than last time, has changed since, or a
-    /// handle gathered from it has died. True when it gathered.
+    /// Gathers again when `world` is another world than last time or has changed since. True
+    /// when it gathered.
     bool update(engine::World& world);
     /// The live cameras, in scene order.
     [[nodiscard]] const std::vector<engine::Ref<engine::Camera>>& cameras() const { return cameras_; }
@@ -45,8 +45,7 @@ public:
 
 private:
     void gather(engine::World& world);
-    [[nodiscard]] bool handles_alive() const;
-    ActivityWatch watch_;
+    engine::ActivityWatch watch_;
     std::vector<engine::Ref<engine::Camera>> cameras_;
     std::vector<engine::Ref<engine::Shape>> shapes_;
     std::vector<StaticGroup> groups_;

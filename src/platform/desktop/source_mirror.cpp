@@ -45,7 +45,7 @@ void SourceMirror::update(engine::World& world) {
     const float listener = std::clamp(audio.volume, 0.0f, 1.0f);
     mixer_.set_paused(audio.paused);
     for (auto& t : tracked_) t.seen = false;
-    if (watch_.changed(world)) sources_ = world.find_objects_of_type<engine::AudioSource>();
+    if (watch_.changed(world.activity_version())) sources_ = world.find_objects_of_type<engine::AudioSource>();
     for (auto& ref : sources_)
         if (engine::AudioSource* source = ref.get(); source && source->enabled()) follow(*source, listener);
     // Sources destroyed, disabled or on inactive objects fall silent.

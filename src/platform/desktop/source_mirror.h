@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/activity_watch.h"
+#include "platform/engine/activity_watch.h"
 #include "platform/desktop/sound_mixer.h"
 #include "platform/engine/ref.h"
 
@@ -49,7 +49,7 @@ private:
     std::vector<Tracked> tracked_;
     std::size_t plays_seen_ = 0;
     // The sources on active objects, gathered again only when the world's activity changes.
-    ActivityWatch watch_;
+    engine::ActivityWatch watch_;
     std::vector<engine::Ref<engine::AudioSource>> sources_;
 };
 

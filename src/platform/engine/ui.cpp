@@ -191,9 +191,7 @@ Selectable* Ui::hit(World& world, Vector2 at) const {
 }
 
 const std::vector<GameObject*>& Ui::widgets(const World& world) const {
-    if (widgets_world_ == &world && widgets_version_ == world.activity_version()) return widgets_;
-    widgets_world_ = &world;
-    widgets_version_ = world.activity_version();
+    if (!widgets_watch_.changed(world.activity_version())) return widgets_;
     widgets_.clear();
     for (GameObject* o : world.scene_order())
         if (o->active_in_hierarchy() && o->get_component<RectTransform>()) widgets_.push_back(o);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/activity_watch.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event_list.h"
@@ -186,8 +187,7 @@ private:
     std::map<int, Ref<Component>> pressed_;  // by pointer: the widget that took its last down
     float screen_w_ = RectTransform::reference_width, screen_h_ = RectTransform::reference_height;
     mutable std::vector<GameObject*> widgets_;
-    mutable const World* widgets_world_ = nullptr;
-    mutable std::uint64_t widgets_version_ = 0;
+    mutable ActivityWatch widgets_watch_;
 };
 
 }  // namespace engine

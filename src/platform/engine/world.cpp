@@ -1,6 +1,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <fmt/format.h>
 
@@ -23,8 +24,19 @@
 
 namespace engine {
 
+namespace {
+/// One count for every world of the process, so that no two worlds ever show the same version.
+std::uint64_t next_activity_version() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+}  // namespace
+
+void World::activity_changed() { activity_version_ = next_activity_version(); }
+
 World::World(WorldOptions options)
     : options_(std::move(options)), assets_(options_.assets), random_(options_.seed), recorder_(std::make_unique<Recorder>()) {
+    activity_changed();
     tune_allocator();
     register_engine_types();
     scheduler_ = std::make_unique<Scheduler>(*this);
@@ -90,7 +102,7 @@ void World::refresh(Component& c) {
         guarded(&c, "awake", [&] { c.awake(); });
     }
     const bool should_live = !c.destroyed_ && c.enabled_ && owner->in_world_ && owner->active_in_hierarchy();
-    if (should_live != c.live_) ++activity_version_;
+    if (should_live != c.live_) activity_changed();
     if (should_live && !c.live_) {
         c.live_ = true;
         ticking_dirty_ = true;
@@ -107,7 +119,7 @@ void World::refresh(Component& c) {
 }
 
 void World::on_active_changed(GameObject& root) {
-    ++activity_version_;
+    activity_changed();
     // Collect first: hooks may re-parent, activate or destroy objects of this subtree.
     std::vector<Ref<GameObject>> subtree;
     std::vector<GameObject*> stack{&root};

@@ -121,7 +121,8 @@ public:
     /// Changes whenever objects or components come or go or are re-parented (caches key on it).
     [[nodiscard]] std::uint64_t hierarchy_version() const { return hierarchy_version_; }
     /// Changes with the hierarchy and whenever an object or a component is switched on or off,
-    /// so that caches of what is active need not walk the scene every frame.
+    /// so that caches of what is active need not walk the scene every frame. Never 0, and never
+    /// the same in two worlds of the process.
     [[nodiscard]] std::uint64_t activity_version() const { return activity_version_; }
     [[nodiscard]] std::size_t object_count() const { return objects_.size(); }
     /// The object with that GameObject::id(), or nullptr.
@@ -195,8 +196,9 @@ private:
         order_dirty_ = true;
         ticking_dirty_ = true;
         ++hierarchy_version_;
-        ++activity_version_;
+        activity_changed();
     }
+    void activity_changed();
     /// The cached scene order itself, for the engine's own loops that run no hooks.
     [[nodiscard]] const std::vector<GameObject*>& order() const;
     void rebuild_order() const;
@@ -245,7 +247,7 @@ private:
     mutable std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tag_lists_;
     bool ticking_dirty_ = true;
     std::uint64_t hierarchy_version_ = 0;
-    std::uint64_t activity_version_ = 0;
+    std::uint64_t activity_version_ = 0;  // set by the constructor
     // Live and started components whose class has the hook, in creation order; by Hook.
     std::vector<Component*> ticking_[3];
 };
