@@ -74,6 +74,10 @@ public:
     /// else gives std::nullopt, and the full reader decides (with its exact messages). The tape
     /// takes the text when it is made; otherwise `text` is left as it was.
     [[nodiscard]] static std::optional<JsonTape> read(std::string& text, int max_depth);
+    /// As read(), the text from byte `split` on read meanwhile on a second thread when it starts an
+    /// array element (read() guesses where for a large document); 0 reads on one thread. The tape
+    /// is the same either way.
+    [[nodiscard]] static std::optional<JsonTape> read_split(std::string& text, int max_depth, std::size_t split);
     /// The same document as a tape.
     [[nodiscard]] static JsonTape from_json(const nlohmann::json& document);
 
@@ -81,6 +85,9 @@ public:
     [[nodiscard]] bool empty() const { return nodes_.empty(); }
     /// The top-level value; requires !empty().
     [[nodiscard]] JsonValue root() const { return {this, 0}; }
+
+    /// The same text, nodes, member order and spans: the same document read the same way.
+    [[nodiscard]] bool operator==(const JsonTape& other) const;
 
 private:
     friend class JsonValue;
