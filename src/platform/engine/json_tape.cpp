@@ -49,10 +49,15 @@ public:
     /// Reads into `tape` the text [at, end) of a document that starts at `text`; spans count from `text`.
     TapeReader(JsonTape& tape, const char* text, const char* at, const char* end, int max_depth)
         : tape_(tape), text_(text), at_(at), end_(end), max_depth_(max_depth) {}
+    TapeReader(const TapeReader&) = delete;
+    TapeReader& operator=(const TapeReader&) = delete;
+    ~TapeReader() { drop_tail(); }
 
     /// The whole document; from a `split` > 0, the rest is read meanwhile on a second thread, and
-    /// taken when the first one meets an array element exactly there.
-    bool read(std::size_t split) {
+    /// taken when the first one meets an array element exactly there, if that thread has begun by
+    /// then or the reader is `patient`.
+    bool read(std::size_t split, bool patient) {
+        patient_ = patient;
         if (static_cast<std::size_t>(end_ - text_) >= JsonTape::decoded_bit) return false;
         // Every value takes two characters or more; pages of the reserve that no value reaches are
         // never touched, so a generous reserve costs address space only and saves the regrowth.
@@ -65,20 +70,49 @@ public:
 
 private:
     /// The rest of a document after a guessed array element boundary, read on a thread of its own
-    /// into a tape whose node, member and decoded indices count from 0.
+    /// into a tape whose node, member and decoded indices count from 0. The thread shares it; one
+    /// that has not begun by the time the first thread reaches its part is not waited for.
     struct Tail {
+        enum State : int { waiting, reading, finished, abandoned };
+
         alignas(64) JsonTape part;
+        const char* text = nullptr;
         const char* from = nullptr;
+        const char* end = nullptr;
+        int max_depth = 0;
         const char* past = nullptr;  // past the array's closing bracket
         std::uint32_t count = 0;     // elements
         int deepest = 0;             // nesting below the array, 0 when no element nests
         bool read = false;
-        std::atomic<bool> cancelled{false};
-        std::thread thread;
+        std::vector<std::uint32_t> objects;  // the part's object nodes, whose member order moves
+        std::atomic<bool> stop{false};
+        std::atomic<int> state{waiting};
 
-        ~Tail() {
-            cancelled.store(true, std::memory_order_relaxed);
-            if (thread.joinable()) thread.join();
+        void run() {
+            int expected = waiting;
+            if (!state.compare_exchange_strong(expected, reading, std::memory_order_acq_rel)) return;
+            try {
+                TapeReader reader(part, text, from, end, max_depth);
+                reader.stop_ = &stop;
+                reader.objects_ = &objects;
+                read = reader.elements(count);
+                past = reader.at_;
+                deepest = reader.deepest_;
+            } catch (const std::bad_alloc&) {
+                read = false;
+            }
+            state.store(finished, std::memory_order_release);
+            state.notify_one();
+        }
+
+        /// True once the part is read, waiting for the thread if it is under way; false when the
+        /// thread had not begun, and now never will. A `patient` caller waits for it to begin too.
+        bool finish(bool patient) {
+            int now = waiting;
+            if (!patient && state.compare_exchange_strong(now, abandoned, std::memory_order_acq_rel)) return false;
+            for (now = state.load(std::memory_order_acquire); now == waiting || now == reading; now = state.load(std::memory_order_acquire))
+                state.wait(now, std::memory_order_acquire);
+            return now == finished;
         }
     };
 
@@ -93,21 +127,27 @@ private:
     const char* end_;
     int max_depth_;
     int deepest_ = 0;
-    const std::atomic<bool>* cancelled_ = nullptr;
-    std::unique_ptr<Tail> tail_;
+    bool patient_ = false;
+    const std::atomic<bool>* stop_ = nullptr;        // a tail's: the first thread needs it no more
+    std::vector<std::uint32_t>* objects_ = nullptr;  // a tail's: where its objects are noted
+    std::shared_ptr<Tail> tail_;
     const char* tail_from_ = nullptr;  // a copy: the tail's own line is the other thread's to write
     std::vector<Member> members_;  // the members of the objects being read, innermost last
     std::vector<std::pair<std::string_view, std::uint32_t>> sorting_;
 
     void start_tail(const char* from) {
-        auto tail = std::make_unique<Tail>();
+        auto tail = std::make_shared<Tail>();
+        tail->text = text_;
         tail->from = from;
+        tail->end = end_;
+        tail->max_depth = max_depth_;
         // Reserved here, not on the tail's thread: memory that thread's allocator hands out is
         // given back to the system when the tape goes, and each read would fault it in anew.
         tail->part.nodes_.reserve(static_cast<std::size_t>(end_ - from) / 2 + 16);
         tail->part.order_.reserve(static_cast<std::size_t>(end_ - from) / 8);
+        tail->objects.reserve(static_cast<std::size_t>(end_ - from) / 32);
         try {
-            tail->thread = std::thread([this, t = tail.get()] { read_tail(*t); });
+            std::thread([tail] { tail->run(); }).detach();
         } catch (const std::system_error&) {
             return;  // no thread to be had: one reads it all
         }
@@ -115,19 +155,11 @@ private:
         tail_from_ = from;
     }
 
-    void read_tail(Tail& tail) const {
-        try {
-            TapeReader reader(tail.part, text_, tail.from, end_, max_depth_);
-            reader.cancelled_ = &tail.cancelled;
-            tail.read = reader.elements(tail.count);
-            tail.past = reader.at_;
-            tail.deepest = reader.deepest_;
-        } catch (const std::bad_alloc&) {
-            tail.read = false;
-        }
-    }
-
+    /// Stops the tail and waits for it if it is under way, as it reads the text.
     void drop_tail() {
+        if (!tail_) return;
+        tail_->stop.store(true, std::memory_order_relaxed);
+        tail_->finish(false);
         tail_.reset();
         tail_from_ = nullptr;
     }
@@ -135,7 +167,7 @@ private:
     /// Array elements up to and past the closing bracket, as the tail of a split read.
     bool elements(std::uint32_t& count) {
         for (;;) {
-            if (cancelled_->load(std::memory_order_relaxed) || !value({}, 1)) return false;
+            if (stop_->load(std::memory_order_relaxed) || !value({}, 1)) return false;
             ++count;
             skip_space();
             if (*at_ == ']') {
@@ -150,31 +182,31 @@ private:
     /// the tail starts: appends the tail's nodes and closes the array. False leaves the reading here.
     bool adopt_tail(std::uint32_t index, std::uint32_t count, int depth) {
         Tail& tail = *tail_;
-        tail.thread.join();
+        if (!tail.finish(patient_)) return false;
         JsonTape& part = tail.part;
         if (!tail.read || (tail.deepest > 0 && depth + tail.deepest >= max_depth_) ||
             tape_.decoded_.size() + part.decoded_.size() >= JsonTape::decoded_bit)
             return false;
-        const auto node_base = static_cast<std::uint32_t>(tape_.nodes_.size());
         const auto order_base = static_cast<std::uint32_t>(tape_.order_.size());
-        const auto decoded_base = static_cast<std::uint32_t>(tape_.decoded_.size());
-        const auto rebase = [decoded_base](JsonTape::Span& s) {
-            if ((s.length & JsonTape::decoded_bit) != 0) s.at += decoded_base;
-        };
+        const auto node_base = tape_.nodes_.size();
         tape_.nodes_.insert(tape_.nodes_.end(), part.nodes_.begin(), part.nodes_.end());
-        for (auto node = tape_.nodes_.begin() + node_base; node != tape_.nodes_.end(); ++node) {
-            node->end += node_base;
-            rebase(node->key);
-            if (node->kind == Kind::object) node->members += order_base;
-            if (node->kind == Kind::string) rebase(node->string);
+        for (const std::uint32_t object : tail.objects) tape_.nodes_[node_base + object].members += order_base;
+        if (!part.decoded_.empty()) {
+            const auto decoded_base = static_cast<std::uint32_t>(tape_.decoded_.size());
+            const auto rebase = [decoded_base](JsonTape::Span& s) {
+                if ((s.length & JsonTape::decoded_bit) != 0) s.at += decoded_base;
+            };
+            for (auto node = tape_.nodes_.begin() + static_cast<std::ptrdiff_t>(node_base); node != tape_.nodes_.end(); ++node) {
+                rebase(node->key);
+                if (node->kind == Kind::string) rebase(node->string);
+            }
+            tape_.decoded_ += part.decoded_;
         }
-        tape_.order_.reserve(tape_.order_.size() + part.order_.size());
-        for (const std::uint32_t member : part.order_) tape_.order_.push_back(member + node_base);
-        tape_.decoded_ += part.decoded_;
+        tape_.order_.insert(tape_.order_.end(), part.order_.begin(), part.order_.end());
         at_ = tail.past;
         auto& node = tape_.nodes_[index];
         node.size = count + tail.count;
-        node.end = static_cast<std::uint32_t>(tape_.nodes_.size());
+        node.extent = static_cast<std::uint32_t>(tape_.nodes_.size()) - index;
         return true;
     }
 
@@ -186,7 +218,6 @@ private:
         auto& node = tape_.nodes_.emplace_back();
         node.kind = kind;
         node.key = key;
-        node.end = static_cast<std::uint32_t>(tape_.nodes_.size());
         return node;
     }
 
@@ -282,8 +313,9 @@ private:
         auto& node = tape_.nodes_[index];
         node.size = static_cast<std::uint32_t>(sorting_.size());
         node.members = static_cast<std::uint32_t>(tape_.order_.size());
-        node.end = static_cast<std::uint32_t>(tape_.nodes_.size());
-        for (const auto& member : sorting_) tape_.order_.push_back(member.second);
+        node.extent = static_cast<std::uint32_t>(tape_.nodes_.size()) - index;
+        for (const auto& member : sorting_) tape_.order_.push_back(member.second - index);
+        if (objects_ != nullptr) objects_->push_back(index);
         members_.resize(first_member);
         return true;
     }
@@ -296,7 +328,6 @@ private:
         skip_space();
         if (*at_ == ']') {
             ++at_;
-            tape_.nodes_[index].end = static_cast<std::uint32_t>(tape_.nodes_.size());
             return true;
         }
         for (;;) {
@@ -312,7 +343,7 @@ private:
                 ++at_;
                 auto& node = tape_.nodes_[index];
                 node.size = count;
-                node.end = static_cast<std::uint32_t>(tape_.nodes_.size());
+                node.extent = static_cast<std::uint32_t>(tape_.nodes_.size()) - index;
                 return true;
             }
             if (*at_++ != ',') return false;
@@ -425,10 +456,15 @@ private:
             if (down) exponent = -exponent;
         }
         double v = 0;
-        if (exponent_fits && whole_digits + fraction_digits <= 15 &&
-            exact_decimal(mantissa, exponent - static_cast<long>(fraction_digits), v)) {
-            add(key, Kind::floating).floating = negative ? -v : v;
-            return true;
+        if (exponent_fits && whole_digits + fraction_digits <= 15) {
+            long power = exponent - static_cast<long>(fraction_digits);
+            // Trailing zeros (12.0) leave the value as it is and spare the division.
+            if (mantissa == 0) power = 0;
+            for (; power < 0 && mantissa % 10 == 0; ++power) mantissa /= 10;
+            if (exact_decimal(mantissa, power, v)) {
+                add(key, Kind::floating).floating = negative ? -v : v;
+                return true;
+            }
         }
         const auto [end, ec] = std::from_chars(first, at_, v);
         if (ec != std::errc() || end != at_ || !std::isfinite(v)) return false;
@@ -479,7 +515,7 @@ public:
                 std::vector<std::uint32_t> members;
                 members.reserve(j.size());
                 for (const auto& [k, v] : j.items()) {  // already in key order
-                    members.push_back(static_cast<std::uint32_t>(tape_.nodes_.size()));
+                    members.push_back(static_cast<std::uint32_t>(tape_.nodes_.size()) - index);
                     value(v, text(k));
                 }
                 tape_.nodes_[index].members = static_cast<std::uint32_t>(tape_.order_.size());
@@ -488,7 +524,7 @@ public:
             }
             default: node.kind = Kind::null; break;
         }
-        tape_.nodes_[index].end = static_cast<std::uint32_t>(tape_.nodes_.size());
+        tape_.nodes_[index].extent = static_cast<std::uint32_t>(tape_.nodes_.size()) - index;
     }
 
 private:
@@ -502,14 +538,18 @@ private:
 };
 
 std::optional<JsonTape> JsonTape::read(std::string& text, int max_depth) {
-    return read_split(text, max_depth, text.size() >= split_threshold ? guess_split(text) : 0);
+    return read_parts(text, max_depth, text.size() >= split_threshold ? guess_split(text) : 0, false);
 }
 
 std::optional<JsonTape> JsonTape::read_split(std::string& text, int max_depth, std::size_t split) {
+    return read_parts(text, max_depth, split, true);
+}
+
+std::optional<JsonTape> JsonTape::read_parts(std::string& text, int max_depth, std::size_t split, bool patient) {
     JsonTape tape;
     tape.text_ = std::move(text);
     const char* first = tape.text_.data();
-    if (TapeReader(tape, first, first, first + tape.text_.size(), max_depth).read(split)) return tape;
+    if (TapeReader(tape, first, first, first + tape.text_.size(), max_depth).read(split, patient)) return tape;
     text = std::move(tape.text_);
     return std::nullopt;
 }
@@ -523,7 +563,7 @@ JsonTape JsonTape::from_json(const json& document) {
 bool JsonTape::operator==(const JsonTape& other) const {
     const auto same_span = [](Span a, Span b) { return a.at == b.at && a.length == b.length; };
     const auto same_node = [&same_span](const Node& a, const Node& b) {
-        if (a.kind != b.kind || a.boolean != b.boolean || a.size != b.size || a.end != b.end || !same_span(a.key, b.key)) return false;
+        if (a.kind != b.kind || a.boolean != b.boolean || a.size != b.size || a.extent != b.extent || !same_span(a.key, b.key)) return false;
         switch (a.kind) {
             case Kind::integer:
             case Kind::unsigned_integer: return a.unsigned_integer == b.unsigned_integer;
@@ -549,10 +589,10 @@ std::optional<JsonValue> JsonValue::find(std::string_view key) const {
     const auto first = tape_->order_.begin() + node.members;
     const auto last = first + node.size;
     const auto it = std::lower_bound(first, last, key, [this](std::uint32_t m, std::string_view k) {
-        return tape_->view(tape_->nodes_[m].key) < k;
+        return tape_->view(tape_->nodes_[index_ + m].key) < k;
     });
-    if (it == last || tape_->view(tape_->nodes_[*it].key) != key) return std::nullopt;
-    return JsonValue{tape_, *it};
+    if (it == last || tape_->view(tape_->nodes_[index_ + *it].key) != key) return std::nullopt;
+    return JsonValue{tape_, index_ + *it};
 }
 
 json JsonValue::to_json() const {
