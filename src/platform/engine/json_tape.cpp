@@ -6,8 +6,11 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -59,9 +62,7 @@ public:
     bool read(std::size_t split, bool patient) {
         patient_ = patient;
         if (static_cast<std::size_t>(end_ - text_) >= JsonTape::decoded_bit) return false;
-        // Every value takes two characters or more; pages of the reserve that no value reaches are
-        // never touched, so a generous reserve costs address space only and saves the regrowth.
-        tape_.nodes_.reserve(static_cast<std::size_t>(end_ - at_) / 2 + 16);
+        tape_.nodes_.reserve(likely_nodes(end_ - at_));
         if (split > 0 && split < static_cast<std::size_t>(end_ - text_)) start_tail(text_ + split);
         const bool read = value({}, 1) && (skip_space(), at_ == end_);
         drop_tail();
@@ -116,6 +117,50 @@ private:
         }
     };
 
+    /// The thread that reads the tails: started with the first one, it then waits for the next
+    /// without using the processor. It is never stopped (a process may end while it waits), so it is
+    /// never destroyed either.
+    struct TailThread {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::shared_ptr<Tail>> queue;
+        bool started = false;
+
+        static TailThread& instance() {
+            static auto* const one = new TailThread;
+            return *one;
+        }
+
+        /// False when there is no thread to be had.
+        bool post(std::shared_ptr<Tail> tail) {
+            const std::lock_guard lock(mutex);
+            if (!started) {
+                try {
+                    std::thread([this] { serve(); }).detach();
+                } catch (const std::system_error&) {
+                    return false;
+                }
+                started = true;
+            }
+            queue.push_back(std::move(tail));
+            wake.notify_one();
+            return true;
+        }
+
+        [[noreturn]] void serve() {
+            for (;;) {
+                std::shared_ptr<Tail> tail;
+                {
+                    std::unique_lock lock(mutex);
+                    wake.wait(lock, [this] { return !queue.empty(); });
+                    tail = std::move(queue.front());
+                    queue.pop_front();
+                }
+                tail->run();
+            }
+        }
+    };
+
     struct Member {
         std::uint32_t index;
         JsonTape::Span key;
@@ -135,6 +180,12 @@ private:
     std::vector<Member> members_;  // the members of the objects being read, innermost last
     std::vector<std::pair<std::string_view, std::uint32_t>> sorting_;
 
+    /// Data files take some ten characters a value; a denser one regrows once or twice. (Reserving
+    /// for the densest possible, a value in every two, costs no more than address space for one read,
+    /// but in a run of reads the allocator hands such blocks back to the system and faults them in
+    /// anew each time, stalling the other thread's faults meanwhile.)
+    static std::size_t likely_nodes(std::ptrdiff_t characters) { return static_cast<std::size_t>(characters) / 8 + 16; }
+
     void start_tail(const char* from) {
         auto tail = std::make_shared<Tail>();
         tail->text = text_;
@@ -143,14 +194,10 @@ private:
         tail->max_depth = max_depth_;
         // Reserved here, not on the tail's thread: memory that thread's allocator hands out is
         // given back to the system when the tape goes, and each read would fault it in anew.
-        tail->part.nodes_.reserve(static_cast<std::size_t>(end_ - from) / 2 + 16);
+        tail->part.nodes_.reserve(likely_nodes(end_ - from));
         tail->part.order_.reserve(static_cast<std::size_t>(end_ - from) / 8);
         tail->objects.reserve(static_cast<std::size_t>(end_ - from) / 32);
-        try {
-            std::thread([tail] { tail->run(); }).detach();
-        } catch (const std::system_error&) {
-            return;  // no thread to be had: one reads it all
-        }
+        if (!TailThread::instance().post(tail)) return;  // one reads it all
         tail_ = std::move(tail);
         tail_from_ = from;
     }
