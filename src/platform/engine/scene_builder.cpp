@@ -1,9 +1,11 @@
 #include "platform/engine/scene_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/engine/log.h"
@@ -55,18 +58,33 @@ struct ObjectRecord {
     std::optional<std::string_view> unknown;  // the first key that is none of these
 
     explicit ObjectRecord(JsonValue rec) {
-        static constexpr std::pair<std::string_view, std::optional<JsonValue> ObjectRecord::*> members[] = {
-            {"active", &ObjectRecord::active},     {"components", &ObjectRecord::components}, {"id", &ObjectRecord::id},
-            {"name", &ObjectRecord::name},         {"parent", &ObjectRecord::parent},         {"position", &ObjectRecord::position},
-            {"prefab", &ObjectRecord::prefab},     {"rotation", &ObjectRecord::rotation},     {"scale", &ObjectRecord::scale},
-            {"tag", &ObjectRecord::tag}};
         for (std::size_t i = 0; i < rec.size(); ++i) {
             const std::string_view key = rec.key(i);
-            const auto member = std::find_if(std::begin(members), std::end(members), [key](const auto& m) { return m.first == key; });
-            if (member != std::end(members))
-                this->*(member->second) = rec.member(i);
+            if (const auto slot = member_named(key))
+                this->*slot = rec.member(i);
             else if (!unknown)
                 unknown = key;
+        }
+    }
+
+private:
+    using Slot = std::optional<JsonValue> ObjectRecord::*;
+    /// The member a key fills, or null; by first letter, since every record has several keys.
+    static Slot member_named(std::string_view key) {
+        if (key.empty()) return nullptr;
+        switch (key[0]) {
+            case 'a': return key == "active" ? &ObjectRecord::active : nullptr;
+            case 'c': return key == "components" ? &ObjectRecord::components : nullptr;
+            case 'i': return key == "id" ? &ObjectRecord::id : nullptr;
+            case 'n': return key == "name" ? &ObjectRecord::name : nullptr;
+            case 'p':
+                if (key == "parent") return &ObjectRecord::parent;
+                if (key == "position") return &ObjectRecord::position;
+                return key == "prefab" ? &ObjectRecord::prefab : nullptr;
+            case 'r': return key == "rotation" ? &ObjectRecord::rotation : nullptr;
+            case 's': return key == "scale" ? &ObjectRecord::scale : nullptr;
+            case 't': return key == "tag" ? &ObjectRecord::tag : nullptr;
+            default: return nullptr;
         }
     }
 };
@@ -84,9 +102,10 @@ public:
     void reserve(std::size_t count) {
         if (count * 2 > slots_.size()) rehash(std::bit_ceil(count * 2));
     }
-    [[nodiscard]] GameObject* find(std::string_view id) const {
+    [[nodiscard]] static std::size_t hash(std::string_view id) { return std::hash<std::string_view>{}(id); }
+    [[nodiscard]] GameObject* find(std::string_view id) const { return find(id, hash(id)); }
+    [[nodiscard]] GameObject* find(std::string_view id, std::size_t hash) const {
         if (slots_.empty()) return nullptr;
-        const std::size_t hash = std::hash<std::string_view>{}(id);
         for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const Slot& slot = slots_[i];
             if (!slot.object) return nullptr;
@@ -94,9 +113,9 @@ public:
         }
     }
     /// Files `object` (not null) under `id`, which must not be filed yet.
-    void insert(std::string_view id, GameObject* object) {
+    void insert(std::string_view id, std::size_t hash, GameObject* object) {
         if ((used_ + 1) * 2 > slots_.size()) rehash(std::max<std::size_t>(16, slots_.size() * 2));
-        place({std::hash<std::string_view>{}(id), id, object});
+        place({hash, id, object});
         ++used_;
     }
 
@@ -181,12 +200,12 @@ struct SceneBuilder::Staging : LoadContext {
             throw FieldError("the referenced object #" + std::to_string(number) + " does not exist");
         }
         const auto slash = id.find('/');
-        const std::string head = id.substr(0, slash);
+        const std::string_view head = std::string_view(id).substr(0, slash);
         GameObject* found = find_id(*scope, head);
-        if (!found) throw FieldError("dangling reference: no object with id '" + head + "'");
+        if (!found) throw FieldError("dangling reference: no object with id '" + std::string(head) + "'");
         if (slash == std::string::npos) return *found;
-        if (GameObject* child = found->find_child(id.substr(slash + 1))) return *child;
-        throw FieldError("dangling reference: object '" + head + "' has no child '" + id.substr(slash + 1) + "'");
+        if (GameObject* child = found->find_child(std::string_view(id).substr(slash + 1))) return *child;
+        throw FieldError("dangling reference: object '" + std::string(head) + "' has no child '" + id.substr(slash + 1) + "'");
     }
 
     GameObject& resolve(const json& reference) override {
@@ -205,11 +224,60 @@ struct SceneBuilder::Staging : LoadContext {
         return ids.find(in_scope + std::string(id));
     }
 
-    /// Files `object` under its id; the key is the id's own text in the scene's data.
-    void add_id(const std::string& in_scope, std::string_view id, GameObject* object) {
+    /// An object's id as the table files it: the id's own text in the scene's data, or kept
+    /// behind its prefab's scope; hashed once for the duplicate check and the filing.
+    struct IdKey {
+        std::string_view text;
+        std::size_t hash;
+    };
+    IdKey id_key(const std::string& in_scope, std::string_view id) {
         if (!in_scope.empty()) id = scoped_ids.emplace_back(in_scope + std::string(id));
-        ids.insert(id, object);
+        return {id, IdTable::hash(id)};
     }
+
+    /// The rotation of Euler angles, worked out once per distinct angles: a scene repeats a few
+    /// rotations thousands of times, and each takes six sines and cosines.
+    Quaternion rotation(Vector3 degrees) {
+        std::uint32_t bits[3];
+        static_assert(sizeof bits == sizeof degrees);
+        std::memcpy(bits, &degrees, sizeof bits);
+        const std::size_t slot = (bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du) >> 26;
+        KeptRotation& kept = rotations[slot];
+        if (!kept.used || std::memcmp(kept.bits, bits, sizeof bits) != 0) kept = {true, {bits[0], bits[1], bits[2]}, Quaternion::euler(degrees)};
+        return kept.rotation;
+    }
+
+    /// A component type by name; the registry's look-up compares names along a tree.
+    const ComponentType* type_named(std::string_view name) {
+        const auto [it, added] = types_by_name.try_emplace(name, nullptr);
+        if (added) it->second = types().find(name);
+        return it->second;
+    }
+
+    /// A type's fields sorted by name, each name as `ComponentType::field` finds it (the type's own
+    /// before its bases'), so that a component's fields, which come in key order, are found in one walk.
+    using NamedFields = std::vector<std::pair<std::string_view, const FieldInfo*>>;
+    const NamedFields& fields_of(const ComponentType& type) {
+        const auto [it, added] = fields_by_type.try_emplace(&type);
+        if (added) {
+            NamedFields& named = it->second;
+            for (const ComponentType* t = &type; t; t = t->base)
+                for (const FieldInfo& f : t->fields)
+                    if (type.field(f.name) == &f) named.emplace_back(f.name, &f);
+            std::sort(named.begin(), named.end());
+        }
+        return it->second;
+    }
+
+private:
+    struct KeptRotation {
+        bool used = false;
+        std::uint32_t bits[3] = {};
+        Quaternion rotation;
+    };
+    std::array<KeptRotation, 64> rotations{};
+    std::unordered_map<std::string_view, const ComponentType*> types_by_name;
+    std::unordered_map<const ComponentType*, NamedFields> fields_by_type;
 };
 
 void SceneBuilder::stage_objects(Staging& s, JsonValue objects, const std::string& scope, int depth) {
@@ -239,7 +307,8 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
         s.fault(where(), "unknown key '" + std::string(*r.unknown) + "'");
         return;
     }
-    if (s.find_id(scope, id)) {
+    const Staging::IdKey key = s.id_key(scope, id);
+    if (s.ids.find(key.text, key.hash)) {
         s.fault(where(), "duplicate id '" + std::string(id) + "'");
         return;
     }
@@ -287,7 +356,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
         object = world_.make_staged(std::string(name));
         s.objects.push_back(object);
     }
-    s.add_id(scope, id, object.get());
+    s.ids.insert(key.text, key.hash, object.get());
 
     try {
         if (r.tag) {
@@ -316,7 +385,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
             if (k == 0)
                 t.local_position = v;
             else if (k == 1)
-                t.local_rotation = Quaternion::euler(v);
+                t.local_rotation = s.rotation(v);
             else
                 t.local_scale = v;
         } catch (const FieldError& e) {
@@ -372,12 +441,12 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
             s.fault(cwhere(), "unknown key '" + std::string(*unknown) + "'");
             continue;
         }
-        const ComponentType* type = types().find(type_name);
+        const ComponentType* type = s.type_named(type_name);
         if (!type || !type->create) {
             s.fault(cwhere(), type ? "is abstract" : "unknown component type");
             continue;
         }
-        auto c = type->create();
+        auto c = world_.make_component(*type);
         c->type_ = type;
         if (enabled) {
             if (enabled->is_boolean())
@@ -401,9 +470,15 @@ void set_fields(auto& s) {
     for (auto& p : s.pending) {
         s.scope = p.scope;
         s.origin = p.origin;
+        // Both in key order: each key is found at or after the one before it, by equality alone
+        // (lengths first), which is cheaper than ordering names.
+        const auto& named = s.fields_of(p.component->type());
+        auto next = named.begin();
         for (std::size_t i = 0; i < p.fields.size(); ++i) {
             const std::string_view key = p.fields.key(i);
-            const FieldInfo* f = p.component->type().field(key);
+            const auto found = std::find_if(next, named.end(), [key](const auto& n) { return n.first == key; });
+            const FieldInfo* f = found != named.end() ? found->second : nullptr;
+            if (f) next = std::next(found);
             if (!f) {
                 s.fault(p.where() + ": field '" + std::string(key) + "'", "unknown field");
                 continue;
