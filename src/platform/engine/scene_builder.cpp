@@ -52,6 +52,15 @@ std::optional<std::string_view> unknown_key(JsonValue j, std::initializer_list<s
     return std::nullopt;
 }
 
+/// `key` is the word: a check the compiler turns into a few loads, where string_view's equality
+/// calls out to compare the bytes (a scene checks some hundred thousand keys).
+template <std::size_t N>
+bool is(std::string_view key, const char (&word)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
+}
+/// The same for two texts known only at run time: lengths first, then one call for the bytes.
+bool same(std::string_view a, std::string_view b) { return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0; }
+
 /// The members of an object record, found in one pass; empty where absent.
 struct ObjectRecord {
     std::optional<JsonValue> id, name, tag, active, parent, position, rotation, scale, components, prefab;
@@ -73,17 +82,17 @@ private:
     static Slot member_named(std::string_view key) {
         if (key.empty()) return nullptr;
         switch (key[0]) {
-            case 'a': return key == "active" ? &ObjectRecord::active : nullptr;
-            case 'c': return key == "components" ? &ObjectRecord::components : nullptr;
-            case 'i': return key == "id" ? &ObjectRecord::id : nullptr;
-            case 'n': return key == "name" ? &ObjectRecord::name : nullptr;
+            case 'a': return is(key, "active") ? &ObjectRecord::active : nullptr;
+            case 'c': return is(key, "components") ? &ObjectRecord::components : nullptr;
+            case 'i': return is(key, "id") ? &ObjectRecord::id : nullptr;
+            case 'n': return is(key, "name") ? &ObjectRecord::name : nullptr;
             case 'p':
-                if (key == "parent") return &ObjectRecord::parent;
-                if (key == "position") return &ObjectRecord::position;
-                return key == "prefab" ? &ObjectRecord::prefab : nullptr;
-            case 'r': return key == "rotation" ? &ObjectRecord::rotation : nullptr;
-            case 's': return key == "scale" ? &ObjectRecord::scale : nullptr;
-            case 't': return key == "tag" ? &ObjectRecord::tag : nullptr;
+                if (is(key, "parent")) return &ObjectRecord::parent;
+                if (is(key, "position")) return &ObjectRecord::position;
+                return is(key, "prefab") ? &ObjectRecord::prefab : nullptr;
+            case 'r': return is(key, "rotation") ? &ObjectRecord::rotation : nullptr;
+            case 's': return is(key, "scale") ? &ObjectRecord::scale : nullptr;
+            case 't': return is(key, "tag") ? &ObjectRecord::tag : nullptr;
             default: return nullptr;
         }
     }
@@ -109,7 +118,7 @@ public:
         for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const Slot& slot = slots_[i];
             if (!slot.object) return nullptr;
-            if (slot.hash == hash && slot.id == id) return slot.object;
+            if (slot.hash == hash && same(slot.id, id)) return slot.object;
         }
     }
     /// Files `object` (not null) under `id`, which must not be filed yet.
@@ -422,11 +431,11 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
         if (crec.is_object())
             for (std::size_t i = 0; i < crec.size(); ++i) {
                 const std::string_view key = crec.key(i);
-                if (key == "type")
+                if (is(key, "type"))
                     type_value = crec.member(i);
-                else if (key == "enabled")
+                else if (is(key, "enabled"))
                     enabled = crec.member(i);
-                else if (key == "fields")
+                else if (is(key, "fields"))
                     fields = crec.member(i);
                 else if (!unknown)
                     unknown = key;
@@ -476,7 +485,7 @@ void set_fields(auto& s) {
         auto next = named.begin();
         for (std::size_t i = 0; i < p.fields.size(); ++i) {
             const std::string_view key = p.fields.key(i);
-            const auto found = std::find_if(next, named.end(), [key](const auto& n) { return n.first == key; });
+            const auto found = std::find_if(next, named.end(), [key](const auto& n) { return same(n.first, key); });
             const FieldInfo* f = found != named.end() ? found->second : nullptr;
             if (f) next = std::next(found);
             if (!f) {
