@@ -104,6 +104,27 @@ Vector3 read_vector3(JsonValue v, LoadContext& ctx) {
     return out;
 }
 
+/// A hash of a short text (an id, a type name), worked out in place: eight bytes at a time, mixed
+/// by multiplication, the low bits (which pick a slot) fed from the high ones.
+std::size_t text_hash(std::string_view text) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    std::uint64_t rest = 0;
+    for (std::size_t shift = 0; i < text.size(); ++i, shift += 8) rest |= std::uint64_t{static_cast<unsigned char>(text[i])} << shift;
+    h = (h ^ rest) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+struct TextHash {
+    std::size_t operator()(std::string_view text) const { return text_hash(text); }
+};
+
 /// Objects by id in one flat table (open addressing): a scene files thousands of ids and looks
 /// each up once or twice, and a node per id would cost more than the look-ups.
 class IdTable {
@@ -111,7 +132,7 @@ public:
     void reserve(std::size_t count) {
         if (count * 2 > slots_.size()) rehash(std::bit_ceil(count * 2));
     }
-    [[nodiscard]] static std::size_t hash(std::string_view id) { return std::hash<std::string_view>{}(id); }
+    [[nodiscard]] static std::size_t hash(std::string_view id) { return text_hash(id); }
     [[nodiscard]] GameObject* find(std::string_view id) const { return find(id, hash(id)); }
     [[nodiscard]] GameObject* find(std::string_view id, std::size_t hash) const {
         if (slots_.empty()) return nullptr;
@@ -285,7 +306,7 @@ private:
         Quaternion rotation;
     };
     std::array<KeptRotation, 64> rotations{};
-    std::unordered_map<std::string_view, const ComponentType*> types_by_name;
+    std::unordered_map<std::string_view, const ComponentType*, TextHash> types_by_name;
     std::unordered_map<const ComponentType*, NamedFields> fields_by_type;
 };
 
