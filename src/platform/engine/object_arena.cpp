@@ -135,8 +135,10 @@ void ObjectArena::deallocate(void* p, std::size_t bytes) noexcept {
         return;
     }
     poison(p, bytes == 0 ? 1 : bytes);
-    const auto address = reinterpret_cast<std::uintptr_t>(p);
-    release(reinterpret_cast<Block*>(address & ~(std::uintptr_t{block_size} - 1)));
+    // Blocks are aligned to their size: the block is the piece's address rounded down.
+    auto* piece = static_cast<char*>(p);
+    const auto offset = reinterpret_cast<std::uintptr_t>(piece) & (std::uintptr_t{block_size} - 1);
+    release(reinterpret_cast<Block*>(piece - offset));
 }
 
 }  // namespace engine

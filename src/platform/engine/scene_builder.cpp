@@ -272,14 +272,14 @@ struct SceneBuilder::Staging : LoadContext {
         static_assert(sizeof bits == sizeof degrees);
         std::memcpy(bits, &degrees, sizeof bits);
         const std::size_t slot = (bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du) >> 26;
-        KeptRotation& kept = rotations[slot];
+        KeptRotation& kept = rotations_[slot];
         if (!kept.used || std::memcmp(kept.bits, bits, sizeof bits) != 0) kept = {true, {bits[0], bits[1], bits[2]}, Quaternion::euler(degrees)};
         return kept.rotation;
     }
 
     /// A component type by name; the registry's look-up compares names along a tree.
     const ComponentType* type_named(std::string_view name) {
-        const auto [it, added] = types_by_name.try_emplace(name, nullptr);
+        const auto [it, added] = types_by_name_.try_emplace(name, nullptr);
         if (added) it->second = types().find(name);
         return it->second;
     }
@@ -288,7 +288,7 @@ struct SceneBuilder::Staging : LoadContext {
     /// before its bases'), so that a component's fields, which come in key order, are found in one walk.
     using NamedFields = std::vector<std::pair<std::string_view, const FieldInfo*>>;
     const NamedFields& fields_of(const ComponentType& type) {
-        const auto [it, added] = fields_by_type.try_emplace(&type);
+        const auto [it, added] = fields_by_type_.try_emplace(&type);
         if (added) {
             NamedFields& named = it->second;
             for (const ComponentType* t = &type; t; t = t->base)
@@ -305,9 +305,9 @@ private:
         std::uint32_t bits[3] = {};
         Quaternion rotation;
     };
-    std::array<KeptRotation, 64> rotations{};
-    std::unordered_map<std::string_view, const ComponentType*, TextHash> types_by_name;
-    std::unordered_map<const ComponentType*, NamedFields> fields_by_type;
+    std::array<KeptRotation, 64> rotations_{};
+    std::unordered_map<std::string_view, const ComponentType*, TextHash> types_by_name_;
+    std::unordered_map<const ComponentType*, NamedFields> fields_by_type_;
 };
 
 void SceneBuilder::stage_objects(Staging& s, JsonValue objects, const std::string& scope, int depth) {
