@@ -382,10 +382,11 @@ void World::rebuild_order() const {
             stack.pop_back();
             order_.push_back(n);
             for (auto& c : n->components_) {
-                if (auto* collider = dynamic_cast<Collider*>(c.get()))
-                    colliders_.push_back(collider);
-                else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
-                    bodies_.push_back(body);
+                const PhysicsRole role = physics_role(*c);
+                if (role == PhysicsRole::collider)
+                    colliders_.push_back(static_cast<Collider*>(c.get()));
+                else if (role == PhysicsRole::body)
+                    bodies_.push_back(static_cast<Rigidbody*>(c.get()));
             }
             for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
         }
