@@ -1,6 +1,5 @@
 #include "platform/engine/slot_table.h"
 
-#include <algorithm>
 #include <bit>
 
 namespace engine {
@@ -21,23 +20,33 @@ void SlotTable::clear() {
     keys_ = 0;
 }
 
-void SlotTable::build(std::vector<Pair>& pairs) {
+void SlotTable::build(const std::vector<Pair>& pairs) {
     clear();
     if (pairs.empty()) return;
-    std::sort(pairs.begin(), pairs.end());
-    slots_.reserve(pairs.size());
-    for (const Pair& p : pairs) slots_.push_back(p.second);
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-        if (i == 0 || pairs[i].first != pairs[i - 1].first) ++keys_;
-    groups_.assign(std::bit_ceil(keys_ * 2), Group{});
-    for (std::size_t begin = 0; begin < pairs.size();) {
-        std::size_t end = begin + 1;
-        while (end < pairs.size() && pairs[end].first == pairs[begin].first) ++end;
-        std::size_t i = home(pairs[begin].first);
-        while (groups_[i].end != 0) i = (i + 1) & (groups_.size() - 1);
-        groups_[i] = {pairs[begin].first, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)};
-        begin = end;
+    // A counting sort through the table itself: count each key's slots, give each key its stretch
+    // of the array, then fill the stretches in the order the pairs come.
+    groups_.assign(std::bit_ceil(pairs.size() * 3 / 2 + 1), Group{});  // at most two thirds full
+    const std::size_t mask = groups_.size() - 1;
+    std::vector<std::uint32_t> group_of(pairs.size());
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        std::size_t i = home(pairs[p].first);
+        while (groups_[i].end != 0 && groups_[i].key != pairs[p].first) i = (i + 1) & mask;
+        if (groups_[i].end == 0) {
+            groups_[i].key = pairs[p].first;
+            ++keys_;
+        }
+        ++groups_[i].end;  // a count until the stretches are laid out
+        group_of[p] = static_cast<std::uint32_t>(i);
     }
+    std::uint32_t next = 0;
+    for (Group& g : groups_) {
+        if (g.end == 0) continue;
+        g.begin = next;
+        next += g.end;
+        g.end = g.begin;  // the fill cursor; back at the stretch's end once filled
+    }
+    slots_.resize(pairs.size());
+    for (std::size_t p = 0; p < pairs.size(); ++p) slots_[groups_[group_of[p]].end++] = pairs[p].second;
 }
 
 std::span<const std::uint32_t> SlotTable::find(std::uint64_t key) const {

@@ -14,8 +14,8 @@ class SlotTable {
 public:
     using Pair = std::pair<std::uint64_t, std::uint32_t>;  // key, slot
 
-    /// Replaces the contents with `pairs`; each key's slots come out in ascending order. Reorders `pairs`.
-    void build(std::vector<Pair>& pairs);
+    /// Replaces the contents with `pairs`; each key's slots keep the order they have in `pairs`.
+    void build(const std::vector<Pair>& pairs);
     /// Empties the table.
     void clear();
     /// The slots of `key`; empty when it has none. Valid until the next build or clear.
