@@ -105,16 +105,10 @@ bool key_less(const Key& a, const Key& b) {
 }  // namespace
 
 PhysicsRole physics_role(const Component& c) {
-    // A scene has a few dozen component types: a short list searched linearly beats a hash.
-    thread_local std::vector<std::pair<const std::type_info*, PhysicsRole>> known;
-    const std::type_info* type = &typeid(c);
-    for (const auto& [t, role] : known)
-        if (t == type) return role;
-    const PhysicsRole role = dynamic_cast<const Collider*>(&c)    ? PhysicsRole::collider
-                             : dynamic_cast<const Rigidbody*>(&c) ? PhysicsRole::body
-                                                                  : PhysicsRole::other;
-    known.emplace_back(type, role);
-    return role;
+    thread_local TypeMemo<PhysicsRole> roles;
+    return roles.get(typeid(c), [&c] {
+        return dynamic_cast<const Collider*>(&c) ? PhysicsRole::collider : dynamic_cast<const Rigidbody*>(&c) ? PhysicsRole::body : PhysicsRole::other;
+    });
 }
 
 Rigidbody* Physics::body_of(const Collider& collider) const {

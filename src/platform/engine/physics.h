@@ -79,8 +79,7 @@ public:
 
 /// What a component is to the physics, by its dynamic type: a collider, a rigid body or neither.
 enum class PhysicsRole { other, collider, body };
-/// The role of `c`'s dynamic type; each type is classified once per thread, so that scans over
-/// thousands of components pay no dynamic_cast.
+/// The role of `c`'s dynamic type (remembered per type, for scans over thousands of components).
 [[nodiscard]] PhysicsRole physics_role(const Component& c);
 
 struct RaycastHit {
