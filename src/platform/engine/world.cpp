@@ -71,6 +71,20 @@ World::~World() {
     objects_.clear();
 }
 
+void World::leave_objects_to_process_exit() {
+    struct Left {
+        std::vector<std::shared_ptr<GameObject>> objects;
+        std::vector<std::shared_ptr<Component>> components;
+    };
+    // Held through a static, so that leak checkers count them as kept, not lost.
+    static auto* left = new std::vector<Left>();
+    left->push_back({std::move(objects_), std::move(components_)});
+    objects_.clear();
+    components_.clear();
+    kept_.clear();
+    hierarchy_changed();
+}
+
 void World::transform_moved(const Transform& t) { physics_->transform_moved(t); }
 
 void World::report_failure(const Component* c, std::string_view what, std::string_view name, std::exception_ptr error) {
@@ -387,10 +401,11 @@ void World::rebuild_order() const {
             stack.pop_back();
             order_.push_back(n);
             for (auto& c : n->components_) {
-                if (auto* collider = dynamic_cast<Collider*>(c.get()))
-                    colliders_.push_back(collider);
-                else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
-                    bodies_.push_back(body);
+                const PhysicsRole role = physics_role(*c);
+                if (role == PhysicsRole::collider)
+                    colliders_.push_back(static_cast<Collider*>(c.get()));
+                else if (role == PhysicsRole::body)
+                    bodies_.push_back(static_cast<Rigidbody*>(c.get()));
             }
             for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
         }

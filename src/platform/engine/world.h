@@ -65,6 +65,10 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+    /// For a process about to end: the objects and components leave the world without being
+    /// freed, to go with the process (the world's teardown runs no hooks either way, so nothing
+    /// is skipped but the freeing). The world is empty afterwards.
+    void leave_objects_to_process_exit();
 
     /// Runs one frame in the order above; `real_dt` is the real elapsed time in seconds.
     void step(float real_dt);
