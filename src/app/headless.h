@@ -45,6 +45,8 @@ struct HeadlessOptions {
     /// Pictures of a replay in a window: at the first shown frame that has reached each time
     /// (seconds of recorded frames), what the window shows is written to the path as a PNG.
     std::vector<std::pair<double, std::filesystem::path>> replay_shots;
+    /// The process ends with the run: the scene is not freed object by object when the run is over.
+    bool process_ends = false;
 };
 
 /// Hooks that the layers above the engine install (ad simulators, autopilot, the game's types).

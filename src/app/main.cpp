@@ -119,6 +119,7 @@ int run(int argc, char** argv) {
     if (max_seconds > 0) headless.max_seconds = max_seconds;
     if (!ads.empty()) headless.ads = ads;
     if (!record.empty()) headless.record = record;
+    headless.process_ends = true;
     const int status = app::run_headless(headless, hooks, std::cout, std::cerr);
     app::stop_ad_simulation();
     return status;

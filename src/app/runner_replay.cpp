@@ -167,6 +167,7 @@ Runner::Runner(const HeadlessOptions& options, const RunnerHooks& hooks, FrameDr
 
 Runner::~Runner() {
     if (log_sink_) engine::log().remove_sink(log_sink_);
+    if (world_ && options_.process_ends) world_->leave_objects_to_process_exit();
 }
 
 void Runner::key(const std::string& name, bool down) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/engine/game_object.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
@@ -31,8 +32,8 @@ bool CollisionIndex::cell_range(Vector3 min, Vector3 max, int& x0, int& z0, int&
 }
 
 std::int64_t CollisionIndex::slot_of(const Collider* c) const {
-    auto it = slots_.find(c);
-    return it == slots_.end() ? -1 : it->second;
+    const auto found = slots_.find(key_of(c));
+    return found.empty() ? -1 : found.front();
 }
 
 void CollisionIndex::moved(const Transform& t) {
@@ -65,19 +66,26 @@ bool CollisionIndex::placed_as_now(const Entry& e) const {
            same(e.size, e.collider->shape_size());
 }
 
-void CollisionIndex::insert(std::uint32_t slot) {
+bool CollisionIndex::fit_in_cells(std::uint32_t slot) {
     Entry& e = entries_[slot];
     int x0, z0, x1, z1;
     if (!cell_range(e.min, e.max, x0, z0, x1, z1) ||
         static_cast<std::int64_t>(x1 - x0 + 1) * static_cast<std::int64_t>(z1 - z0 + 1) > most_cells) {
         e.wide = true;
         wide_.push_back(slot);
-        return;
+        return false;
     }
     e.wide = false;
     e.x0 = x0, e.z0 = z0, e.x1 = x1, e.z1 = z1;
-    for (int x = x0; x <= x1; ++x)
-        for (int z = z0; z <= z1; ++z) cells_[cell_key(x, z)].push_back(slot);
+    return true;
+}
+
+void CollisionIndex::insert(std::uint32_t slot) {
+    Entry& e = entries_[slot];
+    e.relocated = true;
+    if (!fit_in_cells(slot)) return;
+    for (int x = e.x0; x <= e.x1; ++x)
+        for (int z = e.z0; z <= e.z1; ++z) moved_cells_[cell_key(x, z)].push_back(slot);
 }
 
 void CollisionIndex::erase(std::uint32_t slot) {
@@ -86,9 +94,19 @@ void CollisionIndex::erase(std::uint32_t slot) {
         std::erase(wide_, slot);
         return;
     }
+    if (!e.relocated) {
+        e.relocated = true;  // the built cells are read-only: queries skip it there from now on
+        return;
+    }
     for (int x = e.x0; x <= e.x1; ++x)
         for (int z = e.z0; z <= e.z1; ++z)
-            if (auto it = cells_.find(cell_key(x, z)); it != cells_.end()) std::erase(it->second, slot);
+            if (auto it = moved_cells_.find(cell_key(x, z)); it != moved_cells_.end()) std::erase(it->second, slot);
+}
+
+const Rigidbody* CollisionIndex::body_above(const Collider& c, const std::vector<const GameObject*>& body_objects) const {
+    for (const GameObject* o = &c.game_object(); o; o = o->parent())
+        if (std::binary_search(body_objects.begin(), body_objects.end(), o)) return c.attached_rigidbody();
+    return nullptr;
 }
 
 void CollisionIndex::rebuild(World& world) {
@@ -99,35 +117,44 @@ void CollisionIndex::rebuild(World& world) {
     bodies_.clear();
     scenery_.clear();
     wide_.clear();
-    cells_.clear();
-    slots_.clear();
-    below_.clear();
+    moved_cells_.clear();
     moved_.clear();
-    // Sized once for the scene: a level holds over a thousand colliders.
+    // Bodies are few: most colliders have none up their chain, and need not look through every
+    // component on the way.
+    std::vector<const GameObject*> body_objects;
+    for (const Rigidbody* b : world.rigidbodies())
+        if (!b->destroyed()) body_objects.push_back(&b->game_object());
+    std::sort(body_objects.begin(), body_objects.end());
     const auto& colliders = world.colliders();
     entries_.reserve(colliders.size());
-    slots_.reserve(colliders.size());
     scenery_.reserve(colliders.size());
-    below_.reserve(colliders.size());
-    cells_.reserve(colliders.size());
+    std::vector<SlotTable::Pair> cells, below, slots;
+    cells.reserve(colliders.size() * 4);
+    below.reserve(colliders.size() * 4);
+    slots.reserve(colliders.size());
     for (Collider* c : colliders) {
         const auto slot = static_cast<std::uint32_t>(entries_.size());
         Entry& e = entries_.emplace_back();
         e.collider = c;
-        e.body = c->attached_rigidbody();
-        slots_.emplace(c, slot);
+        e.body = body_above(*c, body_objects);
+        slots.emplace_back(key_of(c), slot);
         if (e.body) {
             bodies_.push_back(slot);
             continue;
         }
         scenery_.push_back(slot);
         place(slot);
-        insert(slot);
+        if (fit_in_cells(slot))
+            for (int x = e.x0; x <= e.x1; ++x)
+                for (int z = e.z0; z <= e.z1; ++z) cells.emplace_back(cell_key(x, z), slot);
         for (Transform* t = &c->transform(); t; t = t->parent()) {
             t->watch(version_);
-            below_[t].push_back(slot);
+            below.emplace_back(key_of(t), slot);
         }
     }
+    cells_.build(cells);
+    below_.build(below);
+    slots_.build(slots);
 }
 
 void CollisionIndex::sync(World& world) {
@@ -136,12 +163,11 @@ void CollisionIndex::sync(World& world) {
     } else if (!moved_.empty()) {
         std::vector<std::uint32_t> again;
         for (const Transform* t : moved_)
-            if (auto it = below_.find(t); it != below_.end())
-                for (std::uint32_t slot : it->second)
-                    if (!entries_[slot].queued) {
-                        entries_[slot].queued = true;
-                        again.push_back(slot);
-                    }
+            for (std::uint32_t slot : below_.find(key_of(t)))
+                if (!entries_[slot].queued) {
+                    entries_[slot].queued = true;
+                    again.push_back(slot);
+                }
         moved_.clear();
         for (std::uint32_t slot : again) {
             erase(slot);

@@ -8,9 +8,12 @@
 // Every hook runs inside a catch: an exception ends that hook only and is logged with the
 // component's type and object.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/ref.h"
@@ -106,6 +109,39 @@ private:
     bool destroyed_ = false;  // destroy requested
     bool removed_ = false;    // taken out of the world at the end of a frame
 };
+
+/// One answer per dynamic type, remembered by a small table per thread and answer kind: scans over
+/// thousands of components (finds by type, the scene order) then pay for a dynamic_cast once per
+/// type instead of once per component. Zero-initialised storage only, so a thread_local costs no
+/// guard.
+template <class Answer>
+struct TypeMemo {
+    struct Place {
+        const std::type_info* type;
+        Answer answer;
+    };
+    Place places[64];
+
+    /// The answer for `type`, worked out by `work()` when not remembered.
+    template <class Work>
+    Answer get(const std::type_info& type, Work&& work) {
+        Place& p = places[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % 64];
+        if (p.type != &type) p = {&type, work()};
+        return p.answer;
+    }
+};
+
+/// `c` as a T when its dynamic type is (or derives from) T, else nullptr; as dynamic_cast.
+template <class T>
+[[nodiscard]] T* component_cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        thread_local TypeMemo<bool> is_t;
+        if (!c) return nullptr;
+        return is_t.get(typeid(*c), [c] { return dynamic_cast<T*>(c) != nullptr; }) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 }  // namespace engine
 

@@ -112,7 +112,7 @@ namespace engine {
 template <class T>
 Ref<T> GameObject::get_component() const {
     for (auto& c : components_)
-        if (auto t = std::dynamic_pointer_cast<T>(c); t && !c->destroyed()) return Ref<T>(t);
+        if (T* t = component_cast<T>(c.get()); t && !c->destroyed()) return Ref<T>(std::shared_ptr<T>(c, t));
     return {};
 }
 
@@ -120,7 +120,7 @@ template <class T>
 std::vector<Ref<T>> GameObject::get_components() const {
     std::vector<Ref<T>> out;
     for (auto& c : components_)
-        if (auto t = std::dynamic_pointer_cast<T>(c); t && !c->destroyed()) out.emplace_back(t);
+        if (T* t = component_cast<T>(c.get()); t && !c->destroyed()) out.emplace_back(std::shared_ptr<T>(c, t));
     return out;
 }
 

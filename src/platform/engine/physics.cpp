@@ -4,7 +4,7 @@
 #include <cmath>
 #include <tuple>
 #include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -104,22 +104,17 @@ bool key_less(const Key& a, const Key& b) {
 
 }  // namespace
 
-Physics::Role Physics::role_of(const Component& c) const {
-    const std::type_info* type = &typeid(c);
-    auto it = roles_.find(type);
-    if (it == roles_.end()) {
-        const Role role = dynamic_cast<const Collider*>(&c)    ? Role::collider
-                          : dynamic_cast<const Rigidbody*>(&c) ? Role::body
-                                                               : Role::other;
-        it = roles_.emplace(type, role).first;
-    }
-    return it->second;
+PhysicsRole physics_role(const Component& c) {
+    thread_local TypeMemo<PhysicsRole> roles;
+    return roles.get(typeid(c), [&c] {
+        return dynamic_cast<const Collider*>(&c) ? PhysicsRole::collider : dynamic_cast<const Rigidbody*>(&c) ? PhysicsRole::body : PhysicsRole::other;
+    });
 }
 
 Rigidbody* Physics::body_of(const Collider& collider) const {
     for (const GameObject* o = &collider.game_object(); o; o = o->parent())
         for (const auto& c : o->components())
-            if (!c->destroyed() && role_of(*c) == Role::body) return static_cast<Rigidbody*>(c.get());
+            if (!c->destroyed() && physics_role(*c) == PhysicsRole::body) return static_cast<Rigidbody*>(c.get());
     return nullptr;
 }
 

@@ -9,8 +9,6 @@
 
 #include <memory>
 #include <optional>
-#include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -79,6 +77,11 @@ public:
     static void reflect(TypeInfo<Rigidbody>& t);
 };
 
+/// What a component is to the physics, by its dynamic type: a collider, a rigid body or neither.
+enum class PhysicsRole { other, collider, body };
+/// The role of `c`'s dynamic type (remembered per type, for scans over thousands of components).
+[[nodiscard]] PhysicsRole physics_role(const Component& c);
+
 struct RaycastHit {
     Collider* collider = nullptr;  // valid for the current step only
     Vector3 point;
@@ -120,15 +123,10 @@ private:
         std::uint32_t a, b;
         bool enter;
     };
-    enum class Role { other, collider, body };
-    [[nodiscard]] Role role_of(const Component& c) const;
     [[nodiscard]] bool live(const CollisionIndex::Entry& e) const;
     void test_pair(std::uint32_t i, std::uint32_t j);
 
     mutable CollisionIndex index_;
-    // Finding a collider's body looks at every component up its chain; a dynamic_cast per
-    // component was costly, and the answer depends on the dynamic type alone.
-    mutable std::unordered_map<const std::type_info*, Role> roles_;
     std::vector<Contact> touching_;  // sorted by key
     // Reused from step to step, so a step allocates nothing once they have grown.
     std::vector<Touch> now_;

@@ -71,6 +71,20 @@ World::~World() {
     objects_.clear();
 }
 
+void World::leave_objects_to_process_exit() {
+    struct Left {
+        std::vector<std::shared_ptr<GameObject>> objects;
+        std::vector<std::shared_ptr<Component>> components;
+    };
+    // Held through a static, so that leak checkers count them as kept, not lost.
+    static auto* left = new std::vector<Left>();
+    left->push_back({std::move(objects_), std::move(components_)});
+    objects_.clear();
+    components_.clear();
+    kept_.clear();
+    hierarchy_changed();
+}
+
 void World::transform_moved(const Transform& t) { physics_->transform_moved(t); }
 
 void World::report_failure(const Component* c, std::string_view what, std::string_view name, std::exception_ptr error) {
@@ -151,10 +165,13 @@ Ref<GameObject> World::create_object(std::string name, GameObject* parent) {
     return o->ref();
 }
 
-std::shared_ptr<GameObject> World::make_staged(std::string name) { return std::make_shared<GameObject>(*this, std::move(name)); }
+std::shared_ptr<GameObject> World::make_staged(std::string name) { return arena_.make<GameObject>(*this, std::move(name)); }
+
+std::shared_ptr<Component> World::make_component(const ComponentType& type) { return type.create_in ? type.create_in(arena_) : type.create(); }
 
 void World::adopt(const std::vector<std::shared_ptr<GameObject>>& staged, GameObject* parent) {
     hierarchy_changed();
+    objects_.reserve(objects_.size() + staged.size());
     for (auto& o : staged) {
         if (!o->parent_ && parent) {
             o->transform().forget_placement();
@@ -167,8 +184,10 @@ void World::adopt(const std::vector<std::shared_ptr<GameObject>>& staged, GameOb
     }
     for (auto& o : staged) {
         if (!o->active_in_hierarchy()) continue;
-        auto comps = o->components_;
-        for (auto& c : comps) refresh(*c);
+        // By index, up to the components it came with: a hook may add components (which refresh
+        // themselves as they attach) or end the frame's removals early.
+        const std::size_t count = o->components_.size();
+        for (std::size_t i = 0; i < count && i < o->components_.size(); ++i) refresh(*o->components_[i]);
     }
 }
 
@@ -382,10 +401,11 @@ void World::rebuild_order() const {
             stack.pop_back();
             order_.push_back(n);
             for (auto& c : n->components_) {
-                if (auto* collider = dynamic_cast<Collider*>(c.get()))
-                    colliders_.push_back(collider);
-                else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
-                    bodies_.push_back(body);
+                const PhysicsRole role = physics_role(*c);
+                if (role == PhysicsRole::collider)
+                    colliders_.push_back(static_cast<Collider*>(c.get()));
+                else if (role == PhysicsRole::body)
+                    bodies_.push_back(static_cast<Rigidbody*>(c.get()));
             }
             for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
         }

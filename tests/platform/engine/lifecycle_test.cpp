@@ -44,6 +44,25 @@ TEST_F(Lifecycle, SceneLoadWakesEveryActiveObjectBeforeAnyStart) {
                                 "C.late_update"}));
 }
 
+// A process about to end leaves its objects to it: they hear no hook, then or at the teardown.
+TEST_F(Lifecycle, ObjectsLeftToTheProcessEndHearNothingMoreAndAreNotFreed) {
+    engine::Ref<engine::GameObject> left;
+    {
+        engine::World ending;
+        const json scene = {{"objects", {object("A"), object("B", {{"parent", "A"}})}}};
+        ASSERT_TRUE(ending.scenes().load_data({"End", "end.json", scene}));
+        ending.step(1.0f / 60);
+        left = ending.find_path("A/B");
+        journal().clear();
+        ending.leave_objects_to_process_exit();
+        EXPECT_EQ(ending.object_count(), 0u);
+        EXPECT_FALSE(ending.find_path("A"));
+        ending.step(1.0f / 60);
+    }
+    EXPECT_TRUE(journal().empty());
+    EXPECT_TRUE(left);
+}
+
 TEST_F(Lifecycle, LateActivationWakesTheSubtreeAtOnceAndStartsBeforeItsFirstUpdate) {
     const json scene = {{"objects", {object("Off", {{"active", false}}), object("Under", {{"parent", "Off"}})}}};
     ASSERT_TRUE(world.scenes().load_data({"Late", "late.json", scene}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,55 @@ INSTANTIATE_TEST_SUITE_P(Moves, SceneryMoves,
                          ::testing::Values(SceneryMove{"ZoneBySetter", false, false}, SceneryMove{"ZoneByField", false, true},
                                            SceneryMove{"ParentBySetter", true, false}, SceneryMove{"ParentByField", true, true}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The index must find exactly what asking every collider finds: scenery scattered over many cells,
+// some of it too large for cells, some under moving parents, moved more than once.
+TEST_F(PhysicsTest, RaysThroughScatteredSceneryHitWhatEveryColliderSays) {
+    std::mt19937 random(7);
+    auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    std::vector<Ref<GameObject>> rigs, pieces;
+    for (int r = 0; r < 6; ++r) rigs.push_back(object("rig" + std::to_string(r), {between(-100, 100), 0, between(-100, 100)}));
+    for (int i = 0; i < 300; ++i) {
+        GameObject* parent = i % 3 == 0 ? nullptr : rigs[static_cast<std::size_t>(i) % rigs.size()].get();
+        auto o = object("piece" + std::to_string(i), {between(-200, 200), between(-2, 2), between(-200, 200)}, parent);
+        o->transform().set_rotation(Quaternion::angle_axis(between(0, 360), Vector3::up()));
+        const bool wide = i % 50 == 0;  // larger than the cells are listed for
+        auto c = add_shape(*o, i % 4 == 0 ? Kind::sphere : Kind::box, i % 5 == 0);
+        if (auto* box = dynamic_cast<BoxCollider*>(c.get()))
+            box->size = wide ? Vector3{400, 1, 3} : Vector3{between(0.5f, 30), between(0.5f, 4), between(0.5f, 30)};
+        pieces.push_back(o);
+    }
+    body("train", {0, 0, 0});
+
+    auto check_rays = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int n = 0; n < 300; ++n) {
+            const Vector3 origin{between(-220, 220), between(-3, 3), between(-220, 220)};
+            const Vector3 direction = Vector3{between(-1, 1), between(-0.1f, 0.1f), between(-1, 1)}.normalized();
+            const float reach = between(1, 300);
+            const bool triggers = n % 2 == 0;
+            const Collider* expected = nullptr;
+            float nearest = 0;
+            for (Collider* c : world.colliders()) {
+                if (!c->is_active_and_enabled() || (c->is_trigger && !triggers)) continue;
+                const auto d = c->raycast(origin, direction, reach);
+                if (d && (!expected || *d < nearest)) expected = c, nearest = *d;
+            }
+            const auto hit = world.physics().raycast(world, origin, direction, reach, triggers);
+            ASSERT_EQ(hit ? hit->collider : nullptr, expected) << "ray " << n;
+            if (hit) {
+                EXPECT_NEAR(hit->distance, nearest, 1e-4f);
+            }
+        }
+    };
+    check_rays("as built");
+    for (int round = 0; round < 2; ++round) {
+        rigs[static_cast<std::size_t>(round)]->transform().set_position({between(-100, 100), 0, between(-100, 100)});
+        for (std::size_t i = static_cast<std::size_t>(round); i < pieces.size(); i += 7)
+            pieces[i]->transform().local_position = Vector3{between(-200, 200), 0, between(-200, 200)};
+        check_rays(round == 0 ? "moved once" : "moved again");
+    }
+}
 
 // A body's collider keeps its placed shape between ray casts while nothing that places it changes;
 // each of these changes must be seen by the very next ray cast.
