@@ -70,9 +70,9 @@ public:
     }
 
 private:
-    /// The rest of a document after a guessed array element boundary, read on a thread of its own
-    /// into a tape whose node, member and decoded indices count from 0. The thread shares it; one
-    /// that has not begun by the time the first thread reaches its part is not waited for.
+    /// The rest of a document after a guessed array element boundary, read on the tail thread into
+    /// a tape of its own, whose member order and decoded texts start at 0 until they are joined on.
+    /// Both threads hold it; a tail not begun by the time the first thread reaches it is not waited for.
     struct Tail {
         enum State : int { waiting, reading, finished, abandoned };
 
