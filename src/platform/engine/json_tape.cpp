@@ -161,11 +161,6 @@ private:
         }
     };
 
-    struct Member {
-        std::uint32_t index;
-        JsonTape::Span key;
-    };
-
     JsonTape& tape_;
     const char* text_;
     const char* at_;
@@ -177,8 +172,6 @@ private:
     std::vector<std::uint32_t>* objects_ = nullptr;  // a tail's: where its objects are noted
     std::shared_ptr<Tail> tail_;
     const char* tail_from_ = nullptr;  // a copy: the tail's own line is the other thread's to write
-    std::vector<Member> members_;  // the members of the objects being read, innermost last
-    std::vector<std::pair<std::string_view, std::uint32_t>> sorting_;
 
     /// Data files take some ten characters a value; a denser one regrows once or twice. (Reserving
     /// for the densest possible, a value in every two, costs no more than address space for one read,
@@ -304,11 +297,11 @@ private:
         if (!open(depth)) return false;
         const auto index = static_cast<std::uint32_t>(tape_.nodes_.size());
         add(key, Kind::object);
-        const std::size_t first_member = members_.size();
+        std::uint32_t count = 0;
         skip_space();
         if (*at_ == '}') {
             ++at_;
-            return close_object(index, first_member);
+            return close_object(index, count);
         }
         for (;;) {
             skip_space();
@@ -318,12 +311,12 @@ private:
             skip_space();
             if (*at_ != ':') return false;
             ++at_;
-            members_.push_back({static_cast<std::uint32_t>(tape_.nodes_.size()), member_key});
             if (!value(member_key, depth + 1)) return false;
+            ++count;
             skip_space();
             if (*at_ == '}') {
                 ++at_;
-                return close_object(index, first_member);
+                return close_object(index, count);
             }
             if (*at_++ != ',') return false;
         }
@@ -340,30 +333,31 @@ private:
         return a.compare(b);
     }
 
-    /// Files the object's members in key order; a key met twice gives up. Data files mostly list an
-    /// object's few members in an order of their own, so an insertion sort, which meets a duplicate
-    /// as it goes.
-    bool close_object(std::uint32_t index, std::size_t first_member) {
-        sorting_.clear();
-        for (std::size_t m = first_member; m < members_.size(); ++m) {
-            const std::string_view key = view(members_[m].key);
-            std::size_t at = sorting_.size();
-            sorting_.emplace_back();
-            for (; at > 0; --at) {
-                const int order = compare_keys(sorting_[at - 1].first, key);
-                if (order == 0) return false;
-                if (order < 0) break;
-                sorting_[at] = sorting_[at - 1];
+    /// Files the object's `count` members, its children, in key order; a key met twice gives up.
+    /// Data files mostly list an object's few members in an order of their own, so an insertion
+    /// sort, which meets a duplicate as it goes.
+    bool close_object(std::uint32_t index, std::uint32_t count) {
+        std::vector<std::uint32_t>& order = tape_.order_;
+        const std::size_t first = order.size();
+        std::uint32_t child = index + 1;
+        for (std::uint32_t m = 0; m < count; ++m, child += tape_.nodes_[child].extent) {
+            const std::string_view key = view(tape_.nodes_[child].key);
+            std::size_t at = order.size();
+            order.push_back(0);
+            for (; at > first; --at) {
+                const std::uint32_t before = order[at - 1];
+                const int by_key = compare_keys(view(tape_.nodes_[index + before].key), key);
+                if (by_key == 0) return false;
+                if (by_key < 0) break;
+                order[at] = before;
             }
-            sorting_[at] = {key, members_[m].index};
+            order[at] = child - index;
         }
         auto& node = tape_.nodes_[index];
-        node.size = static_cast<std::uint32_t>(sorting_.size());
-        node.members = static_cast<std::uint32_t>(tape_.order_.size());
+        node.size = count;
+        node.members = static_cast<std::uint32_t>(first);
         node.extent = static_cast<std::uint32_t>(tape_.nodes_.size()) - index;
-        for (const auto& member : sorting_) tape_.order_.push_back(member.second - index);
         if (objects_ != nullptr) objects_->push_back(index);
-        members_.resize(first_member);
         return true;
     }
 
