@@ -17,6 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace engine {
 
 using Kind = JsonValue::Kind;
@@ -33,6 +37,18 @@ constexpr auto plain_characters = [] {
 
 /// Below this size a document is read on one thread: starting a second one costs more than it saves.
 constexpr std::size_t split_threshold = 256 * 1024;
+
+/// Whether this process may run on two processors or more; on one, a second thread only takes turns.
+bool two_processors() {
+    static const bool two = [] {
+#if defined(__linux__)
+        cpu_set_t allowed;
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed) >= 2;
+#endif
+        return std::thread::hardware_concurrency() >= 2;
+    }();
+    return two;
+}
 
 /// Where a large document's second half probably starts: the first array element after the middle
 /// that opens an object at the start of a line (data tools write big arrays one record a line).
@@ -579,7 +595,8 @@ private:
 };
 
 std::optional<JsonTape> JsonTape::read(std::string& text, int max_depth) {
-    return read_parts(text, max_depth, text.size() >= split_threshold ? guess_split(text) : 0, false);
+    const bool split = text.size() >= split_threshold && two_processors();
+    return read_parts(text, max_depth, split ? guess_split(text) : 0, false);
 }
 
 std::optional<JsonTape> JsonTape::read_split(std::string& text, int max_depth, std::size_t split) {
