@@ -49,6 +49,10 @@ public:
     [[nodiscard]] JsonValue first_child() const;
     /// The value after this one in its array or object (document order).
     [[nodiscard]] JsonValue next_sibling() const;
+    /// The key this value has in its object; empty for an array element or the top level. With
+    /// first_child and next_sibling, an object's members are walked in document order without
+    /// the key-order table.
+    [[nodiscard]] std::string_view own_key() const;
 
     /// Member `i` of an object in key order; requires i < size().
     [[nodiscard]] std::string_view key(std::size_t i) const;
@@ -172,5 +176,7 @@ inline JsonValue JsonValue::member(std::size_t i) const {
 }
 
 inline std::string_view JsonValue::key(std::size_t i) const { return tape_->view(tape_->nodes_[member(i).index_].key); }
+
+inline std::string_view JsonValue::own_key() const { return tape_->view(tape_->nodes_[index_].key); }
 
 }  // namespace engine

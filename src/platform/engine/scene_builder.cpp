@@ -64,14 +64,15 @@ bool same(std::string_view a, std::string_view b) { return a.size() == b.size() 
 /// The members of an object record, found in one pass; empty where absent.
 struct ObjectRecord {
     std::optional<JsonValue> id, name, tag, active, parent, position, rotation, scale, components, prefab;
-    std::optional<std::string_view> unknown;  // the first key that is none of these
+    std::optional<std::string_view> unknown;  // the first key in key order that is none of these
 
     explicit ObjectRecord(JsonValue rec) {
-        for (std::size_t i = 0; i < rec.size(); ++i) {
-            const std::string_view key = rec.key(i);
+        JsonValue member = rec.first_child();
+        for (std::size_t i = 0; i < rec.size(); ++i, member = member.next_sibling()) {
+            const std::string_view key = member.own_key();
             if (const auto slot = member_named(key))
-                this->*slot = rec.member(i);
-            else if (!unknown)
+                this->*slot = member;
+            else if (!unknown || key < *unknown)
                 unknown = key;
         }
     }
@@ -448,19 +449,21 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
     JsonValue crec = comps.first_child();
     for (std::size_t c_index = 0; c_index < comps.size(); ++c_index, crec = crec.next_sibling()) {
         std::optional<JsonValue> type_value, enabled, fields;
-        std::optional<std::string_view> unknown;
-        if (crec.is_object())
-            for (std::size_t i = 0; i < crec.size(); ++i) {
-                const std::string_view key = crec.key(i);
+        std::optional<std::string_view> unknown;  // the first in key order
+        if (crec.is_object()) {
+            JsonValue member = crec.first_child();
+            for (std::size_t i = 0; i < crec.size(); ++i, member = member.next_sibling()) {
+                const std::string_view key = member.own_key();
                 if (is(key, "type"))
-                    type_value = crec.member(i);
+                    type_value = member;
                 else if (is(key, "enabled"))
-                    enabled = crec.member(i);
+                    enabled = member;
                 else if (is(key, "fields"))
-                    fields = crec.member(i);
-                else if (!unknown)
+                    fields = member;
+                else if (!unknown || key < *unknown)
                     unknown = key;
             }
+        }
         if (!type_value || !type_value->is_string()) {
             s.fault(where(), "a component needs a text \"type\"");
             continue;

@@ -19,6 +19,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
+#include "platform/engine/strict_json.h"
 #include "probe.h"
 #include "support/temp_assets.h"
 
@@ -181,6 +182,23 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"UnknownObjectKey", [](json& b) { b["colour"] = "red"; }, {"object 'Box'", "colour"}},
         FaultCase{"DuplicateId", [](json& b) { b["id"] = "first"; }, {"object 'Box'", "duplicate", "first"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file's keys come in any order; the message names the first unknown one in key order, for
+// records and components alike, as it does for data made in code.
+TEST_F(SceneBuild, AFilesFirstUnknownKeyInKeyOrderIsNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"objects": [{"zeta": 1, "id": "a", "beta": 2}]})", "unknown key 'beta'"},
+        {R"({"objects": [{"id": "a", "components": [{"zeta": 1, "type": "Probe", "beta": 2}]}]})", "unknown key 'beta'"},
+    };
+    for (const auto& [text, named] : cases) {
+        engine::log().clear();
+        const auto tape = std::make_shared<const engine::JsonTape>(engine::strict_json::read_tape(text, "keys.json"));
+        EXPECT_FALSE(world.scenes().load_data({"Keys", "keys.json", {}, tape})) << text;
+        const Lines errs = errors();
+        ASSERT_EQ(errs.size(), 1u) << text;
+        EXPECT_NE(errs[0].find(named), std::string::npos) << errs[0];
+    }
+}
 
 TEST(SceneFile, MalformedOrMissingJsonNamesTheFile) {
     const fs::path dir = fs::temp_directory_path() / ("trainsim-parse-" + std::to_string(::getpid()));
