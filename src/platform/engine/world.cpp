@@ -143,11 +143,14 @@ void World::on_active_changed(GameObject& root) {
         subtree.push_back(o->ref());
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
+    // One list reused for every object's components (a level switched off is thousands of
+    // objects); a copy still, as hooks may add or remove components.
+    std::vector<std::shared_ptr<Component>> comps;
     for (auto& ref : subtree) {
         GameObject* o = ref.get();
         if (!o) continue;
         if (!o->active_in_hierarchy()) scheduler_->stop_object(*o);
-        auto comps = o->components_;
+        comps.assign(o->components_.begin(), o->components_.end());
         for (auto& c : comps) refresh(*c);
     }
 }
