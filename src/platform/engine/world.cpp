@@ -386,8 +386,6 @@ std::vector<GameObject*> World::roots() const {
 void World::rebuild_order() const {
     order_.clear();
     order_.reserve(objects_.size());
-    colliders_.clear();
-    bodies_.clear();
     roots_.clear();
     std::vector<GameObject*> stack;
     for (auto& o : objects_) {
@@ -398,17 +396,28 @@ void World::rebuild_order() const {
             GameObject* n = stack.back();
             stack.pop_back();
             order_.push_back(n);
-            for (auto& c : n->components_) {
-                const PhysicsRole role = physics_role(*c);
-                if (role == PhysicsRole::collider)
-                    colliders_.push_back(static_cast<Collider*>(c.get()));
-                else if (role == PhysicsRole::body)
-                    bodies_.push_back(static_cast<Rigidbody*>(c.get()));
-            }
             for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
         }
     }
     order_dirty_ = false;
+    physics_lists_dirty_ = true;
+}
+
+// Apart from the order: finds rebuild the order after every change, and only the physics needs
+// every component looked at.
+void World::rebuild_physics_lists() const {
+    const auto& all = order();
+    colliders_.clear();
+    bodies_.clear();
+    for (GameObject* n : all)
+        for (auto& c : n->components_) {
+            const PhysicsRole role = physics_role(*c);
+            if (role == PhysicsRole::collider)
+                colliders_.push_back(static_cast<Collider*>(c.get()));
+            else if (role == PhysicsRole::body)
+                bodies_.push_back(static_cast<Rigidbody*>(c.get()));
+        }
+    physics_lists_dirty_ = false;
 }
 
 const std::vector<GameObject*>& World::order() const {
@@ -419,12 +428,12 @@ const std::vector<GameObject*>& World::order() const {
 std::vector<GameObject*> World::scene_order() const { return order(); }
 
 const std::vector<Collider*>& World::colliders() const {
-    if (order_dirty_) rebuild_order();
+    if (order_dirty_ || physics_lists_dirty_) rebuild_physics_lists();
     return colliders_;
 }
 
 const std::vector<Rigidbody*>& World::rigidbodies() const {
-    if (order_dirty_) rebuild_order();
+    if (order_dirty_ || physics_lists_dirty_) rebuild_physics_lists();
     return bodies_;
 }
 
