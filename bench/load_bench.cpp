@@ -8,6 +8,7 @@
 
 #include "app/register_all.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/strict_json.h"
 #include "platform/engine/world.h"
@@ -40,7 +41,28 @@ void BM_LevelSceneParse(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 
+// The build alone, from a document parsed once: staging the objects and adopting them into the
+// world (the rest of the load).
+void BM_LevelSceneBuild(benchmark::State& state) {
+    engine::log().set_terminal(false);
+    app::register_all();
+    engine::World world;
+    const auto data = engine::parse_scene_file(engine::AssetDatabase::default_root() / "scenes" / "Level.json", "Level");
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.clear_scene();
+        world.flush_destroyed();
+        engine::log().clear();
+        state.ResumeTiming();
+        if (!world.scenes().load_data(data)) {
+            state.SkipWithError("the level scene failed to build");
+            return;
+        }
+    }
+}
+
 BENCHMARK(BM_LevelSceneParse)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
+BENCHMARK(BM_LevelSceneBuild)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
 BENCHMARK(BM_LevelSceneLoad)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
 
 }  // namespace

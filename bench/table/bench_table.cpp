@@ -118,6 +118,8 @@ int print_table(int argc, char** argv) {
         {"  the same in one process, frames only", results.get("BM_AutopilotAllLevels", "simulated_s_per_real_s"), "×", "", {}},
         {"level scene load, parse + build", results.get("BM_LevelSceneLoad", "time", "ms"), "ms", "≤ 10 ms",
          [](double v) { return v <= 10; }},
+        {"  of it the parse", results.get("BM_LevelSceneParse", "time", "ms"), "ms", "", {}},
+        {"  of it the build from the parsed document", results.get("BM_LevelSceneBuild", "time", "ms"), "ms", "", {}},
         {"level start as a whole process minus a tiny scene",
          difference(results.get("BM_LevelStartProcess", "time", "ms"), results.get("BM_TinySceneStartProcess", "time", "ms"), 1), "ms",
          "≤ 20 ms", [](double v) { return v <= 20; }},

@@ -24,6 +24,19 @@ struct FieldCodec<AnimatorState> {
     static void write(const AnimatorState& v, nlohmann::json& out, SaveContext& ctx);
 };
 
+/// The same read straight from a tape when the state has both keys and nothing else.
+template <>
+struct PlainCodec<AnimatorState> {
+    static bool read(AnimatorState& v, JsonValue j, LoadContext&) {
+        // Members come in key order: "length", then "parameter".
+        if (!j.is_object() || j.size() != 2 || j.key(0) != "length" || j.key(1) != "parameter" || !j.member(1).is_string()) return false;
+        float length = 0;
+        if (!plain_number(j.member(0), length)) return false;
+        v = {std::string(j.member(1).text()), length};
+        return true;
+    }
+};
+
 class Animator : public Component {
 public:
     float default_length = 1;

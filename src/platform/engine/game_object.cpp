@@ -62,7 +62,7 @@ std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + 
 Ref<Component> GameObject::add_component(std::string_view type_name) {
     const ComponentType* type = types().find(type_name);
     if (!type || !type->create) return {};
-    auto created = type->create();
+    auto created = world_.make_component(*type);
     created->type_ = type;
     attach(created);
     return Ref<Component>(created);

@@ -1,9 +1,16 @@
 #include "platform/engine/json_tape.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -12,50 +19,216 @@ namespace engine {
 using Kind = JsonValue::Kind;
 using nlohmann::json;
 
+namespace {
+
+/// Characters a string holds as they are: printable ASCII but the quote and the backslash.
+constexpr auto plain_characters = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
+/// Below this size a document is read on one thread: starting a second one costs more than it saves.
+constexpr std::size_t split_threshold = 256 * 1024;
+
+/// Where a large document's second half probably starts: the first array element after the middle
+/// that opens an object at the start of a line (data tools write big arrays one record a line).
+/// 0 when there is none. The reader checks the guess.
+std::size_t guess_split(std::string_view text) {
+    const std::size_t at = text.find(",\n{", text.size() / 2);
+    return at == std::string_view::npos ? 0 : at + 2;
+}
+
+}  // namespace
+
 /// Reads text into a tape, giving up (false) at anything outside the plain subset; the text is
-/// only walked by index, since decoded texts go to a buffer of their own.
+/// only walked by index, since decoded texts go to a buffer of their own. The text ends in a NUL
+/// (as every std::string does), which no token accepts, so the end needs no check of its own.
 class TapeReader {
 public:
-    TapeReader(JsonTape& tape, int max_depth) : tape_(tape), at_(tape.text_.data()), end_(at_ + tape.text_.size()), max_depth_(max_depth) {}
+    /// Reads into `tape` the text [at, end) of a document that starts at `text`; spans count from `text`.
+    TapeReader(JsonTape& tape, const char* text, const char* at, const char* end, int max_depth)
+        : tape_(tape), text_(text), at_(at), end_(end), max_depth_(max_depth) {}
+    TapeReader(const TapeReader&) = delete;
+    TapeReader& operator=(const TapeReader&) = delete;
+    ~TapeReader() { drop_tail(); }
 
-    bool read() {
-        if (tape_.text_.size() >= JsonTape::decoded_bit) return false;
+    /// The whole document; from a `split` > 0, the rest is read meanwhile on a second thread, and
+    /// taken when the first one meets an array element exactly there, if that thread has begun by
+    /// then or the reader is `patient`.
+    bool read(std::size_t split, bool patient) {
+        patient_ = patient;
+        if (static_cast<std::size_t>(end_ - text_) >= JsonTape::decoded_bit) return false;
         // Every value takes two characters or more; pages of the reserve that no value reaches are
         // never touched, so a generous reserve costs address space only and saves the regrowth.
-        tape_.nodes_.reserve(tape_.text_.size() / 2 + 16);
-        if (!value({}, 1)) return false;
-        skip_space();
-        return at_ == end_;
+        tape_.nodes_.reserve(static_cast<std::size_t>(end_ - at_) / 2 + 16);
+        if (split > 0 && split < static_cast<std::size_t>(end_ - text_)) start_tail(text_ + split);
+        const bool read = value({}, 1) && (skip_space(), at_ == end_);
+        drop_tail();
+        return read;
     }
 
 private:
+    /// The rest of a document after a guessed array element boundary, read on a thread of its own
+    /// into a tape whose node, member and decoded indices count from 0. The thread shares it; one
+    /// that has not begun by the time the first thread reaches its part is not waited for.
+    struct Tail {
+        enum State : int { waiting, reading, finished, abandoned };
+
+        alignas(64) JsonTape part;
+        const char* text = nullptr;
+        const char* from = nullptr;
+        const char* end = nullptr;
+        int max_depth = 0;
+        const char* past = nullptr;  // past the array's closing bracket
+        std::uint32_t count = 0;     // elements
+        int deepest = 0;             // nesting below the array, 0 when no element nests
+        bool read = false;
+        std::vector<std::uint32_t> objects;  // the part's object nodes, whose member order moves
+        std::atomic<bool> stop{false};
+        std::atomic<int> state{waiting};
+
+        void run() {
+            int expected = waiting;
+            if (!state.compare_exchange_strong(expected, reading, std::memory_order_acq_rel)) return;
+            try {
+                TapeReader reader(part, text, from, end, max_depth);
+                reader.stop_ = &stop;
+                reader.objects_ = &objects;
+                read = reader.elements(count);
+                past = reader.at_;
+                deepest = reader.deepest_;
+            } catch (const std::bad_alloc&) {
+                read = false;
+            }
+            state.store(finished, std::memory_order_release);
+            state.notify_one();
+        }
+
+        /// True once the part is read, waiting for the thread if it is under way; false when the
+        /// thread had not begun, and now never will. A `patient` caller waits for it to begin too.
+        bool finish(bool patient) {
+            int now = waiting;
+            if (!patient && state.compare_exchange_strong(now, abandoned, std::memory_order_acq_rel)) return false;
+            for (now = state.load(std::memory_order_acquire); now == waiting || now == reading; now = state.load(std::memory_order_acquire))
+                state.wait(now, std::memory_order_acquire);
+            return now == finished;
+        }
+    };
+
+    struct Member {
+        std::uint32_t index;
+        JsonTape::Span key;
+    };
+
     JsonTape& tape_;
+    const char* text_;
     const char* at_;
     const char* end_;
     int max_depth_;
-    std::vector<std::uint32_t> members_;  // the member indices of the objects being read, innermost last
+    int deepest_ = 0;
+    bool patient_ = false;
+    const std::atomic<bool>* stop_ = nullptr;        // a tail's: the first thread needs it no more
+    std::vector<std::uint32_t>* objects_ = nullptr;  // a tail's: where its objects are noted
+    std::shared_ptr<Tail> tail_;
+    const char* tail_from_ = nullptr;  // a copy: the tail's own line is the other thread's to write
+    std::vector<Member> members_;  // the members of the objects being read, innermost last
+    std::vector<std::pair<std::string_view, std::uint32_t>> sorting_;
+
+    void start_tail(const char* from) {
+        auto tail = std::make_shared<Tail>();
+        tail->text = text_;
+        tail->from = from;
+        tail->end = end_;
+        tail->max_depth = max_depth_;
+        // Reserved here, not on the tail's thread: memory that thread's allocator hands out is
+        // given back to the system when the tape goes, and each read would fault it in anew.
+        tail->part.nodes_.reserve(static_cast<std::size_t>(end_ - from) / 2 + 16);
+        tail->part.order_.reserve(static_cast<std::size_t>(end_ - from) / 8);
+        tail->objects.reserve(static_cast<std::size_t>(end_ - from) / 32);
+        try {
+            std::thread([tail] { tail->run(); }).detach();
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: one reads it all
+        }
+        tail_ = std::move(tail);
+        tail_from_ = from;
+    }
+
+    /// Stops the tail and waits for it if it is under way, as it reads the text.
+    void drop_tail() {
+        if (!tail_) return;
+        tail_->stop.store(true, std::memory_order_relaxed);
+        tail_->finish(false);
+        tail_.reset();
+        tail_from_ = nullptr;
+    }
+
+    /// Array elements up to and past the closing bracket, as the tail of a split read.
+    bool elements(std::uint32_t& count) {
+        for (;;) {
+            if (stop_->load(std::memory_order_relaxed) || !value({}, 1)) return false;
+            ++count;
+            skip_space();
+            if (*at_ == ']') {
+                ++at_;
+                return true;
+            }
+            if (*at_++ != ',') return false;
+        }
+    }
+
+    /// At an element of the array `index` (at depth `depth`, `count` elements so far) exactly where
+    /// the tail starts: appends the tail's nodes and closes the array. False leaves the reading here.
+    bool adopt_tail(std::uint32_t index, std::uint32_t count, int depth) {
+        Tail& tail = *tail_;
+        if (!tail.finish(patient_)) return false;
+        JsonTape& part = tail.part;
+        if (!tail.read || (tail.deepest > 0 && depth + tail.deepest >= max_depth_) ||
+            tape_.decoded_.size() + part.decoded_.size() >= JsonTape::decoded_bit)
+            return false;
+        const auto order_base = static_cast<std::uint32_t>(tape_.order_.size());
+        const auto node_base = tape_.nodes_.size();
+        tape_.nodes_.insert(tape_.nodes_.end(), part.nodes_.begin(), part.nodes_.end());
+        for (const std::uint32_t object : tail.objects) tape_.nodes_[node_base + object].members += order_base;
+        if (!part.decoded_.empty()) {
+            const auto decoded_base = static_cast<std::uint32_t>(tape_.decoded_.size());
+            const auto rebase = [decoded_base](JsonTape::Span& s) {
+                if ((s.length & JsonTape::decoded_bit) != 0) s.at += decoded_base;
+            };
+            for (auto node = tape_.nodes_.begin() + static_cast<std::ptrdiff_t>(node_base); node != tape_.nodes_.end(); ++node) {
+                rebase(node->key);
+                if (node->kind == Kind::string) rebase(node->string);
+            }
+            tape_.decoded_ += part.decoded_;
+        }
+        tape_.order_.insert(tape_.order_.end(), part.order_.begin(), part.order_.end());
+        at_ = tail.past;
+        auto& node = tape_.nodes_[index];
+        node.size = count + tail.count;
+        node.extent = static_cast<std::uint32_t>(tape_.nodes_.size()) - index;
+        return true;
+    }
 
     void skip_space() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+        while (static_cast<unsigned char>(*at_) <= ' ' && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
     }
 
     JsonTape::Node& add(JsonTape::Span key, Kind kind) {
         auto& node = tape_.nodes_.emplace_back();
         node.kind = kind;
         node.key = key;
-        node.end = static_cast<std::uint32_t>(tape_.nodes_.size());
         return node;
     }
 
     bool value(JsonTape::Span key, int depth) {
         skip_space();
-        if (at_ == end_) return false;
         switch (*at_) {
             case '{': return object(key, depth);
             case '[': return array(key, depth);
             case '"': {
-                JsonTape::Span s;
-                if (!string(s)) return false;
+                const JsonTape::Span s = string();
+                if (s.length == no_string) return false;
                 add(key, Kind::string).string = s;
                 return true;
             }
@@ -73,28 +246,34 @@ private:
         return true;
     }
 
-    bool object(JsonTape::Span key, int depth) {
+    bool open(int depth) {
         if (depth >= max_depth_) return false;
+        deepest_ = std::max(deepest_, depth);
         ++at_;
+        return true;
+    }
+
+    bool object(JsonTape::Span key, int depth) {
+        if (!open(depth)) return false;
         const auto index = static_cast<std::uint32_t>(tape_.nodes_.size());
         add(key, Kind::object);
         const std::size_t first_member = members_.size();
         skip_space();
-        if (at_ != end_ && *at_ == '}') {
+        if (*at_ == '}') {
             ++at_;
             return close_object(index, first_member);
         }
         for (;;) {
             skip_space();
-            JsonTape::Span member_key;
-            if (at_ == end_ || *at_ != '"' || !string(member_key)) return false;
+            if (*at_ != '"') return false;
+            const JsonTape::Span member_key = string();
+            if (member_key.length == no_string) return false;
             skip_space();
-            if (at_ == end_ || *at_ != ':') return false;
+            if (*at_ != ':') return false;
             ++at_;
-            members_.push_back(static_cast<std::uint32_t>(tape_.nodes_.size()));
+            members_.push_back({static_cast<std::uint32_t>(tape_.nodes_.size()), member_key});
             if (!value(member_key, depth + 1)) return false;
             skip_space();
-            if (at_ == end_) return false;
             if (*at_ == '}') {
                 ++at_;
                 return close_object(index, first_member);
@@ -103,66 +282,92 @@ private:
         }
     }
 
-    /// Files the object's members in key order; a key met twice gives up.
+    [[nodiscard]] std::string_view view(JsonTape::Span s) const {
+        const char* buffer = (s.length & JsonTape::decoded_bit) != 0 ? tape_.decoded_.data() : text_;
+        return {buffer + s.at, s.length & ~JsonTape::decoded_bit};
+    }
+
+    /// As std::string_view::compare, deciding most keys by their first character without a call.
+    static int compare_keys(std::string_view a, std::string_view b) {
+        if (!a.empty() && !b.empty() && a[0] != b[0]) return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]) ? -1 : 1;
+        return a.compare(b);
+    }
+
+    /// Files the object's members in key order; a key met twice gives up. Data files mostly list an
+    /// object's few members in an order of their own, so an insertion sort, which meets a duplicate
+    /// as it goes.
     bool close_object(std::uint32_t index, std::size_t first_member) {
-        const auto first = members_.begin() + static_cast<std::ptrdiff_t>(first_member);
-        const auto by_key = [this](std::uint32_t a, std::uint32_t b) {
-            return tape_.view(tape_.nodes_[a].key) < tape_.view(tape_.nodes_[b].key);
-        };
-        std::sort(first, members_.end(), by_key);
-        const auto same_key = [this](std::uint32_t a, std::uint32_t b) {
-            return tape_.view(tape_.nodes_[a].key) == tape_.view(tape_.nodes_[b].key);
-        };
-        if (std::adjacent_find(first, members_.end(), same_key) != members_.end()) return false;
+        sorting_.clear();
+        for (std::size_t m = first_member; m < members_.size(); ++m) {
+            const std::string_view key = view(members_[m].key);
+            std::size_t at = sorting_.size();
+            sorting_.emplace_back();
+            for (; at > 0; --at) {
+                const int order = compare_keys(sorting_[at - 1].first, key);
+                if (order == 0) return false;
+                if (order < 0) break;
+                sorting_[at] = sorting_[at - 1];
+            }
+            sorting_[at] = {key, members_[m].index};
+        }
         auto& node = tape_.nodes_[index];
-        node.size = static_cast<std::uint32_t>(members_.end() - first);
+        node.size = static_cast<std::uint32_t>(sorting_.size());
         node.members = static_cast<std::uint32_t>(tape_.order_.size());
-        node.end = static_cast<std::uint32_t>(tape_.nodes_.size());
-        tape_.order_.insert(tape_.order_.end(), first, members_.end());
-        members_.erase(first, members_.end());
+        node.extent = static_cast<std::uint32_t>(tape_.nodes_.size()) - index;
+        for (const auto& member : sorting_) tape_.order_.push_back(member.second - index);
+        if (objects_ != nullptr) objects_->push_back(index);
+        members_.resize(first_member);
         return true;
     }
 
     bool array(JsonTape::Span key, int depth) {
-        if (depth >= max_depth_) return false;
-        ++at_;
+        if (!open(depth)) return false;
         const auto index = static_cast<std::uint32_t>(tape_.nodes_.size());
         add(key, Kind::array);
         std::uint32_t count = 0;
         skip_space();
-        if (at_ != end_ && *at_ == ']') {
+        if (*at_ == ']') {
             ++at_;
-            tape_.nodes_[index].end = static_cast<std::uint32_t>(tape_.nodes_.size());
             return true;
         }
         for (;;) {
+            if (tail_from_ != nullptr) {
+                skip_space();
+                if (at_ == tail_from_ && adopt_tail(index, count, depth)) return true;
+                if (at_ >= tail_from_) drop_tail();  // the guess was wrong: one thread reads on
+            }
             if (!value({}, depth + 1)) return false;
             ++count;
             skip_space();
-            if (at_ == end_) return false;
             if (*at_ == ']') {
                 ++at_;
                 auto& node = tape_.nodes_[index];
                 node.size = count;
-                node.end = static_cast<std::uint32_t>(tape_.nodes_.size());
+                node.extent = static_cast<std::uint32_t>(tape_.nodes_.size()) - index;
                 return true;
             }
             if (*at_++ != ',') return false;
         }
     }
 
-    /// A string of printable ASCII with the one-letter escapes; `at_` is on the opening quote. Without
-    /// escapes the span is of the text itself.
-    bool string(JsonTape::Span& out) {
+    void scan_plain() {
+        while (plain_characters[static_cast<unsigned char>(*at_)]) ++at_;
+    }
+
+    /// A span's length that no text reaches (texts are shorter than the decoded bit): no string.
+    static constexpr std::uint32_t no_string = 0xffffffffu;
+
+    /// A string of printable ASCII with the one-letter escapes, or a length of `no_string`; `at_` is on
+    /// the opening quote. Without escapes the span is of the text itself. (The span comes back by value:
+    /// written through a reference it went to memory and back for every key.)
+    JsonTape::Span string() {
+        constexpr JsonTape::Span refused{0, no_string};
         const char* run = ++at_;
-        while (at_ != end_ && *at_ != '"' && *at_ != '\\' && static_cast<unsigned char>(*at_) >= 0x20 &&
-               static_cast<unsigned char>(*at_) < 0x80)
-            ++at_;
-        if (at_ == end_) return false;
+        scan_plain();
         if (*at_ == '"') {
-            out = {static_cast<std::uint32_t>(run - tape_.text_.data()), static_cast<std::uint32_t>(at_ - run)};
+            const JsonTape::Span out{static_cast<std::uint32_t>(run - text_), static_cast<std::uint32_t>(at_ - run)};
             ++at_;
-            return true;
+            return out;
         }
         std::string& decoded = tape_.decoded_;
         const std::size_t start = decoded.size();
@@ -170,11 +375,10 @@ private:
             decoded.append(run, at_);
             if (*at_ == '"') {
                 ++at_;
-                if (decoded.size() >= JsonTape::decoded_bit) return false;
-                out = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(decoded.size() - start) | JsonTape::decoded_bit};
-                return true;
+                if (decoded.size() >= JsonTape::decoded_bit) return refused;
+                return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(decoded.size() - start) | JsonTape::decoded_bit};
             }
-            if (*at_ != '\\' || end_ - at_ < 2) return false;
+            if (*at_ != '\\') return refused;
             char c = 0;
             switch (at_[1]) {
                 case '"': c = '"'; break;
@@ -185,31 +389,23 @@ private:
                 case 'n': c = '\n'; break;
                 case 'r': c = '\r'; break;
                 case 't': c = '\t'; break;
-                default: return false;  // \u and anything else
+                default: return refused;  // \u and anything else
             }
             decoded += c;
             at_ += 2;
             run = at_;
-            while (at_ != end_ && *at_ != '"' && *at_ != '\\' && static_cast<unsigned char>(*at_) >= 0x20 &&
-                   static_cast<unsigned char>(*at_) < 0x80)
-                ++at_;
-            if (at_ == end_) return false;
+            scan_plain();
         }
     }
 
     static bool digit(char c) { return c >= '0' && c <= '9'; }
 
-    /// The decimal DIGITS.FRACTION times ten to `exponent` when a double holds the digits and the
-    /// power of ten exactly: then one multiplication or division rounds as a full reader would.
-    /// False for every other number (more than 15 digits, a power beyond 10^22).
-    static bool exact_decimal(std::string_view whole, std::string_view fraction, long exponent, double& out) {
+    /// The decimal MANTISSA times ten to `power` when a double holds the mantissa (15 digits at most)
+    /// and the power of ten exactly: then one multiplication or division rounds as a full reader
+    /// would. False for a power beyond 10^22.
+    static bool exact_decimal(std::uint64_t mantissa, long power, double& out) {
         static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        if (whole.size() + fraction.size() > 15) return false;
-        std::int64_t mantissa = 0;
-        for (const char d : whole) mantissa = mantissa * 10 + (d - '0');
-        for (const char d : fraction) mantissa = mantissa * 10 + (d - '0');
-        const long power = exponent - static_cast<long>(fraction.size());
         if (power < -22 || power > 22) return false;
         const auto m = static_cast<double>(mantissa);
         out = power < 0 ? m / powers[-power] : m * powers[power];
@@ -219,53 +415,56 @@ private:
     /// JSON's number grammar; integers of up to 18 digits are exact, the rest goes to the full reader.
     bool number(JsonTape::Span key) {
         const char* first = at_;
-        const bool negative = at_ != end_ && *at_ == '-';
+        const bool negative = *at_ == '-';
         if (negative) ++at_;
-        if (at_ == end_ || !digit(*at_)) return false;
+        if (!digit(*at_)) return false;
+        // The digits, whole and fraction, as one integer; it is only used while it has 18 at most.
+        std::uint64_t mantissa = 0;
         const char* digits = at_;
         if (*at_ == '0')
             ++at_;
         else
-            while (at_ != end_ && digit(*at_)) ++at_;
-        const std::string_view whole(digits, static_cast<std::size_t>(at_ - digits));
-        std::string_view fraction;
-        long exponent = 0;
-        bool integral = true;
-        bool exponent_fits = true;
-        if (at_ != end_ && *at_ == '.') {
-            integral = false;
-            ++at_;
-            if (at_ == end_ || !digit(*at_)) return false;
-            const char* fraction_first = at_;
-            while (at_ != end_ && digit(*at_)) ++at_;
-            fraction = {fraction_first, static_cast<std::size_t>(at_ - fraction_first)};
+            for (; digit(*at_); ++at_) mantissa = mantissa * 10 + static_cast<unsigned>(*at_ - '0');
+        const auto whole_digits = static_cast<std::size_t>(at_ - digits);
+        if (*at_ != '.' && *at_ != 'e' && *at_ != 'E') {
+            if (whole_digits > 18) return false;
+            if (negative)
+                add(key, Kind::integer).integer = -static_cast<std::int64_t>(mantissa);
+            else
+                add(key, Kind::unsigned_integer).unsigned_integer = mantissa;
+            return true;
         }
-        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
-            integral = false;
+        std::size_t fraction_digits = 0;
+        if (*at_ == '.') {
             ++at_;
-            const bool down = at_ != end_ && *at_ == '-';
-            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
-            if (at_ == end_ || !digit(*at_)) return false;
+            if (!digit(*at_)) return false;
+            const char* fraction_first = at_;
+            for (; digit(*at_); ++at_) mantissa = mantissa * 10 + static_cast<unsigned>(*at_ - '0');
+            fraction_digits = static_cast<std::size_t>(at_ - fraction_first);
+        }
+        long exponent = 0;
+        bool exponent_fits = true;
+        if (*at_ == 'e' || *at_ == 'E') {
+            ++at_;
+            const bool down = *at_ == '-';
+            if (*at_ == '+' || *at_ == '-') ++at_;
+            if (!digit(*at_)) return false;
             const char* exponent_first = at_;
-            for (; at_ != end_ && digit(*at_); ++at_)
+            for (; digit(*at_); ++at_)
                 if (at_ - exponent_first < 5) exponent = exponent * 10 + (*at_ - '0');
             exponent_fits = at_ - exponent_first <= 5;
             if (down) exponent = -exponent;
         }
-        if (integral) {
-            if (at_ - digits > 18) return false;
-            std::int64_t v = 0;
-            for (const char* d = digits; d != at_; ++d) v = v * 10 + (*d - '0');
-            if (negative)
-                add(key, Kind::integer).integer = -v;
-            else
-                add(key, Kind::unsigned_integer).unsigned_integer = static_cast<std::uint64_t>(v);
-            return true;
-        }
         double v = 0;
-        if (exponent_fits && exact_decimal(whole, fraction, exponent, v)) {
-            add(key, Kind::floating).floating = negative ? -v : v;
-            return true;
+        if (exponent_fits && whole_digits + fraction_digits <= 15) {
+            long power = exponent - static_cast<long>(fraction_digits);
+            // Trailing zeros (12.0) leave the value as it is and spare the division.
+            if (mantissa == 0) power = 0;
+            for (; power < 0 && mantissa % 10 == 0; ++power) mantissa /= 10;
+            if (exact_decimal(mantissa, power, v)) {
+                add(key, Kind::floating).floating = negative ? -v : v;
+                return true;
+            }
         }
         const auto [end, ec] = std::from_chars(first, at_, v);
         if (ec != std::errc() || end != at_ || !std::isfinite(v)) return false;
@@ -316,7 +515,7 @@ public:
                 std::vector<std::uint32_t> members;
                 members.reserve(j.size());
                 for (const auto& [k, v] : j.items()) {  // already in key order
-                    members.push_back(static_cast<std::uint32_t>(tape_.nodes_.size()));
+                    members.push_back(static_cast<std::uint32_t>(tape_.nodes_.size()) - index);
                     value(v, text(k));
                 }
                 tape_.nodes_[index].members = static_cast<std::uint32_t>(tape_.order_.size());
@@ -325,7 +524,7 @@ public:
             }
             default: node.kind = Kind::null; break;
         }
-        tape_.nodes_[index].end = static_cast<std::uint32_t>(tape_.nodes_.size());
+        tape_.nodes_[index].extent = static_cast<std::uint32_t>(tape_.nodes_.size()) - index;
     }
 
 private:
@@ -339,9 +538,18 @@ private:
 };
 
 std::optional<JsonTape> JsonTape::read(std::string& text, int max_depth) {
+    return read_parts(text, max_depth, text.size() >= split_threshold ? guess_split(text) : 0, false);
+}
+
+std::optional<JsonTape> JsonTape::read_split(std::string& text, int max_depth, std::size_t split) {
+    return read_parts(text, max_depth, split, true);
+}
+
+std::optional<JsonTape> JsonTape::read_parts(std::string& text, int max_depth, std::size_t split, bool patient) {
     JsonTape tape;
     tape.text_ = std::move(text);
-    if (TapeReader(tape, max_depth).read()) return tape;
+    const char* first = tape.text_.data();
+    if (TapeReader(tape, first, first, first + tape.text_.size(), max_depth).read(split, patient)) return tape;
     text = std::move(tape.text_);
     return std::nullopt;
 }
@@ -350,6 +558,23 @@ JsonTape JsonTape::from_json(const json& document) {
     JsonTape tape;
     TapeConverter(tape).value(document, {});
     return tape;
+}
+
+bool JsonTape::operator==(const JsonTape& other) const {
+    const auto same_span = [](Span a, Span b) { return a.at == b.at && a.length == b.length; };
+    const auto same_node = [&same_span](const Node& a, const Node& b) {
+        if (a.kind != b.kind || a.boolean != b.boolean || a.size != b.size || a.extent != b.extent || !same_span(a.key, b.key)) return false;
+        switch (a.kind) {
+            case Kind::integer:
+            case Kind::unsigned_integer: return a.unsigned_integer == b.unsigned_integer;
+            case Kind::floating: return std::bit_cast<std::uint64_t>(a.floating) == std::bit_cast<std::uint64_t>(b.floating);
+            case Kind::string: return same_span(a.string, b.string);
+            case Kind::object: return a.members == b.members;
+            default: return true;
+        }
+    };
+    return text_ == other.text_ && decoded_ == other.decoded_ && order_ == other.order_ &&
+           std::equal(nodes_.begin(), nodes_.end(), other.nodes_.begin(), other.nodes_.end(), same_node);
 }
 
 JsonValue JsonValue::element(std::size_t i) const {
@@ -364,10 +589,10 @@ std::optional<JsonValue> JsonValue::find(std::string_view key) const {
     const auto first = tape_->order_.begin() + node.members;
     const auto last = first + node.size;
     const auto it = std::lower_bound(first, last, key, [this](std::uint32_t m, std::string_view k) {
-        return tape_->view(tape_->nodes_[m].key) < k;
+        return tape_->view(tape_->nodes_[index_ + m].key) < k;
     });
-    if (it == last || tape_->view(tape_->nodes_[*it].key) != key) return std::nullopt;
-    return JsonValue{tape_, *it};
+    if (it == last || tape_->view(tape_->nodes_[index_ + *it].key) != key) return std::nullopt;
+    return JsonValue{tape_, index_ + *it};
 }
 
 json JsonValue::to_json() const {

@@ -74,6 +74,11 @@ public:
     /// else gives std::nullopt, and the full reader decides (with its exact messages). The tape
     /// takes the text when it is made; otherwise `text` is left as it was.
     [[nodiscard]] static std::optional<JsonTape> read(std::string& text, int max_depth);
+    /// As read(), the text from byte `split` on read meanwhile on a second thread, and taken when it
+    /// proves to start an array element; 0 reads on one thread. The tape is the same either way.
+    /// (read() guesses the split of a large document, and reads on alone when no core is free to
+    /// begin the second thread by the time the first one gets there.)
+    [[nodiscard]] static std::optional<JsonTape> read_split(std::string& text, int max_depth, std::size_t split);
     /// The same document as a tape.
     [[nodiscard]] static JsonTape from_json(const nlohmann::json& document);
 
@@ -81,6 +86,9 @@ public:
     [[nodiscard]] bool empty() const { return nodes_.empty(); }
     /// The top-level value; requires !empty().
     [[nodiscard]] JsonValue root() const { return {this, 0}; }
+
+    /// The same text, nodes, member order and spans: the same document read the same way.
+    [[nodiscard]] bool operator==(const JsonTape& other) const;
 
 private:
     friend class JsonValue;
@@ -95,19 +103,21 @@ private:
         JsonValue::Kind kind = JsonValue::Kind::null;
         bool boolean = false;
         std::uint32_t size = 0;  // elements or members
-        std::uint32_t end = 0;   // the index past this value and everything in it
+        std::uint32_t extent = 1;  // nodes taken by this value and everything in it
         Span key{};              // a member of an object: its key
         union {
             std::int64_t integer;
             std::uint64_t unsigned_integer;
             double floating;
             Span string;
-            std::uint32_t members;  // an object: where its member indices, in key order, start in order_
+            std::uint32_t members;  // an object: where its members, in key order, start in order_
         };
         Node() : integer(0) {}
     };
 
     static constexpr std::uint32_t decoded_bit = 0x80000000u;
+
+    static std::optional<JsonTape> read_parts(std::string& text, int max_depth, std::size_t split, bool patient);
 
     [[nodiscard]] std::string_view view(Span s) const {
         const std::string& buffer = (s.length & decoded_bit) != 0 ? decoded_ : text_;
@@ -117,7 +127,9 @@ private:
     std::string text_;                  // the document as read
     std::string decoded_;               // texts with escapes, decoded
     std::vector<Node> nodes_;           // document order
-    std::vector<std::uint32_t> order_;  // per object, its members' node indices in key order
+    // Per object, its members in key order, each as its distance from the object's node. Counted
+    // from their object, these and the extents hold whichever part of the tape a value lands in.
+    std::vector<std::uint32_t> order_;
 };
 
 // The accessors are here, not in the source file: a scene's load calls them a million times.
@@ -153,9 +165,11 @@ inline std::size_t JsonValue::size() const {
 
 inline JsonValue JsonValue::first_child() const { return {tape_, index_ + 1}; }
 
-inline JsonValue JsonValue::next_sibling() const { return {tape_, tape_->nodes_[index_].end}; }
+inline JsonValue JsonValue::next_sibling() const { return {tape_, index_ + tape_->nodes_[index_].extent}; }
 
-inline JsonValue JsonValue::member(std::size_t i) const { return {tape_, tape_->order_[tape_->nodes_[index_].members + i]}; }
+inline JsonValue JsonValue::member(std::size_t i) const {
+    return {tape_, index_ + tape_->order_[tape_->nodes_[index_].members + i]};
+}
 
 inline std::string_view JsonValue::key(std::size_t i) const { return tape_->view(tape_->nodes_[member(i).index_].key); }
 

@@ -76,6 +76,17 @@ struct PlainCodec<std::string> {
 };
 
 template <>
+struct PlainCodec<Vector2> {
+    static bool read(Vector2& v, JsonValue j, LoadContext&) {
+        float x = 0, y = 0;
+        if (!j.is_array() || j.size() != 2 || !plain_number(j.first_child(), x) || !plain_number(j.first_child().next_sibling(), y))
+            return false;
+        v = {x, y};
+        return true;
+    }
+};
+
+template <>
 struct PlainCodec<Vector3> {
     static bool read(Vector3& v, JsonValue j, LoadContext&) {
         if (!j.is_array() || j.size() != 3) return false;
@@ -107,7 +118,18 @@ template <>
 struct PlainCodec<MaterialRef> {
     static bool read(MaterialRef& v, JsonValue j, LoadContext& ctx) {
         if (!j.is_string()) return false;
-        MaterialRef found = ctx.assets().material(std::string(j.text()));
+        MaterialRef found = ctx.assets().material(j.text());
+        if (!found) return false;
+        v = std::move(found);
+        return true;
+    }
+};
+
+template <>
+struct PlainCodec<ClipRef> {
+    static bool read(ClipRef& v, JsonValue j, LoadContext& ctx) {
+        if (!j.is_string()) return false;
+        ClipRef found = ctx.assets().clip(j.text());
         if (!found) return false;
         v = std::move(found);
         return true;

@@ -24,6 +24,7 @@
 
 #include "platform/engine/codec.h"
 #include "platform/engine/component.h"
+#include "platform/engine/object_arena.h"
 #include "platform/engine/plain_codec.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/value.h"
@@ -65,6 +66,8 @@ public:
     std::type_index type{typeid(void)};
     const ComponentType* base = nullptr;
     std::function<std::shared_ptr<Component>()> create;  // null for abstract types
+    /// The same in an arena; null where only `create` is given (stand-ins made in tests).
+    std::shared_ptr<Component> (*create_in)(ObjectArena&) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<RoutineInfo> routines;
@@ -257,7 +260,10 @@ private:
         type->name = std::move(name);
         type->type = std::type_index(typeid(T));
         if constexpr (!std::is_void_v<Base>) type->base = &get<Base>();
-        if constexpr (!std::is_abstract_v<T>) type->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        if constexpr (!std::is_abstract_v<T>) {
+            type->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+            type->create_in = [](ObjectArena& arena) { return std::static_pointer_cast<Component>(arena.make<T>()); };
+        }
         // Without an override, &T::update names Component's own.
         type->has_fixed_update = !std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>;
         type->has_update = !std::is_same_v<decltype(&T::update), void (Component::*)()>;

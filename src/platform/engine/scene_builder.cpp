@@ -1,9 +1,11 @@
 #include "platform/engine/scene_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/engine/log.h"
@@ -49,24 +52,48 @@ std::optional<std::string_view> unknown_key(JsonValue j, std::initializer_list<s
     return std::nullopt;
 }
 
+/// `key` is the word: a check the compiler turns into a few loads, where string_view's equality
+/// calls out to compare the bytes (a scene checks some hundred thousand keys).
+template <std::size_t N>
+bool is(std::string_view key, const char (&word)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
+}
+/// The same for two texts known only at run time: lengths first, then one call for the bytes.
+bool same(std::string_view a, std::string_view b) { return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0; }
+
 /// The members of an object record, found in one pass; empty where absent.
 struct ObjectRecord {
     std::optional<JsonValue> id, name, tag, active, parent, position, rotation, scale, components, prefab;
     std::optional<std::string_view> unknown;  // the first key that is none of these
 
     explicit ObjectRecord(JsonValue rec) {
-        static constexpr std::pair<std::string_view, std::optional<JsonValue> ObjectRecord::*> members[] = {
-            {"active", &ObjectRecord::active},     {"components", &ObjectRecord::components}, {"id", &ObjectRecord::id},
-            {"name", &ObjectRecord::name},         {"parent", &ObjectRecord::parent},         {"position", &ObjectRecord::position},
-            {"prefab", &ObjectRecord::prefab},     {"rotation", &ObjectRecord::rotation},     {"scale", &ObjectRecord::scale},
-            {"tag", &ObjectRecord::tag}};
         for (std::size_t i = 0; i < rec.size(); ++i) {
             const std::string_view key = rec.key(i);
-            const auto member = std::find_if(std::begin(members), std::end(members), [key](const auto& m) { return m.first == key; });
-            if (member != std::end(members))
-                this->*(member->second) = rec.member(i);
+            if (const auto slot = member_named(key))
+                this->*slot = rec.member(i);
             else if (!unknown)
                 unknown = key;
+        }
+    }
+
+private:
+    using Slot = std::optional<JsonValue> ObjectRecord::*;
+    /// The member a key fills, or null; by first letter, since every record has several keys.
+    static Slot member_named(std::string_view key) {
+        if (key.empty()) return nullptr;
+        switch (key[0]) {
+            case 'a': return is(key, "active") ? &ObjectRecord::active : nullptr;
+            case 'c': return is(key, "components") ? &ObjectRecord::components : nullptr;
+            case 'i': return is(key, "id") ? &ObjectRecord::id : nullptr;
+            case 'n': return is(key, "name") ? &ObjectRecord::name : nullptr;
+            case 'p':
+                if (is(key, "parent")) return &ObjectRecord::parent;
+                if (is(key, "position")) return &ObjectRecord::position;
+                return is(key, "prefab") ? &ObjectRecord::prefab : nullptr;
+            case 'r': return is(key, "rotation") ? &ObjectRecord::rotation : nullptr;
+            case 's': return is(key, "scale") ? &ObjectRecord::scale : nullptr;
+            case 't': return is(key, "tag") ? &ObjectRecord::tag : nullptr;
+            default: return nullptr;
         }
     }
 };
@@ -77,6 +104,27 @@ Vector3 read_vector3(JsonValue v, LoadContext& ctx) {
     return out;
 }
 
+/// A hash of a short text (an id, a type name), worked out in place: eight bytes at a time, mixed
+/// by multiplication, the low bits (which pick a slot) fed from the high ones.
+std::size_t text_hash(std::string_view text) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    std::uint64_t rest = 0;
+    for (std::size_t shift = 0; i < text.size(); ++i, shift += 8) rest |= std::uint64_t{static_cast<unsigned char>(text[i])} << shift;
+    h = (h ^ rest) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+struct TextHash {
+    std::size_t operator()(std::string_view text) const { return text_hash(text); }
+};
+
 /// Objects by id in one flat table (open addressing): a scene files thousands of ids and looks
 /// each up once or twice, and a node per id would cost more than the look-ups.
 class IdTable {
@@ -84,19 +132,20 @@ public:
     void reserve(std::size_t count) {
         if (count * 2 > slots_.size()) rehash(std::bit_ceil(count * 2));
     }
-    [[nodiscard]] GameObject* find(std::string_view id) const {
+    [[nodiscard]] static std::size_t hash(std::string_view id) { return text_hash(id); }
+    [[nodiscard]] GameObject* find(std::string_view id) const { return find(id, hash(id)); }
+    [[nodiscard]] GameObject* find(std::string_view id, std::size_t hash) const {
         if (slots_.empty()) return nullptr;
-        const std::size_t hash = std::hash<std::string_view>{}(id);
         for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const Slot& slot = slots_[i];
             if (!slot.object) return nullptr;
-            if (slot.hash == hash && slot.id == id) return slot.object;
+            if (slot.hash == hash && same(slot.id, id)) return slot.object;
         }
     }
     /// Files `object` (not null) under `id`, which must not be filed yet.
-    void insert(std::string_view id, GameObject* object) {
+    void insert(std::string_view id, std::size_t hash, GameObject* object) {
         if ((used_ + 1) * 2 > slots_.size()) rehash(std::max<std::size_t>(16, slots_.size() * 2));
-        place({std::hash<std::string_view>{}(id), id, object});
+        place({hash, id, object});
         ++used_;
     }
 
@@ -181,12 +230,12 @@ struct SceneBuilder::Staging : LoadContext {
             throw FieldError("the referenced object #" + std::to_string(number) + " does not exist");
         }
         const auto slash = id.find('/');
-        const std::string head = id.substr(0, slash);
+        const std::string_view head = std::string_view(id).substr(0, slash);
         GameObject* found = find_id(*scope, head);
-        if (!found) throw FieldError("dangling reference: no object with id '" + head + "'");
+        if (!found) throw FieldError("dangling reference: no object with id '" + std::string(head) + "'");
         if (slash == std::string::npos) return *found;
-        if (GameObject* child = found->find_child(id.substr(slash + 1))) return *child;
-        throw FieldError("dangling reference: object '" + head + "' has no child '" + id.substr(slash + 1) + "'");
+        if (GameObject* child = found->find_child(std::string_view(id).substr(slash + 1))) return *child;
+        throw FieldError("dangling reference: object '" + std::string(head) + "' has no child '" + id.substr(slash + 1) + "'");
     }
 
     GameObject& resolve(const json& reference) override {
@@ -205,11 +254,60 @@ struct SceneBuilder::Staging : LoadContext {
         return ids.find(in_scope + std::string(id));
     }
 
-    /// Files `object` under its id; the key is the id's own text in the scene's data.
-    void add_id(const std::string& in_scope, std::string_view id, GameObject* object) {
+    /// An object's id as the table files it: the id's own text in the scene's data, or kept
+    /// behind its prefab's scope; hashed once for the duplicate check and the filing.
+    struct IdKey {
+        std::string_view text;
+        std::size_t hash;
+    };
+    IdKey id_key(const std::string& in_scope, std::string_view id) {
         if (!in_scope.empty()) id = scoped_ids.emplace_back(in_scope + std::string(id));
-        ids.insert(id, object);
+        return {id, IdTable::hash(id)};
     }
+
+    /// The rotation of Euler angles, worked out once per distinct angles: a scene repeats a few
+    /// rotations thousands of times, and each takes six sines and cosines.
+    Quaternion rotation(Vector3 degrees) {
+        std::uint32_t bits[3];
+        static_assert(sizeof bits == sizeof degrees);
+        std::memcpy(bits, &degrees, sizeof bits);
+        const std::size_t slot = (bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du) >> 26;
+        KeptRotation& kept = rotations_[slot];
+        if (!kept.used || std::memcmp(kept.bits, bits, sizeof bits) != 0) kept = {true, {bits[0], bits[1], bits[2]}, Quaternion::euler(degrees)};
+        return kept.rotation;
+    }
+
+    /// A component type by name; the registry's look-up compares names along a tree.
+    const ComponentType* type_named(std::string_view name) {
+        const auto [it, added] = types_by_name_.try_emplace(name, nullptr);
+        if (added) it->second = types().find(name);
+        return it->second;
+    }
+
+    /// A type's fields sorted by name, each name as `ComponentType::field` finds it (the type's own
+    /// before its bases'), so that a component's fields, which come in key order, are found in one walk.
+    using NamedFields = std::vector<std::pair<std::string_view, const FieldInfo*>>;
+    const NamedFields& fields_of(const ComponentType& type) {
+        const auto [it, added] = fields_by_type_.try_emplace(&type);
+        if (added) {
+            NamedFields& named = it->second;
+            for (const ComponentType* t = &type; t; t = t->base)
+                for (const FieldInfo& f : t->fields)
+                    if (type.field(f.name) == &f) named.emplace_back(f.name, &f);
+            std::sort(named.begin(), named.end());
+        }
+        return it->second;
+    }
+
+private:
+    struct KeptRotation {
+        bool used = false;
+        std::uint32_t bits[3] = {};
+        Quaternion rotation;
+    };
+    std::array<KeptRotation, 64> rotations_{};
+    std::unordered_map<std::string_view, const ComponentType*, TextHash> types_by_name_;
+    std::unordered_map<const ComponentType*, NamedFields> fields_by_type_;
 };
 
 void SceneBuilder::stage_objects(Staging& s, JsonValue objects, const std::string& scope, int depth) {
@@ -239,7 +337,8 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
         s.fault(where(), "unknown key '" + std::string(*r.unknown) + "'");
         return;
     }
-    if (s.find_id(scope, id)) {
+    const Staging::IdKey key = s.id_key(scope, id);
+    if (s.ids.find(key.text, key.hash)) {
         s.fault(where(), "duplicate id '" + std::string(id) + "'");
         return;
     }
@@ -287,7 +386,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
         object = world_.make_staged(std::string(name));
         s.objects.push_back(object);
     }
-    s.add_id(scope, id, object.get());
+    s.ids.insert(key.text, key.hash, object.get());
 
     try {
         if (r.tag) {
@@ -316,7 +415,7 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
             if (k == 0)
                 t.local_position = v;
             else if (k == 1)
-                t.local_rotation = Quaternion::euler(v);
+                t.local_rotation = s.rotation(v);
             else
                 t.local_scale = v;
         } catch (const FieldError& e) {
@@ -353,11 +452,11 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
         if (crec.is_object())
             for (std::size_t i = 0; i < crec.size(); ++i) {
                 const std::string_view key = crec.key(i);
-                if (key == "type")
+                if (is(key, "type"))
                     type_value = crec.member(i);
-                else if (key == "enabled")
+                else if (is(key, "enabled"))
                     enabled = crec.member(i);
-                else if (key == "fields")
+                else if (is(key, "fields"))
                     fields = crec.member(i);
                 else if (!unknown)
                     unknown = key;
@@ -372,12 +471,12 @@ void SceneBuilder::stage_object(Staging& s, JsonValue rec, std::size_t index, co
             s.fault(cwhere(), "unknown key '" + std::string(*unknown) + "'");
             continue;
         }
-        const ComponentType* type = types().find(type_name);
+        const ComponentType* type = s.type_named(type_name);
         if (!type || !type->create) {
             s.fault(cwhere(), type ? "is abstract" : "unknown component type");
             continue;
         }
-        auto c = type->create();
+        auto c = world_.make_component(*type);
         c->type_ = type;
         if (enabled) {
             if (enabled->is_boolean())
@@ -401,9 +500,15 @@ void set_fields(auto& s) {
     for (auto& p : s.pending) {
         s.scope = p.scope;
         s.origin = p.origin;
+        // Both in key order: each key is found at or after the one before it, by equality alone
+        // (lengths first), which is cheaper than ordering names.
+        const auto& named = s.fields_of(p.component->type());
+        auto next = named.begin();
         for (std::size_t i = 0; i < p.fields.size(); ++i) {
             const std::string_view key = p.fields.key(i);
-            const FieldInfo* f = p.component->type().field(key);
+            const auto found = std::find_if(next, named.end(), [key](const auto& n) { return same(n.first, key); });
+            const FieldInfo* f = found != named.end() ? found->second : nullptr;
+            if (f) next = std::next(found);
             if (!f) {
                 s.fault(p.where() + ": field '" + std::string(key) + "'", "unknown field");
                 continue;

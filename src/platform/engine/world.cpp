@@ -168,10 +168,13 @@ Ref<GameObject> World::create_object(std::string name, GameObject* parent) {
     return o->ref();
 }
 
-std::shared_ptr<GameObject> World::make_staged(std::string name) { return std::make_shared<GameObject>(*this, std::move(name)); }
+std::shared_ptr<GameObject> World::make_staged(std::string name) { return arena_.make<GameObject>(*this, std::move(name)); }
+
+std::shared_ptr<Component> World::make_component(const ComponentType& type) { return type.create_in ? type.create_in(arena_) : type.create(); }
 
 void World::adopt(const std::vector<std::shared_ptr<GameObject>>& staged, GameObject* parent) {
     hierarchy_changed();
+    objects_.reserve(objects_.size() + staged.size());
     for (auto& o : staged) {
         if (!o->parent_ && parent) {
             o->transform().forget_placement();
@@ -184,8 +187,10 @@ void World::adopt(const std::vector<std::shared_ptr<GameObject>>& staged, GameOb
     }
     for (auto& o : staged) {
         if (!o->active_in_hierarchy()) continue;
-        auto comps = o->components_;
-        for (auto& c : comps) refresh(*c);
+        // By index, up to the components it came with: a hook may add components (which refresh
+        // themselves as they attach) or end the frame's removals early.
+        const std::size_t count = o->components_.size();
+        for (std::size_t i = 0; i < count && i < o->components_.size(); ++i) refresh(*o->components_[i]);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_queue.h"
+#include "platform/engine/object_arena.h"
 #include "platform/engine/random.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/time.h"
@@ -174,6 +175,8 @@ public:
     void adopt(const std::vector<std::shared_ptr<GameObject>>& staged, GameObject* parent);
     /// A new object that is not in the world yet (the scene builder fills it in).
     std::shared_ptr<GameObject> make_staged(std::string name);
+    /// A new component of `type` (which must have `create`), made where the world's objects are.
+    std::shared_ptr<Component> make_component(const ComponentType& type);
     /// Destroys every object that is not kept, at once (a scene change).
     void clear_scene();
     /// Runs the end-of-frame removal now.
@@ -219,6 +222,7 @@ private:
     Time time_;
     Random random_;
     std::unique_ptr<Recorder> recorder_;                  // behind a pointer: its events hold JSON values
+    ObjectArena arena_;  // where its objects and components are made
     std::vector<std::shared_ptr<GameObject>> objects_;    // creation order, world objects only
     std::vector<std::shared_ptr<Component>> components_;  // creation order
     std::vector<GameObject*> kept_;

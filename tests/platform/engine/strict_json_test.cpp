@@ -130,6 +130,77 @@ TEST(StrictJson, ATapeHoldsTheSameDocumentInKeyOrder) {
     EXPECT_EQ(a.find("k")->first_child().next_sibling().number(), 8);
 }
 
+// A large document's second half is read on a second thread from a guessed element boundary. Wherever
+// the guess falls (an element of the outer or of an inner array, inside a text, a number or a key, past
+// the end), the tape is the one-thread tape, escapes and member order included, and a refusal in either
+// half is still a refusal.
+TEST(StrictJson, ASplitReadGivesTheOneThreadTapeWhereverTheSplitFalls) {
+    const auto read = [](std::string text, std::size_t split, int max_depth) {
+        return engine::JsonTape::read_split(text, max_depth, split);
+    };
+    for (const std::string& text : std::vector<std::string>{
+             "{\"name\": \"L\", \"objects\": [\n{\"id\": \"a\", \"p\": [1, 2.5]},\n{\"z\": {}, \"id\": \"b\"},\n"
+             "{\"id\": \"c\\td\", \"k\": [[], [true, null]]},\n{\"id\": \"e\\\"f\", \"b\": -7}], \"render\": {\"fog\": false}}",
+             "[[1, 2, 3], [4, [5, 6]], \"x\\ny\", 0.75, -0.0, 12.50]",
+         }) {
+        const auto whole = read(text, 0, strict_json::max_depth);
+        ASSERT_TRUE(whole) << text;
+        for (std::size_t split = 1; split <= text.size() + 1; ++split) {
+            const auto parted = read(text, split, strict_json::max_depth);
+            ASSERT_TRUE(parted) << "split at " << split << " of " << text;
+            EXPECT_TRUE(*parted == *whole) << "split at " << split << " of " << text;
+        }
+    }
+    struct Refused {
+        std::string text;
+        int max_depth;
+    };
+    for (const Refused& refused : std::vector<Refused>{
+             {"[{\"a\": 1},\n{\"a\": 2, \"a\": 3},\n{\"a\": 4}]", strict_json::max_depth},  // a key twice, late
+             {"[{\"a\": tru},\n{\"a\": 2},\n{\"a\": 4}]", strict_json::max_depth},           // a fault, early
+             {"[1,\n2,\n3] 4", strict_json::max_depth},                                       // text after the end
+             {"[1,\n2,\n3", strict_json::max_depth},                                          // no end
+             // Nesting past the limit where only the first thread knows how deep the array is.
+             {"{\"a\": [[1],\n[2],\n[3, [4]]]}", 4},
+             {"{\"a\": [[1],\n[[2]],\n[3]]}", 4},
+         }) {
+        for (std::size_t split = 0; split <= refused.text.size(); ++split)
+            EXPECT_FALSE(read(refused.text, split, refused.max_depth)) << "split at " << split << " of " << refused.text;
+    }
+    // Just within the limit the split read takes the nested tail.
+    const std::string deepest = "{\"a\": [[1],\n[2],\n[3, 4]]}";
+    for (std::size_t split = 0; split <= deepest.size(); ++split) EXPECT_TRUE(read(deepest, split, 4)) << split;
+}
+
+// A scene-sized file, one record a line, takes the split read by itself; a fault near its end keeps its
+// place and field.
+TEST(StrictJson, ALargeFileReadsAsOneAndRefusesInItsSecondHalfByPlace) {
+    std::string text = "{\"name\": \"Big\", \"objects\": [\n";
+    constexpr int records = 6000;
+    for (int i = 0; i < records; ++i) {
+        text += "{\"id\": \"r" + std::to_string(i) + "\", \"position\": [" + std::to_string(i) + ".5, -1.25, 0.0], \"tag\": \"t\\tx\"}";
+        text += i + 1 < records ? ",\n" : "\n";
+    }
+    text += "]}";
+    ASSERT_GT(text.size(), 256u * 1024u);
+    std::string copy = text;
+    const auto one = engine::JsonTape::read_split(copy, strict_json::max_depth, 0);
+    ASSERT_TRUE(one);
+    EXPECT_TRUE(strict_json::read_tape(text, "big.json") == *one);
+
+    const std::string bad_record = "{\"id\": \"r5000\",";
+    const std::size_t at = text.find(bad_record);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + bad_record.size(), " \"id\": \"again\",");
+    try {
+        (void)strict_json::read_tape(text, "big.json");
+        FAIL() << "accepted a key twice";
+    } catch (const StrictJsonError& e) {
+        EXPECT_NE(std::string(e.what()).find("big.json:5002:"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("at objects[5000] 'r5000'.id: the key 'id' appears twice"), std::string::npos) << e.what();
+    }
+}
+
 TEST(StrictJson, AFolderOrAMissingFileIsRefusedByName) {
     const auto dir = std::filesystem::temp_directory_path() / "strict_json_test.json";
     std::filesystem::create_directories(dir);
