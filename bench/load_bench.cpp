@@ -41,6 +41,15 @@ void BM_LevelSceneParse(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 
+// The same reading held to one thread: what the second thread saves where a core is free for it.
+void BM_LevelSceneParseOneThread(benchmark::State& state) {
+    const std::string text = engine::strict_json::read_text(engine::AssetDatabase::default_root() / "scenes" / "Level.json");
+    for (auto _ : state) {
+        std::string copy = text;
+        benchmark::DoNotOptimize(engine::JsonTape::read_split(copy, engine::strict_json::max_depth, 0));
+    }
+}
+
 // The build alone, from a document parsed once: staging the objects and adopting them into the
 // world (the rest of the load).
 void BM_LevelSceneBuild(benchmark::State& state) {
@@ -62,6 +71,7 @@ void BM_LevelSceneBuild(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LevelSceneParse)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
+BENCHMARK(BM_LevelSceneParseOneThread)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
 BENCHMARK(BM_LevelSceneBuild)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
 BENCHMARK(BM_LevelSceneLoad)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
 

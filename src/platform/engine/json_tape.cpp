@@ -6,13 +6,20 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace engine {
 
@@ -30,6 +37,18 @@ constexpr auto plain_characters = [] {
 
 /// Below this size a document is read on one thread: starting a second one costs more than it saves.
 constexpr std::size_t split_threshold = 256 * 1024;
+
+/// Whether this process may run on two processors or more; on one, a second thread only takes turns.
+bool two_processors() {
+    static const bool two = [] {
+#if defined(__linux__)
+        cpu_set_t allowed;
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed) >= 2;
+#endif
+        return std::thread::hardware_concurrency() >= 2;
+    }();
+    return two;
+}
 
 /// Where a large document's second half probably starts: the first array element after the middle
 /// that opens an object at the start of a line (data tools write big arrays one record a line).
@@ -59,9 +78,7 @@ public:
     bool read(std::size_t split, bool patient) {
         patient_ = patient;
         if (static_cast<std::size_t>(end_ - text_) >= JsonTape::decoded_bit) return false;
-        // Every value takes two characters or more; pages of the reserve that no value reaches are
-        // never touched, so a generous reserve costs address space only and saves the regrowth.
-        tape_.nodes_.reserve(static_cast<std::size_t>(end_ - at_) / 2 + 16);
+        tape_.nodes_.reserve(likely_nodes(end_ - at_));
         if (split > 0 && split < static_cast<std::size_t>(end_ - text_)) start_tail(text_ + split);
         const bool read = value({}, 1) && (skip_space(), at_ == end_);
         drop_tail();
@@ -69,9 +86,9 @@ public:
     }
 
 private:
-    /// The rest of a document after a guessed array element boundary, read on a thread of its own
-    /// into a tape whose node, member and decoded indices count from 0. The thread shares it; one
-    /// that has not begun by the time the first thread reaches its part is not waited for.
+    /// The rest of a document after a guessed array element boundary, read on the tail thread into
+    /// a tape of its own, whose member order and decoded texts start at 0 until they are joined on.
+    /// Both threads hold it; a tail not begun by the time the first thread reaches it is not waited for.
     struct Tail {
         enum State : int { waiting, reading, finished, abandoned };
 
@@ -116,9 +133,48 @@ private:
         }
     };
 
-    struct Member {
-        std::uint32_t index;
-        JsonTape::Span key;
+    /// The thread that reads the tails: started with the first one, it then waits for the next
+    /// without using the processor. It is never stopped (a process may end while it waits), so it is
+    /// never destroyed either.
+    struct TailThread {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::shared_ptr<Tail>> queue;
+        bool started = false;
+
+        static TailThread& instance() {
+            static auto* const one = new TailThread;
+            return *one;
+        }
+
+        /// False when there is no thread to be had.
+        bool post(std::shared_ptr<Tail> tail) {
+            const std::lock_guard lock(mutex);
+            if (!started) {
+                try {
+                    std::thread([this] { serve(); }).detach();
+                } catch (const std::system_error&) {
+                    return false;
+                }
+                started = true;
+            }
+            queue.push_back(std::move(tail));
+            wake.notify_one();
+            return true;
+        }
+
+        [[noreturn]] void serve() {
+            for (;;) {
+                std::shared_ptr<Tail> tail;
+                {
+                    std::unique_lock lock(mutex);
+                    wake.wait(lock, [this] { return !queue.empty(); });
+                    tail = std::move(queue.front());
+                    queue.pop_front();
+                }
+                tail->run();
+            }
+        }
     };
 
     JsonTape& tape_;
@@ -132,8 +188,12 @@ private:
     std::vector<std::uint32_t>* objects_ = nullptr;  // a tail's: where its objects are noted
     std::shared_ptr<Tail> tail_;
     const char* tail_from_ = nullptr;  // a copy: the tail's own line is the other thread's to write
-    std::vector<Member> members_;  // the members of the objects being read, innermost last
-    std::vector<std::pair<std::string_view, std::uint32_t>> sorting_;
+
+    /// Data files take some ten characters a value; a denser one regrows once or twice. (Reserving
+    /// for the densest possible, a value in every two, costs no more than address space for one read,
+    /// but in a run of reads the allocator hands such blocks back to the system and faults them in
+    /// anew each time, stalling the other thread's faults meanwhile.)
+    static std::size_t likely_nodes(std::ptrdiff_t characters) { return static_cast<std::size_t>(characters) / 8 + 16; }
 
     void start_tail(const char* from) {
         auto tail = std::make_shared<Tail>();
@@ -143,14 +203,10 @@ private:
         tail->max_depth = max_depth_;
         // Reserved here, not on the tail's thread: memory that thread's allocator hands out is
         // given back to the system when the tape goes, and each read would fault it in anew.
-        tail->part.nodes_.reserve(static_cast<std::size_t>(end_ - from) / 2 + 16);
+        tail->part.nodes_.reserve(likely_nodes(end_ - from));
         tail->part.order_.reserve(static_cast<std::size_t>(end_ - from) / 8);
         tail->objects.reserve(static_cast<std::size_t>(end_ - from) / 32);
-        try {
-            std::thread([tail] { tail->run(); }).detach();
-        } catch (const std::system_error&) {
-            return;  // no thread to be had: one reads it all
-        }
+        if (!TailThread::instance().post(tail)) return;  // one reads it all
         tail_ = std::move(tail);
         tail_from_ = from;
     }
@@ -257,11 +313,11 @@ private:
         if (!open(depth)) return false;
         const auto index = static_cast<std::uint32_t>(tape_.nodes_.size());
         add(key, Kind::object);
-        const std::size_t first_member = members_.size();
+        std::uint32_t count = 0;
         skip_space();
         if (*at_ == '}') {
             ++at_;
-            return close_object(index, first_member);
+            return close_object(index, count);
         }
         for (;;) {
             skip_space();
@@ -271,12 +327,12 @@ private:
             skip_space();
             if (*at_ != ':') return false;
             ++at_;
-            members_.push_back({static_cast<std::uint32_t>(tape_.nodes_.size()), member_key});
             if (!value(member_key, depth + 1)) return false;
+            ++count;
             skip_space();
             if (*at_ == '}') {
                 ++at_;
-                return close_object(index, first_member);
+                return close_object(index, count);
             }
             if (*at_++ != ',') return false;
         }
@@ -293,30 +349,31 @@ private:
         return a.compare(b);
     }
 
-    /// Files the object's members in key order; a key met twice gives up. Data files mostly list an
-    /// object's few members in an order of their own, so an insertion sort, which meets a duplicate
-    /// as it goes.
-    bool close_object(std::uint32_t index, std::size_t first_member) {
-        sorting_.clear();
-        for (std::size_t m = first_member; m < members_.size(); ++m) {
-            const std::string_view key = view(members_[m].key);
-            std::size_t at = sorting_.size();
-            sorting_.emplace_back();
-            for (; at > 0; --at) {
-                const int order = compare_keys(sorting_[at - 1].first, key);
-                if (order == 0) return false;
-                if (order < 0) break;
-                sorting_[at] = sorting_[at - 1];
+    /// Files the object's `count` members, its children, in key order; a key met twice gives up.
+    /// Data files mostly list an object's few members in an order of their own, so an insertion
+    /// sort, which meets a duplicate as it goes.
+    bool close_object(std::uint32_t index, std::uint32_t count) {
+        std::vector<std::uint32_t>& order = tape_.order_;
+        const std::size_t first = order.size();
+        std::uint32_t child = index + 1;
+        for (std::uint32_t m = 0; m < count; ++m, child += tape_.nodes_[child].extent) {
+            const std::string_view key = view(tape_.nodes_[child].key);
+            std::size_t at = order.size();
+            order.push_back(0);
+            for (; at > first; --at) {
+                const std::uint32_t before = order[at - 1];
+                const int by_key = compare_keys(view(tape_.nodes_[index + before].key), key);
+                if (by_key == 0) return false;
+                if (by_key < 0) break;
+                order[at] = before;
             }
-            sorting_[at] = {key, members_[m].index};
+            order[at] = child - index;
         }
         auto& node = tape_.nodes_[index];
-        node.size = static_cast<std::uint32_t>(sorting_.size());
-        node.members = static_cast<std::uint32_t>(tape_.order_.size());
+        node.size = count;
+        node.members = static_cast<std::uint32_t>(first);
         node.extent = static_cast<std::uint32_t>(tape_.nodes_.size()) - index;
-        for (const auto& member : sorting_) tape_.order_.push_back(member.second - index);
         if (objects_ != nullptr) objects_->push_back(index);
-        members_.resize(first_member);
         return true;
     }
 
@@ -538,7 +595,8 @@ private:
 };
 
 std::optional<JsonTape> JsonTape::read(std::string& text, int max_depth) {
-    return read_parts(text, max_depth, text.size() >= split_threshold ? guess_split(text) : 0, false);
+    const bool split = text.size() >= split_threshold && two_processors();
+    return read_parts(text, max_depth, split ? guess_split(text) : 0, false);
 }
 
 std::optional<JsonTape> JsonTape::read_split(std::string& text, int max_depth, std::size_t split) {
