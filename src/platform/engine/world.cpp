@@ -143,11 +143,14 @@ void World::on_active_changed(GameObject& root) {
         subtree.push_back(o->ref());
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
+    // One list reused for every object's components (a level switched off is thousands of
+    // objects); a copy still, as hooks may add or remove components.
+    std::vector<std::shared_ptr<Component>> comps;
     for (auto& ref : subtree) {
         GameObject* o = ref.get();
         if (!o) continue;
         if (!o->active_in_hierarchy()) scheduler_->stop_object(*o);
-        auto comps = o->components_;
+        comps.assign(o->components_.begin(), o->components_.end());
         for (auto& c : comps) refresh(*c);
     }
 }
@@ -388,8 +391,6 @@ std::vector<GameObject*> World::roots() const {
 void World::rebuild_order() const {
     order_.clear();
     order_.reserve(objects_.size());
-    colliders_.clear();
-    bodies_.clear();
     roots_.clear();
     std::vector<GameObject*> stack;
     for (auto& o : objects_) {
@@ -400,17 +401,28 @@ void World::rebuild_order() const {
             GameObject* n = stack.back();
             stack.pop_back();
             order_.push_back(n);
-            for (auto& c : n->components_) {
-                const PhysicsRole role = physics_role(*c);
-                if (role == PhysicsRole::collider)
-                    colliders_.push_back(static_cast<Collider*>(c.get()));
-                else if (role == PhysicsRole::body)
-                    bodies_.push_back(static_cast<Rigidbody*>(c.get()));
-            }
             for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
         }
     }
     order_dirty_ = false;
+    physics_lists_dirty_ = true;
+}
+
+// Apart from the order: finds rebuild the order after every change, and only the physics needs
+// every component looked at.
+void World::rebuild_physics_lists() const {
+    const auto& all = order();
+    colliders_.clear();
+    bodies_.clear();
+    for (GameObject* n : all)
+        for (auto& c : n->components_) {
+            const PhysicsRole role = physics_role(*c);
+            if (role == PhysicsRole::collider)
+                colliders_.push_back(static_cast<Collider*>(c.get()));
+            else if (role == PhysicsRole::body)
+                bodies_.push_back(static_cast<Rigidbody*>(c.get()));
+        }
+    physics_lists_dirty_ = false;
 }
 
 const std::vector<GameObject*>& World::order() const {
@@ -421,12 +433,12 @@ const std::vector<GameObject*>& World::order() const {
 std::vector<GameObject*> World::scene_order() const { return order(); }
 
 const std::vector<Collider*>& World::colliders() const {
-    if (order_dirty_) rebuild_order();
+    if (order_dirty_ || physics_lists_dirty_) rebuild_physics_lists();
     return colliders_;
 }
 
 const std::vector<Rigidbody*>& World::rigidbodies() const {
-    if (order_dirty_) rebuild_order();
+    if (order_dirty_ || physics_lists_dirty_) rebuild_physics_lists();
     return bodies_;
 }
 

@@ -209,6 +209,7 @@ private:
     /// The cached scene order itself, for the engine's own loops that run no hooks.
     [[nodiscard]] const std::vector<GameObject*>& order() const;
     void rebuild_order() const;
+    void rebuild_physics_lists() const;
     void forget_tag_lists() { tag_lists_.clear(); }
     /// The objects tagged `tag`, in scene order, whatever their state.
     [[nodiscard]] const std::vector<GameObject*>& tagged(std::string_view tag) const;
@@ -244,6 +245,7 @@ private:
     mutable bool order_dirty_ = true;
     mutable std::vector<GameObject*> order_;
     mutable std::vector<GameObject*> roots_;  // in creation order
+    mutable bool physics_lists_dirty_ = true;  // colliders_ and bodies_, made from the order when asked for
     mutable std::vector<Collider*> colliders_;
     mutable std::vector<Rigidbody*> bodies_;
     // Per tag asked for, its objects in scene order: one scan of the order per tag and hierarchy
