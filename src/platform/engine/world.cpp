@@ -174,7 +174,10 @@ std::shared_ptr<Component> World::make_component(const ComponentType& type) { re
 
 void World::adopt(const std::vector<std::shared_ptr<GameObject>>& staged, GameObject* parent) {
     hierarchy_changed();
-    objects_.reserve(objects_.size() + staged.size());
+    // Room for a whole scene at once, but growing by doubling: objects made one at a time come
+    // through here too, and an exact reserve would copy the list for each of them.
+    if (const std::size_t needed = objects_.size() + staged.size(); needed > objects_.capacity())
+        objects_.reserve(std::max(needed, 2 * objects_.capacity()));
     for (auto& o : staged) {
         if (!o->parent_ && parent) {
             o->transform().forget_placement();
