@@ -15,22 +15,29 @@
 
 namespace {
 
-void BM_LevelSceneLoad(benchmark::State& state) {
-    engine::log().set_terminal(false);
-    app::register_all();
-    engine::World world;
+/// Loads into one world again and again, each time after its previous scene has gone; `load`
+/// builds the scene into the world and says whether it could.
+template <class Load>
+void repeated_loads(benchmark::State& state, engine::World& world, Load load) {
     for (auto _ : state) {
         state.PauseTiming();
         world.clear_scene();
         world.flush_destroyed();
         engine::log().clear();
         state.ResumeTiming();
-        if (!world.scenes().load_now("Level")) {
+        if (!load()) {
             state.SkipWithError("the level scene failed to load");
             return;
         }
     }
     state.counters["objects"] = static_cast<double>(world.object_count());
+}
+
+void BM_LevelSceneLoad(benchmark::State& state) {
+    engine::log().set_terminal(false);
+    app::register_all();
+    engine::World world;
+    repeated_loads(state, world, [&] { return world.scenes().load_now("Level"); });
 }
 
 // The strict reading alone, text to the tape the scene is built from and freed again: the share
@@ -57,17 +64,7 @@ void BM_LevelSceneBuild(benchmark::State& state) {
     app::register_all();
     engine::World world;
     const auto data = engine::parse_scene_file(engine::AssetDatabase::default_root() / "scenes" / "Level.json", "Level");
-    for (auto _ : state) {
-        state.PauseTiming();
-        world.clear_scene();
-        world.flush_destroyed();
-        engine::log().clear();
-        state.ResumeTiming();
-        if (!world.scenes().load_data(data)) {
-            state.SkipWithError("the level scene failed to build");
-            return;
-        }
-    }
+    repeated_loads(state, world, [&] { return world.scenes().load_data(data); });
 }
 
 BENCHMARK(BM_LevelSceneParse)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { bench::with_min_max(b); });
