@@ -28,15 +28,19 @@ void grow_heap_in_huge_pages() {
     mallopt(M_TOP_PAD, heap_step);
     mallopt(M_TRIM_THRESHOLD, kept_free);
     mallopt(M_MMAP_THRESHOLD, own_mapping_from);
-    const auto start = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    auto* const start = static_cast<char*>(sbrk(0));
     // Larger than what is left at the top of the heap, smaller than an own mapping: the heap grows.
     // Volatile, or the unused block and the growth with it are optimised away.
     void* volatile step = std::malloc(1 << 20);
-    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    auto* const end = static_cast<char*>(sbrk(0));
     std::free(step);
-    const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
-    if (start == static_cast<std::uintptr_t>(-1) || end <= first) return;  // no heap to grow (brk refused)
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);  // advice only: failure changes nothing
+    if (reinterpret_cast<std::uintptr_t>(start) == static_cast<std::uintptr_t>(-1)) return;  // no heap to grow (brk refused)
+    // The first huge page boundary at or after the start, found by offset so that no address is
+    // made from an integer.
+    const std::uintptr_t past_boundary = reinterpret_cast<std::uintptr_t>(start) & (huge_page - 1);
+    char* const first = past_boundary == 0 ? start : start + (huge_page - past_boundary);
+    if (end <= first) return;
+    madvise(first, static_cast<std::size_t>(end - first), MADV_HUGEPAGE);  // advice only: failure changes nothing
 }
 #endif
 

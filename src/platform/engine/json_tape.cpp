@@ -36,7 +36,7 @@ constexpr auto plain_characters = [] {
 }();
 
 /// Below this size a document is read on one thread: starting a second one costs more than it saves.
-constexpr std::size_t split_threshold = 256 * 1024;
+constexpr std::size_t split_threshold = std::size_t{256} * 1024;
 
 /// Whether this process may run on two processors or more; on one, a second thread only takes turns.
 bool two_processors() {
